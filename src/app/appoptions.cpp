@@ -1,0 +1,93 @@
+#include "app/appoptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <cmath>
+
+AppOptions AppOptions::defaults()
+{
+    AppOptions o;
+    o.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    o.assetsDir = QCoreApplication::applicationDirPath();
+    o.homeDir = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    o.libraryUrl = QUrl(QStringLiteral(KINDREL_LIBRARY_URL));
+    return o;
+}
+
+std::optional<AppOptions> AppOptions::fromArguments(const QStringList& arguments, QString* message, int* exitCode)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Kindrel, a Bible reader."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Private storage folder."), QStringLiteral("folder"));
+    const QCommandLineOption assetsDir(QStringLiteral("assets-dir"),
+                                       QStringLiteral("Application folder that holds assets/."), QStringLiteral("folder"));
+    const QCommandLineOption homeDir(QStringLiteral("home-dir"), QStringLiteral("The user's home folder."), QStringLiteral("folder"));
+    const QCommandLineOption libraryUrl(QStringLiteral("library-url"),
+                                        QStringLiteral("Base address of the catalog and download servers."),
+                                        QStringLiteral("url"));
+    const QCommandLineOption dumpState(QStringLiteral("dump-state"), QStringLiteral("Print the stored record as JSON and exit."));
+    parser.addOptions({help, dataDir, assetsDir, homeDir, libraryUrl, dumpState});
+
+    if (!parser.parse(arguments)) {
+        *message = parser.errorText() + u'\n' + parser.helpText();
+        *exitCode = 2;
+        return std::nullopt;
+    }
+    if (parser.isSet(help)) {
+        *message = parser.helpText();
+        *exitCode = 0;
+        return std::nullopt;
+    }
+    AppOptions o = defaults();
+    if (parser.isSet(dataDir))
+        o.dataDir = QDir(parser.value(dataDir)).absolutePath();
+    if (parser.isSet(assetsDir))
+        o.assetsDir = QDir(parser.value(assetsDir)).absolutePath();
+    if (parser.isSet(homeDir))
+        o.homeDir = QDir(parser.value(homeDir)).absolutePath();
+    if (parser.isSet(libraryUrl)) {
+        QString base = parser.value(libraryUrl);
+        if (!base.endsWith(u'/'))
+            base += u'/';
+        o.libraryUrl = QUrl(base);
+        if (!o.libraryUrl.isValid() || (o.libraryUrl.scheme() != u"http" && o.libraryUrl.scheme() != u"https")) {
+            *message = QStringLiteral("--library-url needs an http or https address\n");
+            *exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    o.dumpState = parser.isSet(dumpState);
+    return o;
+}
+
+int ScreenInfo::densityClassFor(double devicePixelRatio)
+{
+    // The standard classes a platform assigns; one logical pixel is 1/160 inch.
+    static const int classes[] = {120, 160, 213, 240, 320, 480, 640};
+    const double dpi = 160 * devicePixelRatio;
+    int best = classes[0];
+    for (int c : classes) {
+        if (std::abs(c - dpi) < std::abs(best - dpi))
+            best = c;
+    }
+    return best;
+}
+
+ScreenInfo ScreenInfo::primary()
+{
+    ScreenInfo info;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return info;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return info;
+    const double ratio = screen->devicePixelRatio();
+    info.pixels = (QSizeF(screen->size()) * ratio).toSize();
+    info.densityClass = densityClassFor(ratio);
+    return info;
+}

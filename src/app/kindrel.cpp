@@ -1,0 +1,371 @@
+#include "app/kindrel.h"
+
+#include "app/multidpisplashscreen.h"
+#include "library/bibletext.h"
+#include "library/catalog.h"
+#include "library/commentary.h"
+#include "model/canon.h"
+#include "model/global.h"
+#include "model/staterecord.h"
+#include "platform/files.h"
+#include "platform/recordstore.h"
+
+#include <QCborValue>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcApp, "kindrel.app")
+
+namespace {
+kindrel* theInstance = nullptr;
+
+struct ScreenEntry {
+    const char* name;
+    const char* qml;
+};
+
+// Every screen the stack can show, by the name screens use to open it.
+const ScreenEntry kScreens[] = {
+    {"kindrelHomeView", "app/KindrelHomeScreen.qml"},
+};
+} // namespace
+
+kindrel::kindrel(AppOptions options, ScreenInfo screen, QObject* parent)
+    : QObject(parent), options_(std::move(options)), screen_(screen)
+{
+    theInstance = this;
+}
+
+kindrel::~kindrel()
+{
+    if (theInstance == this)
+        theInstance = nullptr;
+}
+
+kindrel* kindrel::instance()
+{
+    return theInstance;
+}
+
+QString kindrel::assetPath(const QString& relative) const
+{
+    return QDir(options_.assetsDir).filePath(relative);
+}
+
+QString kindrel::dataPath(const QString& relative) const
+{
+    return QDir(options_.dataDir).filePath(relative);
+}
+
+QUrl kindrel::assetUrl(const QString& relative) const
+{
+    return QUrl::fromLocalFile(assetPath(relative));
+}
+
+QUrl kindrel::splashImage() const
+{
+    return assetUrl(QStringLiteral("assets/images/%1.png").arg(MultiDPISplashScreen::imageName(screen_.pixels)));
+}
+
+QString kindrel::appVersion() const
+{
+    return QStringLiteral(KINDREL_VERSION);
+}
+
+void kindrel::addNotice(const QString& text)
+{
+    qCWarning(lcApp) << text;
+    notices_ << text;
+    emit noticesChanged();
+}
+
+void kindrel::init()
+{
+    if (initDone_)
+        return;
+    initDone_ = true;
+    Global::appVersion = appVersion();
+    Global::scroller1pos = 0;
+    Global::scroller2pos = 0;
+    Global::numVerses = canon::buildVerseCountTable();
+    readWorkingCatalog();
+    getSharedObjectData();
+    loadBibleData();
+    checkNewBiblesXML();
+    loadCommentary();
+    loadBible1();
+    loadBible2();
+    setCustomSkin();
+    started_ = true;
+    emit startedChanged();
+}
+
+void kindrel::readWorkingCatalog()
+{
+    const QString working = dataPath(QLatin1StringView(kWorkingCatalog));
+    const QString shipped = assetPath(QLatin1StringView(kShippedCatalog));
+    QDir().mkpath(options_.dataDir);
+    if (!QFileInfo::exists(working))
+        files::copyReplacing(shipped, working, kMaxCatalogBytes);
+
+    auto readCatalog = [&]() -> std::optional<CatalogDocument> {
+        QString error;
+        const auto bytes = files::readAll(working, kMaxCatalogBytes, &error);
+        std::optional<CatalogDocument> doc = bytes ? CatalogDocument::parse(*bytes, &error) : std::nullopt;
+        if (!doc)
+            qCWarning(lcApp) << "working catalog unreadable:" << error;
+        return doc;
+    };
+    std::optional<CatalogDocument> catalog = readCatalog();
+    // A working catalog older than 12 predates the current layout; one that cannot be read
+    // at all is only a copy of ours or of a download, so the shipped one takes its place.
+    if (!catalog || catalog->version < 12) {
+        files::copyReplacing(shipped, working, kMaxCatalogBytes);
+        catalog = readCatalog();
+    }
+    if (!catalog) {
+        addNotice(tr("The list of translations could not be read."));
+        catalog = CatalogDocument{};
+    }
+    Global::bibleXMLVer = catalog->version;
+    // Only the entries that are really there can be used, whatever the header claims.
+    Global::numBibles = catalog->usableCount();
+    Global::bibleList = std::make_shared<const CatalogDocument>(std::move(*catalog));
+}
+
+void kindrel::openStore()
+{
+    store_ = std::make_unique<RecordStore>(dataPath(QLatin1StringView(kStoreFile)));
+    const RecordStore::OpenResult result = store_->open();
+    if (!result.setAsidePath.isEmpty())
+        addNotice(tr("Your saved data could not be read; it was kept in %1.").arg(QDir::toNativeSeparators(result.setAsidePath)));
+    else if (!result.ok)
+        addNotice(tr("Your saved data cannot be opened; changes will not be kept."));
+}
+
+void kindrel::getSharedObjectData()
+{
+    openStore();
+    std::optional<QByteArray> bytes = store_->read(QLatin1StringView(staterecord::kRecordName));
+    QCborMap record;
+    if (bytes) {
+        QCborParserError error;
+        const QCborValue value = QCborValue::fromCbor(*bytes, &error);
+        if (error.error != QCborError::NoError || !value.isMap()) {
+            const RecordStore::OpenResult aside = store_->setAside(QStringLiteral("record not decodable"));
+            if (!aside.setAsidePath.isEmpty())
+                addNotice(tr("Your saved data could not be read; it was kept in %1.")
+                              .arg(QDir::toNativeSeparators(aside.setAsidePath)));
+        } else {
+            record = value.toMap();
+        }
+    }
+    if (!record.contains(QLatin1StringView(staterecord::kFirstLoadComplete))) {
+        loadInitialData();
+    } else {
+        recordExtras_ = staterecord::extraKeysOf(record);
+        const staterecord::RestoreOutcome outcome = staterecord::readGlobal(record, Global::numBibles);
+        // Each migration is written back at once, as its own save.
+        if (outcome.planMigration)
+            saveSharedObjectData();
+        if (outcome.audioMigration)
+            saveSharedObjectData();
+        if (outcome.superSizedMigration)
+            saveSharedObjectData();
+    }
+    const auto metrics = staterecord::buttonMetrics(screen_.pixels, screen_.densityClass, Global::superSized);
+    Global::superSizeMult = metrics.multiplier;
+    Global::setButtonSize(metrics.width, metrics.height);
+}
+
+void kindrel::loadInitialData()
+{
+    staterecord::seedGlobal();
+    recordExtras_ = QCborMap{{QLatin1StringView(staterecord::kFirstLoadComplete), 1}};
+    saveSharedObjectData();
+}
+
+void kindrel::saveSharedObjectData()
+{
+    staterecord::storeReadingPositionInTab();
+    if (store_)
+        store_->write(QLatin1StringView(staterecord::kRecordName), staterecord::encodeRecord(recordExtras_));
+}
+
+void kindrel::updateHistory()
+{
+    staterecord::recordHistory();
+    saveSharedObjectData();
+}
+
+QCborMap kindrel::storedRecord() const
+{
+    if (!store_)
+        return {};
+    const auto bytes = store_->read(QLatin1StringView(staterecord::kRecordName));
+    return bytes ? QCborValue::fromCbor(*bytes).toMap() : QCborMap{};
+}
+
+void kindrel::loadBibleData()
+{
+    const CatalogDocument empty;
+    const CatalogDocument& catalog = Global::bibleList ? *Global::bibleList : empty;
+    const int n = std::min(Global::numBibles, catalog.usableCount());
+    Global::bibleNames.clear();
+    Global::bibleShortNames.clear();
+    Global::bibleFileNames.clear();
+    Global::bibleHasOT.clear();
+    Global::bibleHasNT.clear();
+    Global::bibleIsRTL.clear();
+    Global::bibleExists.clear();
+    for (int i = 0; i < n; ++i) {
+        const CatalogEntry& e = catalog.entries.at(i);
+        Global::bibleNames << e.name;
+        Global::bibleShortNames << e.shortName;
+        Global::bibleFileNames << e.fileName;
+        Global::bibleHasOT << e.hasOT;
+        Global::bibleHasNT << e.hasNT;
+        Global::bibleIsRTL << e.isRTL;
+        Global::bibleExists << (i < 2 || (isPlainFileName(e.fileName) && QFileInfo(dataPath(e.fileName)).isFile()));
+    }
+    Global::bibleListSorted = Global::bibleNames;
+    Global::bibleIndexSorted.clear();
+    for (int i = 0; i < n; ++i)
+        Global::bibleIndexSorted << i;
+    sortCatalogNames(Global::bibleListSorted, Global::bibleIndexSorted);
+    setupBibleBooknames();
+}
+
+void kindrel::setupBibleBooknames()
+{
+    const CatalogEntry fallback;
+    auto entry = [&](int index) -> const CatalogEntry& {
+        if (Global::bibleList && index >= 0 && index < Global::bibleList->entries.size())
+            return Global::bibleList->entries.at(index);
+        return fallback;
+    };
+    const CatalogEntry& primary = entry(Global::bible1selected);
+    const CatalogEntry& secondary = entry(Global::bible2selected);
+    QStringList names, names2, shortNames;
+    for (int b = 0; b < canon::kBookCount; ++b) {
+        names << primary.bookTitle(b);
+        names2 << secondary.bookTitle(b);
+        shortNames << primary.shortBookTitle(b);
+    }
+    Global::bookNames = names;
+    Global::bookNames2 = names2;
+    Global::shortBookNames = shortNames;
+}
+
+void kindrel::checkNewBiblesXML()
+{
+    // The background catalog update arrives with its own transfer; nothing to wait for here.
+}
+
+void kindrel::loadCommentary()
+{
+    QString error;
+    std::unique_ptr<Commentary> cmty = Commentary::load(assetPath(QLatin1StringView(kCommentary)), &error);
+    if (!cmty) {
+        qCWarning(lcApp) << "commentary unreadable:" << error;
+        addNotice(tr("The commentary could not be read; the notes panel shows your own notes only."));
+    }
+    Global::cmty = std::move(cmty);
+}
+
+std::shared_ptr<const BibleText> kindrel::loadTranslation(int index)
+{
+    QString path;
+    if (index == 0 || index == 1) {
+        path = assetPath(QLatin1StringView(kShippedTexts[index]));
+    } else if (index > 1 && index < Global::bibleFileNames.size() && isPlainFileName(Global::bibleFileNames.at(index))) {
+        path = dataPath(Global::bibleFileNames.at(index));
+    }
+    QString error = QStringLiteral("no file for this translation");
+    std::unique_ptr<BibleText> text = path.isEmpty() ? nullptr : BibleText::load(path, &error);
+    if (!text) {
+        const QString name = Global::bibleShortNames.value(index, QString::number(index + 1));
+        qCWarning(lcApp) << "translation" << index << "unreadable:" << error;
+        addNotice(tr("The text of %1 could not be read.").arg(name));
+    }
+    return text;
+}
+
+void kindrel::loadBible1()
+{
+    Global::bible1 = loadTranslation(Global::bible1selected);
+}
+
+void kindrel::loadBible2()
+{
+    Global::bible2 = loadTranslation(Global::bible2selected);
+}
+
+void kindrel::setCustomSkin()
+{
+    static const char* skins[] = {"ApplicationSkin1", "ApplicationSkin2", "ApplicationSkin3", "ApplicationSkin4"};
+    if (Global::theme < 0 || Global::theme > 3)
+        return;
+    const QString skin = QLatin1StringView(skins[Global::theme]);
+    if (skin != skinName_) {
+        skinName_ = skin;
+        emit skinChanged();
+    }
+}
+
+QUrl kindrel::screenUrl(const QString& name) const
+{
+    for (const ScreenEntry& s : kScreens) {
+        if (name == QLatin1StringView(s.name))
+            return QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/%1").arg(QLatin1StringView(s.qml)));
+    }
+    return {};
+}
+
+bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/app/MainWindow.qml")));
+    if (engine.rootObjects().isEmpty())
+        return false;
+    window_ = engine.rootObjects().constFirst();
+    auto* window = qobject_cast<QQuickWindow*>(window_.data());
+    // Start-up runs once the splash screen is on the screen.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(window, &QQuickWindow::frameSwapped, this, [this, connection] {
+        disconnect(*connection);
+        QTimer::singleShot(0, this, [this] {
+            init();
+            pushScreen(QStringLiteral("kindrelHomeView"));
+        });
+    });
+    return true;
+}
+
+void kindrel::pushScreen(const QString& name, const QVariant& data)
+{
+    const QUrl url = screenUrl(name);
+    if (!window_ || url.isEmpty()) {
+        qCWarning(lcApp) << "no such screen" << name;
+        return;
+    }
+    QMetaObject::invokeMethod(window_, "pushScreen", Q_ARG(QVariant, QVariant(url)), Q_ARG(QVariant, data));
+}
+
+void kindrel::popScreen()
+{
+    if (window_)
+        QMetaObject::invokeMethod(window_, "popScreen");
+}
+
+void kindrel::popToFirst()
+{
+    if (window_)
+        QMetaObject::invokeMethod(window_, "popToFirst");
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/appoptions.h"
+
+#include <QCborMap>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class RecordStore;
+class QQmlApplicationEngine;
+
+// The application object: runs start-up once, owns the stored record and the view stack,
+// and offers the screens the operations that touch the whole state.
+class kindrel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString skinName READ skinName NOTIFY skinChanged)
+    Q_PROPERTY(QStringList notices READ notices NOTIFY noticesChanged)
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
+    Q_PROPERTY(QUrl splashImage READ splashImage CONSTANT)
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+
+public:
+    static constexpr auto kShippedCatalog = "assets/biblesFlex12.xml";
+    static constexpr auto kWorkingCatalog = "bibles.xml";
+    static constexpr auto kCommentary = "assets/CMTY_osis.xml";
+    static constexpr auto kStoreFile = "kindrel.sqlite";
+    // The two shipped translations are found by these paths, not by their catalog file names.
+    static constexpr const char* kShippedTexts[2] = {"assets/WEB.xml", "assets/KJV.xml"};
+
+    kindrel(AppOptions options, ScreenInfo screen, QObject* parent = nullptr);
+    ~kindrel() override;
+
+    static kindrel* instance();
+
+    // Start-up, every step in order; runs once.
+    void init();
+
+    // Operations the screens call.
+    Q_INVOKABLE void saveSharedObjectData();
+    Q_INVOKABLE void updateHistory();
+    Q_INVOKABLE void loadBible1();
+    Q_INVOKABLE void loadBible2();
+    Q_INVOKABLE void setupBibleBooknames();
+    Q_INVOKABLE void setCustomSkin();
+
+    // Start-up's own steps.
+    void getSharedObjectData();
+    void loadInitialData();
+    void loadBibleData();
+    void checkNewBiblesXML();
+    void loadCommentary();
+
+    // The view stack of the main window.
+    bool showMainWindow(QQmlApplicationEngine& engine);
+    Q_INVOKABLE void pushScreen(const QString& name, const QVariant& data = {});
+    Q_INVOKABLE void popScreen();
+    Q_INVOKABLE void popToFirst();
+    Q_INVOKABLE QUrl screenUrl(const QString& name) const;
+    QObject* mainWindow() const { return window_; }
+
+    const AppOptions& options() const { return options_; }
+    const ScreenInfo& screen() const { return screen_; }
+    QString assetPath(const QString& relative) const;
+    QString dataPath(const QString& relative) const;
+    Q_INVOKABLE QUrl assetUrl(const QString& relative) const;
+
+    QString skinName() const { return skinName_; }
+    QStringList notices() const { return notices_; }
+    bool started() const { return started_; }
+    QUrl splashImage() const;
+    QString appVersion() const;
+
+    // The stored record as it stands, decoded (for --dump-state and tests).
+    QCborMap storedRecord() const;
+    RecordStore* store() const { return store_.get(); }
+
+signals:
+    void skinChanged();
+    void noticesChanged();
+    void startedChanged();
+
+private:
+    void readWorkingCatalog();
+    void openStore();
+    std::shared_ptr<const class BibleText> loadTranslation(int index);
+    void addNotice(const QString& text);
+
+    AppOptions options_;
+    ScreenInfo screen_;
+    std::unique_ptr<RecordStore> store_;
+    QCborMap recordExtras_; // firstLoadComplete and keys this build does not know
+    QString skinName_;
+    QStringList notices_;
+    bool started_ = false;
+    bool initDone_ = false;
+    QPointer<QObject> window_;
+};

@@ -1,0 +1,64 @@
+#include "app/appoptions.h"
+#include "app/kindrel.h"
+#include "app/statedump.h"
+
+#include <QCborValue>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+namespace {
+
+bool wantsNoWindow(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--dump-state" || a == "--help" || a == "-h")
+            return true;
+    }
+    return false;
+}
+
+int dumpState(const AppOptions& options)
+{
+    kindrel app(options, ScreenInfo{});
+    app.init();
+    std::fputs(stateAsJson(QCborValue(app.storedRecord())).constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("kindrel"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kindrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KINDREL_VERSION));
+
+    std::unique_ptr<QCoreApplication> application;
+    if (wantsNoWindow(argc, argv))
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        application = std::make_unique<QGuiApplication>(argc, argv);
+
+    QString message;
+    int exitCode = 0;
+    const std::optional<AppOptions> options = AppOptions::fromArguments(application->arguments(), &message, &exitCode);
+    if (!options) {
+        std::fputs(message.toLocal8Bit().constData(), exitCode == 0 ? stdout : stderr);
+        return exitCode;
+    }
+    if (options->dumpState)
+        return dumpState(*options);
+
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    kindrel app(*options, ScreenInfo::primary());
+    QQmlApplicationEngine engine;
+    if (!app.showMainWindow(engine))
+        return 1;
+    return application->exec();
+}

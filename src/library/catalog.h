@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct CatalogEntry {
+    QString name;
+    QString shortName;
+    QString fileName;
+    bool hasOT = true;
+    bool hasNT = true;
+    bool isRTL = false;
+    QStringList bookTitles;      // as many as the entry holds; see bookTitle()
+    QStringList shortBookTitles;
+
+    // The entry's name for a book, or the English canon name where the entry lacks one.
+    QString bookTitle(int book) const;
+    QString shortBookTitle(int book) const;
+};
+
+// The list of every translation the system knows, by catalog index.
+class CatalogDocument {
+public:
+    static std::optional<CatalogDocument> parse(const QByteArray& bytes, QString* error = nullptr);
+
+    int version = 0;
+    int numBibles = 0; // as the header says; entries.size() may be smaller in a damaged file
+    bool firstChildIsValidCheck = false;
+    QList<CatalogEntry> entries;
+
+    // The entries that can be used: the header's count, bounded by the entries present.
+    int usableCount() const;
+};
+
+inline constexpr qint64 kMaxCatalogBytes = 8 * 1024 * 1024;
+
+// Sorts display names with their catalog indexes by repeated exchange of neighbours, so
+// equal names keep catalog order; names compare by UTF-16 code units.
+void sortCatalogNames(QStringList& names, QList<int>& indexes);
+
+// True for a bare file name that cannot reach outside the folder it is joined to.
+bool isPlainFileName(const QString& name);

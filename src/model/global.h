@@ -1,0 +1,109 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <QCborArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class BibleText;
+class Commentary;
+class CatalogDocument;
+
+// Announces changes of the few members that layouts bind to.
+class GlobalNotifier : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(double buttonWidth READ buttonWidth NOTIFY buttonSizeChanged)
+    Q_PROPERTY(double buttonHeight READ buttonHeight NOTIFY buttonSizeChanged)
+public:
+    double buttonWidth() const;
+    double buttonHeight() const;
+signals:
+    void buttonSizeChanged();
+};
+
+// The application-wide state. Screens read and write it directly and ask the
+// application object to save; every save writes the persisted members as one record.
+class Global {
+public:
+    // Persisted, in record order.
+    static int bible1selected;
+    static int bible2selected;
+    static int currentBook;
+    static int currentCh;
+    static int currentTab;
+    static QList<TabEntry> tabVerse;
+    static double scroller1pos;
+    static double scroller2pos;
+    static double fontSize;
+    static double noteFontSize;
+    static double noteBoxSize;
+    static bool parallelMode;
+    static bool sidebysideMode;
+    static bool notesToggle;
+    static int theme;
+    static QList<NoteDataObject> notes;
+    static HighlightGrid highlights;
+    static QList<BookmarkEntry> bookmarks;
+    static QList<HistoryEntry> history;
+    static QCborArray myPlans;
+    static QCborArray plansDay;
+    static QCborArray plansStatus;
+    static QCborArray userPlans;
+    static bool audioAutoScroll;
+    static QString audioFilesPath;
+    static int audioNextMode;
+    static bool audioRepeat;
+    static bool keepAwake;
+    static bool superSized;
+
+    // Rebuilt at every start.
+    static QString appVersion;
+    static QList<QList<int>> numVerses;
+    static QStringList bookNames;
+    static QStringList bookNames2;
+    static QStringList shortBookNames;
+    static double superSizeMult;
+    static int currentCommentary;
+    static int currentNote;
+    static int noteBoxSelected;
+    static int sortType;
+    static int selectedNoteListItem;
+    static int numBuiltInPlans;
+    static int selectedRP;
+    static int RPsortType;
+    static int RPlistIndex;
+
+    // Catalog and documents.
+    static std::shared_ptr<const CatalogDocument> bibleList;
+    static int numBibles;
+    static int bibleXMLVer;
+    static QStringList bibleNames;
+    static QStringList bibleShortNames;
+    static QStringList bibleFileNames;
+    static QList<bool> bibleHasOT;
+    static QList<bool> bibleHasNT;
+    static QList<bool> bibleIsRTL;
+    static QList<bool> bibleExists;
+    static QStringList bibleListSorted;
+    static QList<int> bibleIndexSorted;
+    // Null while a text or the commentary could not be read.
+    static std::shared_ptr<const BibleText> bible1;
+    static std::shared_ptr<const BibleText> bible2;
+    static std::shared_ptr<const Commentary> cmty;
+
+    static double buttonWidth() { return buttonWidth_; }
+    static double buttonHeight() { return buttonHeight_; }
+    static void setButtonSize(double width, double height);
+    static GlobalNotifier& notifier();
+
+    // Back to the values before any start-up step ran (first-run values, empty lists).
+    static void reset();
+
+private:
+    static double buttonWidth_;
+    static double buttonHeight_;
+};

@@ -1,0 +1,626 @@
+#include "model/staterecord.h"
+
+#include "model/canon.h"
+#include "model/global.h"
+
+#include <QCborArray>
+#include <QCborStreamWriter>
+#include <QCborValue>
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcState, "kindrel.state")
+
+namespace staterecord {
+namespace {
+
+constexpr int kTabCount = 5;
+constexpr int kHistoryLimit = 20;
+
+// ---- encoding ----------------------------------------------------------------------------
+
+void writeKey(QCborStreamWriter& w, const char* key)
+{
+    w.append(QLatin1StringView(key));
+}
+
+void writeNote(QCborStreamWriter& w, const NoteDataObject& n)
+{
+    w.startMap(8);
+    writeKey(w, "chapter");
+    w.append(qint64(n.chapter));
+    writeKey(w, "book");
+    w.append(qint64(n.book));
+    writeKey(w, "verse");
+    w.append(qint64(n.verse));
+    writeKey(w, "year");
+    w.append(qint64(n.year));
+    writeKey(w, "month");
+    w.append(qint64(n.month));
+    writeKey(w, "day");
+    w.append(qint64(n.day));
+    writeKey(w, "title");
+    w.append(n.title);
+    writeKey(w, "note");
+    w.append(n.note);
+    w.endMap();
+}
+
+void writeHighlights(QCborStreamWriter& w)
+{
+    const auto& counts = canon::verseCounts();
+    w.startArray(quint64(counts.size()));
+    for (int b = 0; b < int(counts.size()); ++b) {
+        w.startArray(quint64(counts[size_t(b)].size()));
+        for (int c = 0; c < int(counts[size_t(b)].size()); ++c) {
+            const int verses = counts[size_t(b)][size_t(c)];
+            w.startArray(quint64(verses));
+            for (int v = 0; v < verses; ++v)
+                w.append(qint64(Global::highlights.at(b, c, v)));
+            w.endArray();
+        }
+        w.endArray();
+    }
+    w.endArray();
+}
+
+void writeValue(QCborStreamWriter& w, const QString& key)
+{
+    if (key == u"bible1selected")
+        w.append(qint64(Global::bible1selected));
+    else if (key == u"bible2selected")
+        w.append(qint64(Global::bible2selected));
+    else if (key == u"currentBook")
+        w.append(qint64(Global::currentBook));
+    else if (key == u"currentCh")
+        w.append(qint64(Global::currentCh));
+    else if (key == u"currentTab")
+        w.append(qint64(Global::currentTab));
+    else if (key == u"tabVerse") {
+        w.startArray(quint64(Global::tabVerse.size()));
+        for (const TabEntry& t : std::as_const(Global::tabVerse)) {
+            w.startArray(3);
+            w.append(qint64(t.book));
+            w.append(qint64(t.chapter));
+            w.append(t.offset);
+            w.endArray();
+        }
+        w.endArray();
+    } else if (key == u"scroller1pos")
+        w.append(Global::scroller1pos);
+    else if (key == u"scroller2pos")
+        w.append(Global::scroller2pos);
+    else if (key == u"fontSize")
+        w.append(Global::fontSize);
+    else if (key == u"noteFontSize")
+        w.append(Global::noteFontSize);
+    else if (key == u"noteBoxSize")
+        w.append(Global::noteBoxSize);
+    else if (key == u"parallelMode")
+        w.append(Global::parallelMode);
+    else if (key == u"sidebysideMode")
+        w.append(Global::sidebysideMode);
+    else if (key == u"notesToggle")
+        w.append(Global::notesToggle);
+    else if (key == u"theme")
+        w.append(qint64(Global::theme));
+    else if (key == u"notes") {
+        w.startArray(quint64(Global::notes.size()));
+        for (const NoteDataObject& n : std::as_const(Global::notes))
+            writeNote(w, n);
+        w.endArray();
+    } else if (key == u"highlights")
+        writeHighlights(w);
+    else if (key == u"bookmarks") {
+        w.startArray(quint64(Global::bookmarks.size()));
+        for (const BookmarkEntry& m : std::as_const(Global::bookmarks)) {
+            w.startArray(3);
+            w.append(qint64(m.book));
+            w.append(qint64(m.chapter));
+            w.append(qint64(m.verse));
+            w.endArray();
+        }
+        w.endArray();
+    } else if (key == u"history") {
+        w.startArray(quint64(Global::history.size()));
+        for (const HistoryEntry& h : std::as_const(Global::history)) {
+            w.startArray(2);
+            w.append(qint64(h.book));
+            w.append(qint64(h.chapter));
+            w.endArray();
+        }
+        w.endArray();
+    } else if (key == u"myPlans")
+        QCborValue(Global::myPlans).toCbor(w);
+    else if (key == u"plansDay")
+        QCborValue(Global::plansDay).toCbor(w);
+    else if (key == u"plansStatus")
+        QCborValue(Global::plansStatus).toCbor(w);
+    else if (key == u"userPlans")
+        QCborValue(Global::userPlans).toCbor(w);
+    else if (key == u"audioAutoScroll")
+        w.append(Global::audioAutoScroll);
+    else if (key == u"audioFilesPath")
+        w.append(Global::audioFilesPath);
+    else if (key == u"audioNextMode")
+        w.append(qint64(Global::audioNextMode));
+    else if (key == u"audioRepeat")
+        w.append(Global::audioRepeat);
+    else if (key == u"keepAwake")
+        w.append(Global::keepAwake);
+    else if (key == u"superSized")
+        w.append(Global::superSized);
+    else
+        Q_UNREACHABLE();
+}
+
+// ---- decoding ----------------------------------------------------------------------------
+
+// Reads a record value, falling back (and saying so) where its type is wrong.
+class Reader {
+public:
+    Reader(const QCborMap& record, RestoreOutcome& outcome) : record_(record), outcome_(outcome) {}
+
+    QCborValue value(const char* key) const { return record_.value(QLatin1StringView(key)); }
+
+    int integer(const char* key, int fallback)
+    {
+        const QCborValue v = value(key);
+        if (v.isUndefined())
+            return fallback;
+        if (auto i = asInt(v))
+            return *i;
+        repaired(key, "not an integer");
+        return fallback;
+    }
+
+    double real(const char* key, double fallback)
+    {
+        const QCborValue v = value(key);
+        if (v.isUndefined())
+            return fallback;
+        if (auto r = asReal(v))
+            return *r;
+        repaired(key, "not a number");
+        return fallback;
+    }
+
+    bool boolean(const char* key, bool fallback)
+    {
+        const QCborValue v = value(key);
+        if (v.isUndefined())
+            return fallback;
+        if (v.isBool())
+            return v.toBool();
+        repaired(key, "not a boolean");
+        return fallback;
+    }
+
+    QString text(const char* key, const QString& fallback)
+    {
+        const QCborValue v = value(key);
+        if (v.isUndefined())
+            return fallback;
+        if (v.isString())
+            return v.toString();
+        repaired(key, "not a text");
+        return fallback;
+    }
+
+    QCborArray array(const char* key)
+    {
+        const QCborValue v = value(key);
+        if (v.isUndefined())
+            return {};
+        if (v.isArray())
+            return v.toArray();
+        repaired(key, "not a list");
+        return {};
+    }
+
+    void repaired(const char* key, const char* why) { outcome_.repairs << QStringLiteral("%1: %2").arg(QLatin1StringView(key), QLatin1StringView(why)); }
+
+    static std::optional<int> asInt(const QCborValue& v)
+    {
+        if (v.isInteger()) {
+            const qint64 i = v.toInteger();
+            if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+                return int(i);
+            return std::nullopt;
+        }
+        if (v.isDouble()) {
+            const double d = v.toDouble();
+            if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 2147483647.0)
+                return int(d);
+        }
+        return std::nullopt;
+    }
+
+    static std::optional<double> asReal(const QCborValue& v)
+    {
+        if (v.isInteger())
+            return double(v.toInteger());
+        if (v.isDouble() && std::isfinite(v.toDouble()))
+            return v.toDouble();
+        return std::nullopt;
+    }
+
+private:
+    const QCborMap& record_;
+    RestoreOutcome& outcome_;
+};
+
+int clampInt(int value, int low, int high)
+{
+    return std::clamp(value, low, std::max(low, high));
+}
+
+// The nearest place inside the canon: book first, then the chapter within that book.
+void clampPlace(int& book, int& chapter)
+{
+    book = clampInt(book, 0, canon::kBookCount - 1);
+    chapter = clampInt(chapter, 0, canon::chapterCount(book) - 1);
+}
+
+void clampPlace(int& book, int& chapter, int& verse)
+{
+    clampPlace(book, chapter);
+    verse = clampInt(verse, 0, canon::verseCount(book, chapter) - 1);
+}
+
+std::optional<QList<int>> intList(const QCborValue& v, qsizetype length)
+{
+    if (!v.isArray() || v.toArray().size() != length)
+        return std::nullopt;
+    QList<int> out;
+    for (const QCborValue& e : v.toArray()) {
+        auto i = Reader::asInt(e);
+        if (!i)
+            return std::nullopt;
+        out << *i;
+    }
+    return out;
+}
+
+QList<TabEntry> readTabs(const QCborArray& raw, Reader& r)
+{
+    QList<TabEntry> tabs(kTabCount);
+    bool damaged = raw.size() != kTabCount;
+    for (int i = 0; i < kTabCount && i < raw.size(); ++i) {
+        const QCborArray entry = raw.at(i).toArray();
+        auto book = entry.size() == 3 ? Reader::asInt(entry.at(0)) : std::nullopt;
+        auto chapter = entry.size() == 3 ? Reader::asInt(entry.at(1)) : std::nullopt;
+        auto offset = entry.size() == 3 ? Reader::asReal(entry.at(2)) : std::nullopt;
+        if (!book || !chapter || !offset) {
+            damaged = true;
+            continue;
+        }
+        TabEntry t{*book, *chapter, std::max(0.0, *offset)};
+        clampPlace(t.book, t.chapter);
+        damaged |= t.book != *book || t.chapter != *chapter || t.offset != *offset;
+        tabs[i] = t;
+    }
+    if (damaged)
+        r.repaired("tabVerse", "entries out of shape or outside the canon");
+    return tabs;
+}
+
+QList<NoteDataObject> readNotes(const QCborArray& raw, Reader& r)
+{
+    QList<NoteDataObject> notes;
+    bool damaged = false;
+    for (const QCborValue& item : raw) {
+        if (!item.isMap()) {
+            damaged = true;
+            continue;
+        }
+        const QCborMap m = item.toMap();
+        auto field = [&](const char* name, int fallback) {
+            auto i = Reader::asInt(m.value(QLatin1StringView(name)));
+            damaged |= !i.has_value();
+            return i.value_or(fallback);
+        };
+        NoteDataObject n;
+        n.chapter = field("chapter", 0);
+        n.book = field("book", 0);
+        n.verse = field("verse", 0);
+        n.year = field("year", 2010);
+        n.month = field("month", 0);
+        n.day = field("day", 1);
+        n.title = m.value(QLatin1StringView("title")).toString();
+        n.note = m.value(QLatin1StringView("note")).toString();
+        const NoteDataObject before = n;
+        // A note keeps its words even when its place is damaged: it moves to the nearest verse.
+        clampPlace(n.book, n.chapter, n.verse);
+        n.month = clampInt(n.month, 0, 11);
+        n.day = clampInt(n.day, 1, 31);
+        damaged |= !(before == n);
+        notes << n;
+    }
+    if (damaged)
+        r.repaired("notes", "fields out of shape or outside the canon");
+    return notes;
+}
+
+HighlightGrid readHighlights(const QCborArray& books, Reader& r)
+{
+    HighlightGrid grid;
+    bool damaged = books.size() != canon::kBookCount;
+    for (int b = 0; b < canon::kBookCount && b < books.size(); ++b) {
+        const QCborArray chapters = books.at(b).toArray();
+        damaged |= !books.at(b).isArray() || chapters.size() != canon::chapterCount(b);
+        for (int c = 0; c < canon::chapterCount(b) && c < chapters.size(); ++c) {
+            const QCborArray verses = chapters.at(c).toArray();
+            damaged |= !chapters.at(c).isArray() || verses.size() != canon::verseCount(b, c);
+            for (int v = 0; v < canon::verseCount(b, c) && v < verses.size(); ++v) {
+                auto code = Reader::asInt(verses.at(v));
+                if (code && *code >= 0 && *code <= 6)
+                    grid.set(b, c, v, *code);
+                else
+                    damaged = true;
+            }
+        }
+    }
+    if (damaged)
+        r.repaired("highlights", "grid out of shape; every cell inside the canon was kept");
+    return grid;
+}
+
+QList<BookmarkEntry> readBookmarks(const QCborArray& raw, Reader& r)
+{
+    QList<BookmarkEntry> marks;
+    bool damaged = false;
+    for (const QCborValue& item : raw) {
+        auto l = intList(item, 3);
+        if (!l || !canon::isValidVerse((*l)[0], (*l)[1], (*l)[2])) {
+            damaged = true;
+            continue;
+        }
+        marks << BookmarkEntry{(*l)[0], (*l)[1], (*l)[2]};
+    }
+    if (damaged)
+        r.repaired("bookmarks", "entries outside the canon dropped");
+    return marks;
+}
+
+QList<HistoryEntry> readHistory(const QCborArray& raw, Reader& r)
+{
+    QList<HistoryEntry> entries;
+    bool damaged = false;
+    for (const QCborValue& item : raw) {
+        auto l = intList(item, 2);
+        if (!l || !canon::isValidChapter((*l)[0], (*l)[1])) {
+            damaged = true;
+            continue;
+        }
+        entries << HistoryEntry{(*l)[0], (*l)[1]};
+    }
+    if (entries.size() > kHistoryLimit) {
+        entries.remove(0, entries.size() - kHistoryLimit);
+        damaged = true;
+    }
+    if (damaged)
+        r.repaired("history", "entries outside the canon dropped");
+    return entries;
+}
+
+int readTranslationIndex(Reader& r, const char* key, int fallback, int numBibles)
+{
+    const int index = r.integer(key, fallback);
+    if (index >= 0 && index < numBibles)
+        return index;
+    r.repaired(key, "catalog index beyond the catalog");
+    return std::clamp(fallback, 0, std::max(0, numBibles - 1));
+}
+
+} // namespace
+
+const QStringList& persistedKeys()
+{
+    static const QStringList keys = {
+        u"bible1selected"_qs, u"bible2selected"_qs, u"currentBook"_qs,     u"currentCh"_qs,
+        u"currentTab"_qs,     u"tabVerse"_qs,       u"scroller1pos"_qs,    u"scroller2pos"_qs,
+        u"fontSize"_qs,       u"noteFontSize"_qs,   u"noteBoxSize"_qs,     u"parallelMode"_qs,
+        u"sidebysideMode"_qs, u"notesToggle"_qs,    u"theme"_qs,           u"notes"_qs,
+        u"highlights"_qs,     u"bookmarks"_qs,      u"history"_qs,         u"myPlans"_qs,
+        u"plansDay"_qs,       u"plansStatus"_qs,    u"userPlans"_qs,       u"audioAutoScroll"_qs,
+        u"audioFilesPath"_qs, u"audioNextMode"_qs,  u"audioRepeat"_qs,     u"keepAwake"_qs,
+        u"superSized"_qs,
+    };
+    return keys;
+}
+
+QByteArray encodeRecord(const QCborMap& extraKeys)
+{
+    QByteArray bytes;
+    bytes.reserve(64 * 1024);
+    QCborStreamWriter w(&bytes);
+    w.startMap(quint64(extraKeys.size() + persistedKeys().size()));
+    for (auto it = extraKeys.constBegin(); it != extraKeys.constEnd(); ++it) {
+        it.key().toCbor(w);
+        it.value().toCbor(w);
+    }
+    for (const QString& key : persistedKeys()) {
+        w.append(key);
+        writeValue(w, key);
+    }
+    w.endMap();
+    return bytes;
+}
+
+QCborMap extraKeysOf(const QCborMap& record)
+{
+    QCborMap extras;
+    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
+        if (!it.key().isString() || !persistedKeys().contains(it.key().toString()))
+            extras.insert(it.key(), it.value());
+    }
+    return extras;
+}
+
+RestoreOutcome readGlobal(const QCborMap& record, int numBibles)
+{
+    RestoreOutcome outcome;
+    Reader r(record, outcome);
+
+    Global::bible1selected = readTranslationIndex(r, "bible1selected", 0, numBibles);
+    Global::bible2selected = readTranslationIndex(r, "bible2selected", 1, numBibles);
+    const int book = r.integer("currentBook", 0);
+    const int chapter = r.integer("currentCh", 0);
+    Global::currentBook = book;
+    Global::currentCh = chapter;
+    clampPlace(Global::currentBook, Global::currentCh);
+    if (Global::currentBook != book || Global::currentCh != chapter)
+        r.repaired("currentBook", "reading position outside the canon");
+    const int tab = r.integer("currentTab", 0);
+    Global::currentTab = clampInt(tab, 0, kTabCount - 1);
+    if (tab != Global::currentTab)
+        r.repaired("currentTab", "no such tab");
+    Global::tabVerse = readTabs(r.array("tabVerse"), r);
+    Global::scroller1pos = std::max(0.0, r.real("scroller1pos", 0));
+    Global::scroller2pos = std::max(0.0, r.real("scroller2pos", 0));
+    Global::fontSize = r.real("fontSize", 25);
+    Global::noteFontSize = r.real("noteFontSize", 20);
+    Global::noteBoxSize = r.real("noteBoxSize", 25);
+    Global::parallelMode = r.boolean("parallelMode", true);
+    Global::sidebysideMode = r.boolean("sidebysideMode", true);
+    Global::notesToggle = r.boolean("notesToggle", true);
+    const int theme = r.integer("theme", 1);
+    Global::theme = clampInt(theme, 0, 3);
+    if (theme != Global::theme)
+        r.repaired("theme", "no such theme");
+    Global::notes = readNotes(r.array("notes"), r);
+    Global::highlights = readHighlights(r.array("highlights"), r);
+    Global::bookmarks = readBookmarks(r.array("bookmarks"), r);
+    Global::history = readHistory(r.array("history"), r);
+    Global::myPlans = r.array("myPlans");
+    Global::plansDay = r.array("plansDay");
+    Global::plansStatus = r.array("plansStatus");
+    Global::userPlans = r.array("userPlans");
+    Global::audioAutoScroll = r.boolean("audioAutoScroll", false);
+    Global::audioFilesPath = r.text("audioFilesPath", QString());
+    Global::audioNextMode = r.integer("audioNextMode", 0);
+    Global::audioRepeat = r.boolean("audioRepeat", false);
+    Global::keepAwake = r.boolean("keepAwake", false);
+    Global::superSized = r.boolean("superSized", false);
+
+    // Records of earlier layouts lack whole groups of keys; each group is completed at once.
+    if (!r.value("myPlans").isArray()) {
+        Global::myPlans = {};
+        Global::plansDay = {};
+        Global::plansStatus = {};
+        Global::userPlans = {};
+        outcome.planMigration = true;
+    }
+    if (!r.value("audioFilesPath").isString()) {
+        Global::audioAutoScroll = false;
+        Global::audioFilesPath.clear();
+        Global::audioNextMode = 0;
+        Global::audioRepeat = false;
+        Global::keepAwake = false;
+        outcome.audioMigration = true;
+    }
+    if (r.value("superSized").isUndefined()) {
+        Global::superSized = false;
+        outcome.superSizedMigration = true;
+    }
+    for (const QString& repair : std::as_const(outcome.repairs))
+        qCWarning(lcState) << "mended stored record:" << repair;
+    return outcome;
+}
+
+NoteDataObject instructionNote()
+{
+    NoteDataObject n;
+    n.book = 0;
+    n.chapter = 0;
+    n.verse = 0;
+    n.year = 2010;
+    n.month = 0;
+    n.day = 1;
+    n.title = u"How to Use Notes"_qs;
+    n.note = u"All of your notes are gathered on the notes list screen, which you reach from the "
+             "home screen. There you can read any note again, change it or delete it.\n"
+             "To add a note, tap a verse while you are reading. A bar appears at the bottom of "
+             "the screen with Highlight, Bookmark and Add Note. Add Note attaches a new note to "
+             "that verse and opens the note editor, where you give it a title and write it.\n"
+             "You can delete this note whenever you like: open the notes list, select this note "
+             "and press the delete button at the bottom of that screen."_qs;
+    return n;
+}
+
+void seedGlobal()
+{
+    Global::bible1selected = 0;
+    Global::bible2selected = 1;
+    Global::currentBook = 0;
+    Global::currentCh = 0;
+    Global::currentTab = 0;
+    Global::scroller1pos = 0;
+    Global::scroller2pos = 0;
+    Global::noteFontSize = 20;
+    Global::noteBoxSize = 25;
+    Global::fontSize = 25;
+    Global::parallelMode = true;
+    Global::sidebysideMode = true;
+    Global::notesToggle = true;
+    Global::theme = 1;
+    Global::highlights = HighlightGrid();
+    Global::bookmarks.clear();
+    Global::history.clear();
+    Global::myPlans = {};
+    Global::plansDay = {};
+    Global::plansStatus = {};
+    Global::userPlans = {};
+    Global::audioAutoScroll = false;
+    Global::audioFilesPath.clear();
+    Global::audioNextMode = 0;
+    Global::audioRepeat = false;
+    Global::keepAwake = false;
+    Global::superSized = false;
+    Global::notes = {instructionNote()};
+    Global::tabVerse = QList<TabEntry>(kTabCount);
+}
+
+void recordHistory()
+{
+    const HistoryEntry current{Global::currentBook, Global::currentCh};
+    if (!Global::history.isEmpty()) {
+        const qsizetype found = Global::history.indexOf(current);
+        if (found >= 0)
+            Global::history.removeAt(found);
+        if (Global::history.size() > kHistoryLimit - 1)
+            Global::history.removeFirst();
+    }
+    Global::history.append(current);
+}
+
+void storeReadingPositionInTab()
+{
+    if (Global::tabVerse.size() != kTabCount)
+        Global::tabVerse.resize(kTabCount);
+    const int tab = clampInt(Global::currentTab, 0, kTabCount - 1);
+    Global::tabVerse[tab] = TabEntry{Global::currentBook, Global::currentCh, Global::scroller1pos};
+}
+
+ButtonMetrics buttonMetrics(QSize screenPixels, int densityClass, bool superSized)
+{
+    ButtonMetrics m;
+    const double s = (densityClass > 0 ? densityClass : 240) / 240.0;
+    const double w = screenPixels.width() / s;
+    const double h = screenPixels.height() / s;
+    if (w >= 810 && h >= 810)
+        m.multiplier = 2;
+    else
+        m.multiplier = (h > w ? w : h) / 405.0;
+    if (superSized) {
+        m.width = 81 * m.multiplier;
+        m.height = 65 * m.multiplier;
+    }
+    return m;
+}
+
+} // namespace staterecord

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCborMap>
+#include <QSize>
+#include <QStringList>
+
+#include "model/records.h"
+
+// Global <-> the stored record "kindreldata": key order, seed, migrations and the
+// repairs that keep a damaged record from crashing a screen later.
+namespace staterecord {
+
+inline constexpr auto kRecordName = "kindreldata";
+inline constexpr auto kFirstLoadComplete = "firstLoadComplete";
+
+// The persisted keys in the order the record holds them.
+const QStringList& persistedKeys();
+
+// The record as stored: `extraKeys` (firstLoadComplete and any key this build does not
+// know) first, then every persisted member in order. Streams straight from Global, since
+// the highlights grid alone is 31,102 values and a save follows most taps.
+QByteArray encodeRecord(const QCborMap& extraKeys);
+
+// The keys of a decoded record that are not persisted members.
+QCborMap extraKeysOf(const QCborMap& record);
+
+struct RestoreOutcome {
+    bool planMigration = false;
+    bool audioMigration = false;
+    bool superSizedMigration = false;
+    QStringList repairs; // what was mended, for the log
+};
+
+// Sets every persisted member from the record; numBibles bounds the translation indexes.
+RestoreOutcome readGlobal(const QCborMap& record, int numBibles);
+
+// First-run values, the empty highlights grid, the instruction note, five tabs at the start.
+void seedGlobal();
+NoteDataObject instructionNote();
+
+// Moves the reading position to the newest history place (at most 20 entries, no repeats).
+void recordHistory();
+
+// Copies the reading position into the active tab's entry.
+void storeReadingPositionInTab();
+
+struct ButtonMetrics {
+    double multiplier = 1;
+    double width = 81;
+    double height = 65;
+};
+ButtonMetrics buttonMetrics(QSize screenPixels, int densityClass, bool superSized);
+
+} // namespace staterecord
