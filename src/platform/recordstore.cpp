@@ -87,7 +87,8 @@ bool RecordStore::openConnection(QString* error)
         || !exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS records ("
                                     "name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"),
                  error)
-        || !exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kLayoutVersion), error))
+        // Only a new file gets its layout stamped; an existing one is not written to on open.
+        || (layout.toInt() == 0 && !exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kLayoutVersion), error)))
         return false;
     return true;
 }
@@ -182,5 +183,6 @@ bool RecordStore::write(const QString& name, const QByteArray& value)
         db.rollback();
         return false;
     }
+    ++writes_;
     return true;
 }

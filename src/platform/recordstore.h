@@ -38,10 +38,14 @@ public:
 
     void close();
 
+    // Committed writes since this object was made.
+    int writeCount() const { return writes_; }
+
 private:
     bool openConnection(QString* error);
     QString moveAside();
 
     QString path_;
     QString connectionName_;
+    int writes_ = 0;
 };

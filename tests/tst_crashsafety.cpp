@@ -1,0 +1,71 @@
+#include "model/staterecord.h"
+#include "platform/recordstore.h"
+
+#include <QCborArray>
+#include <QCborValue>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+// A process killed at any moment of a save leaves a store that opens and holds a whole
+// record: the last one it reported as committed, or the one it was writing.
+class CrashSafetyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void killedWriterLeavesAWholeRecord()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kindrel.sqlite"));
+        QRandomGenerator random(20261223);
+        int lastSeen = 0;
+        constexpr int kKills = 220;
+        for (int round = 0; round < kKills; ++round) {
+            QProcess writer;
+            writer.setProcessChannelMode(QProcess::SeparateChannels);
+            writer.start(QStringLiteral(STORE_WRITER), {path});
+            QVERIFY(writer.waitForStarted());
+            // Let it commit a few saves, then kill it somewhere inside the next ones.
+            const int wanted = 1 + int(random.bounded(4));
+            int reported = 0;
+            QByteArray out;
+            while (reported < wanted && writer.state() == QProcess::Running) {
+                writer.waitForReadyRead(5000);
+                out += writer.readAllStandardOutput();
+                reported = int(out.count('\n'));
+            }
+            QVERIFY2(reported >= wanted, writer.readAllStandardError().constData());
+            usleep(useconds_t(random.bounded(3000)));
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            writer.waitForFinished();
+            out += writer.readAllStandardOutput();
+            const QList<QByteArray> lines = out.trimmed().split('\n');
+            const int lastCommitted = lines.last().toInt();
+
+            RecordStore store(path);
+            const auto opened = store.open();
+            QVERIFY2(opened.ok && opened.setAsidePath.isEmpty(), qPrintable(opened.reason));
+            const auto bytes = store.read(QStringLiteral("kindreldata"));
+            QVERIFY(bytes);
+            QCborParserError error;
+            const QCborMap record = QCborValue::fromCbor(*bytes, &error).toMap();
+            QCOMPARE(error.error, QCborError::NoError);
+            for (const QString& key : staterecord::persistedKeys())
+                QVERIFY2(record.contains(key), qPrintable(key));
+            const int n = int(record.value(QStringLiteral("scroller1pos")).toDouble());
+            QVERIFY2(n == lastCommitted || n == lastCommitted + 1,
+                     qPrintable(QStringLiteral("round %1: found %2, last committed %3").arg(round).arg(n).arg(lastCommitted)));
+            QCOMPARE(record.value(QStringLiteral("notes")).toArray().at(0).toMap().value(QStringLiteral("title")).toString(),
+                     QString::number(n));
+            QCOMPARE(record.value(QStringLiteral("currentCh")).toInteger(), n % 50);
+            QVERIFY(n >= lastSeen);
+            lastSeen = n;
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(CrashSafetyTest)
+#include "tst_crashsafety.moc"

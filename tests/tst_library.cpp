@@ -1,0 +1,271 @@
+#include "library/bibletext.h"
+#include "library/catalog.h"
+#include "library/commentary.h"
+#include "testsupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+std::unique_ptr<BibleText> textFrom(const QByteArray& xml, QString* error = nullptr)
+{
+    return BibleText::parse(DocumentBuffer::fromBytes({xml.constData(), size_t(xml.size())}), error);
+}
+
+} // namespace
+
+class LibraryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void workingCatalogCopyRules_data()
+    {
+        QTest::addColumn<int>("workingVersion"); // 0: no working catalog, -1: unreadable file
+        QTest::addColumn<int>("expectedVersion");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("absent: copied") << 0 << 13 << true;
+        QTest::newRow("version 11: replaced") << 11 << 13 << true;
+        QTest::newRow("version 12: kept") << 12 << 12 << false;
+        QTest::newRow("version 14: kept") << 14 << 14 << false;
+        QTest::newRow("unreadable: replaced") << -1 << 13 << true;
+    }
+    void workingCatalogCopyRules()
+    {
+        QFETCH(int, workingVersion);
+        QFETCH(int, expectedVersion);
+        QFETCH(bool, replaced);
+        AppFixture f;
+        f.writeShippedAssets(13, 3);
+        const QString working = f.data(QStringLiteral("bibles.xml"));
+        QByteArray before;
+        if (workingVersion > 0)
+            before = catalogXml(workingVersion, standardEntries(workingVersion >= 12 ? 4 : 2));
+        else if (workingVersion < 0)
+            before = "<biblesList><info>";
+        if (!before.isEmpty())
+            writeFile(working, before);
+
+        f.start();
+        QCOMPARE(Global::bibleXMLVer, expectedVersion);
+        QFile file(working);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        QCOMPARE(after == before, !replaced);
+        if (replaced)
+            QCOMPARE(Global::numBibles, 3);
+        // A second start leaves the working catalog alone.
+        file.close();
+        f.start();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), after);
+    }
+
+    void sorting_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("expectedIndexes");
+        QTest::newRow("single entry") << QStringList{u"Zulu"_qs} << QList<int>{0};
+        QTest::newRow("equal names keep catalog order")
+            << QStringList{u"B"_qs, u"A"_qs, u"B"_qs, u"A"_qs} << QList<int>{1, 3, 0, 2};
+        QTest::newRow("upper case before lower case") << QStringList{u"english"_qs, u"English"_qs} << QList<int>{1, 0};
+        QTest::newRow("Latin before Chinese") << QStringList{u"中文 - 和合本"_qs, u"Zulu"_qs, u"Arabic"_qs}
+                                              << QList<int>{2, 1, 0};
+        QTest::newRow("proper prefix first") << QStringList{u"English - KJV"_qs, u"English"_qs} << QList<int>{1, 0};
+        QTest::newRow("code units, not locale") << QStringList{u"Ελληνικά"_qs, u"Éire"_qs, u"Espanol"_qs}
+                                                << QList<int>{2, 1, 0};
+    }
+    void sorting()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, expectedIndexes);
+        QList<int> indexes;
+        for (int i = 0; i < names.size(); ++i)
+            indexes << i;
+        QStringList sorted = names;
+        sortCatalogNames(sorted, indexes);
+        QCOMPARE(indexes, expectedIndexes);
+        for (int i = 0; i < indexes.size(); ++i)
+            QCOMPARE(sorted[i], names[indexes[i]]);
+    }
+
+    void derivedListsAndBookNames()
+    {
+        AppFixture f;
+        QList<FixtureEntry> entries = standardEntries(5);
+        entries[2].ot = u"False"_qs; // only the exact word counts as absent
+        entries[2].nt = u"false"_qs;
+        entries[3].rtl = u"true"_qs;
+        entries[4].rtl = u"TRUE"_qs;
+        entries[3].fileName = u"../WLC.xml"_qs; // a name that would leave private storage
+        f.writeShippedAssets();
+        writeFile(f.asset(u"assets/biblesFlex12.xml"_qs), catalogXml(13, entries));
+        writeFile(f.data(u"RV1909.xml"_qs), textXml("RV", true));
+        writeFile(f.root.filePath(u"WLC.xml"_qs), textXml("WLC", true)); // exists, but outside private storage
+
+        f.start();
+        QCOMPARE(Global::numBibles, 5);
+        QCOMPARE(Global::bibleExists, (QList<bool>{true, true, true, false, false}));
+        QCOMPARE(Global::bibleHasOT[2], true);
+        QCOMPARE(Global::bibleHasNT[2], false);
+        QCOMPARE(Global::bibleIsRTL, (QList<bool>{false, false, false, true, false}));
+        QCOMPARE(Global::bibleShortNames[1], u"KJV"_qs);
+        QCOMPARE(Global::bookNames[0], u"WEB Book 1"_qs);
+        QCOMPARE(Global::bookNames2[0], u"KJV Book 1"_qs);
+        QCOMPARE(Global::shortBookNames[65], u"WEB66"_qs);
+
+        // Changing translations: save, load, rebuild names, in that order.
+        Global::bible1selected = 2;
+        f.app->saveSharedObjectData();
+        f.app->loadBible1();
+        f.app->setupBibleBooknames();
+        QVERIFY(Global::bible1);
+        QCOMPARE(Global::bible1->verse(0, 0, 0), u"RV 1:1:1"_qs);
+        QCOMPARE(Global::bookNames[0], u"RV1909 Book 1"_qs);
+
+        // A downloaded file that disappeared counts as absent at the next start.
+        QFile::remove(f.data(u"RV1909.xml"_qs));
+        kindrel& app = f.start();
+        QCOMPARE(Global::bibleExists[2], false);
+        QVERIFY(!Global::bible1);
+        QVERIFY(app.notices().join(u' ').contains(u"RV1909"));
+        QVERIFY(Global::bible2); // the other translation is unaffected
+    }
+
+    void brokenCatalogDoesNotCrash()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        QList<FixtureEntry> entries = standardEntries(2);
+        entries[1].titles = 10;
+        writeFile(f.asset(u"assets/biblesFlex12.xml"_qs), catalogXml(13, entries, 7));
+        Global::reset();
+        f.start();
+        QCOMPARE(Global::numBibles, 2);
+        QCOMPARE(Global::bibleNames.size(), 2);
+        QCOMPARE(Global::bookNames2[9], u"KJV Book 10"_qs);
+        QCOMPARE(Global::bookNames2[10], u"1 Kings"_qs); // the canon's own name fills the gap
+        QCOMPARE(Global::bookNames2.size(), 66);
+    }
+
+    void textByPosition()
+    {
+        QByteArray xml = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<bible><check>validcheck</check>"
+                         "<b><info>x</info><c><v>  In the beginning\n\t</v><note>n</note><v>a &amp; b</v>"
+                         "<v>with <i>inner</i> markup</v></c><c><v>second chapter</v></c></b>"
+                         "<x/><b><c><v>Exodus 1:1</v></c></b></bible>";
+        QString error;
+        auto text = textFrom(xml, &error);
+        QVERIFY2(text, qPrintable(error));
+        QCOMPARE(text->verse(0, 0, 0), u"In the beginning"_qs);
+        QCOMPARE(text->verse(0, 0, 1), u"a & b"_qs);
+        QCOMPARE(text->verse(0, 0, 2), u"with inner markup"_qs);
+        QCOMPARE(text->verse(0, 1, 0), u"second chapter"_qs);
+        QCOMPARE(text->verse(1, 0, 0), u"Exodus 1:1"_qs);
+        QCOMPARE(text->verse(0, 0, 3), QString()); // a verse the document lacks
+        QCOMPARE(text->verse(63, 1, 0), QString()); // outside the canon
+        QCOMPARE(text->nonEmptyVerseCount(), 5);
+    }
+
+    void wholeTextAndExtraVerses()
+    {
+        QByteArray xml = textXml("T");
+        // A chapter holding more verses than the canon: the surplus is never read.
+        xml.replace("<v>T 64:1:14</v>", "<v>T 64:1:14</v><v>surplus</v>");
+        auto text = textFrom(xml);
+        QVERIFY(text);
+        QCOMPARE(text->nonEmptyVerseCount(), 31102);
+        QCOMPARE(text->verse(18, 118, 175), u"T 19:119:176"_qs);
+        QCOMPARE(text->verse(63, 0, 13), u"T 64:1:14"_qs);
+        QCOMPARE(text->verse(64, 0, 0), u"T 65:1:1"_qs);
+        QVERIFY(text->memoryBytes() < size_t(xml.size()) * 16 / 10);
+    }
+
+    void malformedDocuments_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated") << QByteArray("<bible><b><c><v>text");
+        QTest::newRow("not xml") << QByteArray("\x89PNG\r\n", 6);
+        QTest::newRow("entity from a DTD") << QByteArray("<!DOCTYPE x [<!ENTITY e \"boom\">]><bible><b><c><v>&e;</v></c></b></bible>");
+    }
+    void malformedDocuments()
+    {
+        QFETCH(QByteArray, xml);
+        QString error;
+        auto text = textFrom(xml, &error);
+        if (text) // a DTD entity is never expanded
+            QVERIFY(!text->verse(0, 0, 0).contains(u"boom"));
+        else
+            QVERIFY(!error.isEmpty());
+    }
+
+    void commentaryByPosition()
+    {
+        const QByteArray xml = "<osis title=\" Short Notes \"><div><chapter><verse>one</verse><verse>two</verse>"
+                               "<p>skip</p><verse> three </verse></chapter></div><div></div>"
+                               "<div><chapter><verse>Lev 1</verse></chapter></div></osis>";
+        auto cmty = Commentary::parse(DocumentBuffer::fromBytes({xml.constData(), size_t(xml.size())}));
+        QVERIFY(cmty);
+        QCOMPARE(cmty->title(), u"Short Notes"_qs);
+        QCOMPARE(cmty->entryCount(0, 0), 3);
+        QCOMPARE(cmty->entry(0, 0, 2), u"three"_qs);
+        QCOMPARE(cmty->entry(0, 0, 3), QString());
+        QCOMPARE(cmty->entryCount(1, 0), 0);
+        QCOMPARE(cmty->entry(2, 0, 0), u"Lev 1"_qs);
+        QCOMPARE(cmty->entryCount(70, 0), 0);
+    }
+
+    void sameTranslationTwice()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::bible2selected = 0;
+        f.app->loadBible2();
+        QCOMPARE(Global::bible2->verse(42, 2, 15), Global::bible1->verse(42, 2, 15));
+        Global::bible1selected = 1;
+        f.app->loadBible1();
+        QCOMPARE(Global::bible1->verse(0, 0, 0), u"KJV 1:1:1"_qs);
+        QCOMPARE(Global::bible2->verse(0, 0, 0), u"WEB 1:1:1"_qs);
+    }
+
+    void missingDocumentsDoNotStopStartUp()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        QFile::remove(f.asset(u"assets/KJV.xml"_qs));
+        writeFile(f.asset(u"assets/CMTY_osis.xml"_qs), "<osis><div>");
+        kindrel& app = f.start();
+        QVERIFY(app.started());
+        QVERIFY(Global::bible1);
+        QVERIFY(!Global::bible2);
+        QVERIFY(!Global::cmty);
+        QCOMPARE(app.notices().size(), 2);
+        QCOMPARE(app.skinName(), u"ApplicationSkin2"_qs);
+    }
+
+    void plainFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain") << u"RV1909.xml"_qs << true;
+        QTest::newRow("unicode") << u"和合本.xml"_qs << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("parent") << u".."_qs << false;
+        QTest::newRow("climbs") << u"../kindrel.sqlite"_qs << false;
+        QTest::newRow("hidden climb") << u"a..xml"_qs << false;
+        QTest::newRow("absolute") << u"/etc/passwd"_qs << false;
+        QTest::newRow("subfolder") << u"texts/a.xml"_qs << false;
+        QTest::newRow("backslash") << u"..\\a.xml"_qs << false;
+        QTest::newRow("drive") << u"C:a.xml"_qs << false;
+        QTest::newRow("control") << u"a\nb.xml"_qs << false;
+    }
+    void plainFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(isPlainFileName(name), plain);
+    }
+};
+
+QTEST_MAIN(LibraryTest)
+#include "tst_library.moc"

@@ -1,0 +1,142 @@
+#include "app/multidpisplashscreen.h"
+#include "testsupport.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+using namespace testsupport;
+
+class ShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+    void cleanupTestCase() { skinFixture_.reset(); }
+
+    void splashImageByLargerSide_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("480x800") << QSize(480, 800) << "SplashImage800";
+        QTest::newRow("800x480 landscape") << QSize(800, 480) << "SplashImage800";
+        QTest::newRow("801") << QSize(600, 801) << "SplashImage1280";
+        QTest::newRow("1280") << QSize(720, 1280) << "SplashImage1280";
+        QTest::newRow("1920") << QSize(1920, 1080) << "SplashImage1920";
+        QTest::newRow("1921") << QSize(1200, 1921) << "SplashImage2560";
+        QTest::newRow("2560") << QSize(1600, 2560) << "SplashImage2560";
+    }
+    void splashImageByLargerSide()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(QString, image);
+        QCOMPARE(MultiDPISplashScreen::imageName(pixels), image);
+    }
+
+    void skinFollowsTheme_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("0") << 0 << "ApplicationSkin1";
+        QTest::newRow("1") << 1 << "ApplicationSkin2";
+        QTest::newRow("2") << 2 << "ApplicationSkin3";
+        QTest::newRow("3") << 3 << "ApplicationSkin4";
+        QTest::newRow("unknown keeps the current skin") << 7 << "ApplicationSkin4";
+    }
+    void skinFollowsTheme()
+    {
+        QFETCH(int, theme);
+        QFETCH(QString, skin);
+        if (!skinFixture_) {
+            skinFixture_ = std::make_unique<AppFixture>();
+            skinFixture_->writeShippedAssets();
+            skinFixture_->start();
+        }
+        kindrel& app = *skinFixture_->app;
+        Global::theme = theme;
+        app.setCustomSkin();
+        QCOMPARE(app.skinName(), skin);
+    }
+
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("dataDir");
+        QTest::addColumn<QString>("library");
+        QTest::newRow("folders and library")
+            << QStringList{u"kindrel"_qs, u"--data-dir"_qs, u"/tmp/d"_qs, u"--assets-dir=/tmp/a"_qs,
+                           u"--library-url"_qs, u"http://127.0.0.1:8642/lib"_qs}
+            << true << "/tmp/d" << "http://127.0.0.1:8642/lib/";
+        QTest::newRow("help") << QStringList{u"kindrel"_qs, u"--help"_qs} << false << "" << "";
+        QTest::newRow("unknown option") << QStringList{u"kindrel"_qs, u"--nope"_qs} << false << "" << "";
+        QTest::newRow("library must be http") << QStringList{u"kindrel"_qs, u"--library-url"_qs, u"file:///etc"_qs}
+                                              << false << "" << "";
+    }
+    void options()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, accepted);
+        QFETCH(QString, dataDir);
+        QFETCH(QString, library);
+        QString message;
+        int exitCode = -1;
+        const auto o = AppOptions::fromArguments(arguments, &message, &exitCode);
+        QCOMPARE(o.has_value(), accepted);
+        if (o) {
+            QCOMPARE(o->dataDir, dataDir);
+            QCOMPARE(o->assetsDir, u"/tmp/a"_qs);
+            QCOMPARE(o->libraryUrl.toString(), library);
+        } else {
+            QVERIFY(!message.isEmpty());
+        }
+    }
+
+    // The window comes up with its splash, start-up runs, the home screen is pushed.
+    void mainWindowStartsOnTheHomeScreen()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        QFile::remove(f.asset(u"assets/KJV.xml"_qs));
+        Global::reset();
+        kindrel app(f.options, ScreenInfo{});
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        QVERIFY(window);
+        auto* splash = window->findChild<QQuickItem*>(u"splashImage"_qs);
+        QVERIFY(splash);
+        QVERIFY(splash->parentItem()->isVisible());
+
+        QTRY_VERIFY(app.started());
+        auto* stack = window->findChild<QQuickItem*>(u"viewStack"_qs);
+        QVERIFY(stack);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QVERIFY(!splash->parentItem()->isVisible());
+        QTRY_VERIFY(window->findChild<QQuickItem*>(u"kindrelHomeView"_qs));
+        // The notice about the missing text reaches the home screen.
+        QTRY_VERIFY(findItem(window->contentItem(), u"noticeLabel"_qs));
+        QVERIFY(findItem(window->contentItem(), u"noticeLabel"_qs)->property("text").toString().contains(u"KJV"));
+
+        app.pushScreen(u"kindrelHomeView"_qs, 5);
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        app.popScreen();
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        app.popScreen(); // never below the first view
+        QCOMPARE(stack->property("depth").toInt(), 1);
+        app.pushScreen(u"kindrelHomeView"_qs);
+        app.pushScreen(u"kindrelHomeView"_qs);
+        QTRY_COMPARE(stack->property("depth").toInt(), 3);
+        app.popToFirst();
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    }
+
+private:
+    std::unique_ptr<AppFixture> skinFixture_;
+};
+
+QTEST_MAIN(ShellTest)
+#include "tst_shell.moc"

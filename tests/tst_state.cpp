@@ -1,0 +1,448 @@
+#include "model/staterecord.h"
+#include "platform/recordstore.h"
+#include "testsupport.h"
+
+#include <QCborArray>
+#include <QCborValue>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+using namespace testsupport;
+
+namespace {
+
+QCborMap seededRecord()
+{
+    Global::reset();
+    staterecord::seedGlobal();
+    QCborMap extras{{QStringLiteral("firstLoadComplete"), 1}};
+    return QCborValue::fromCbor(staterecord::encodeRecord(extras)).toMap();
+}
+
+void writeRecord(const QString& storePath, const QCborMap& record)
+{
+    RecordStore store(storePath);
+    QVERIFY(store.open().ok);
+    QVERIFY(store.write(QStringLiteral("kindreldata"), QCborValue(record).toCbor()));
+}
+
+QCborArray triple(int a, int b, double c)
+{
+    return QCborArray{a, b, c};
+}
+
+} // namespace
+
+class StateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartSeedsTheRecord()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        kindrel& app = f.start();
+        const QCborMap r = app.storedRecord();
+
+        QCOMPARE(r.keys().constFirst().toString(), QStringLiteral("firstLoadComplete"));
+        QCOMPARE(r.value(QStringLiteral("firstLoadComplete")).toInteger(), 1);
+        QCOMPARE(r.size(), qsizetype(staterecord::persistedKeys().size() + 1));
+        for (int i = 0; i < staterecord::persistedKeys().size(); ++i)
+            QCOMPARE(r.keys().at(i + 1).toString(), staterecord::persistedKeys().at(i));
+
+        const QCborArray notes = r.value(QStringLiteral("notes")).toArray();
+        QCOMPARE(notes.size(), 1);
+        const QCborMap note = notes.at(0).toMap();
+        QCOMPARE(note.value(QStringLiteral("title")).toString(), QStringLiteral("How to Use Notes"));
+        QCOMPARE(note.value(QStringLiteral("year")).toInteger(), 2010);
+        QCOMPARE(note.value(QStringLiteral("month")).toInteger(), 0);
+        QCOMPARE(note.value(QStringLiteral("day")).toInteger(), 1);
+        QCOMPARE(note.value(QStringLiteral("book")).toInteger() + note.value(QStringLiteral("chapter")).toInteger()
+                     + note.value(QStringLiteral("verse")).toInteger(),
+                 0);
+        QCOMPARE(note.value(QStringLiteral("note")).toString().count(u'\n'), 2);
+
+        const QCborArray tabs = r.value(QStringLiteral("tabVerse")).toArray();
+        QCOMPARE(tabs.size(), 5);
+        for (const QCborValue& t : tabs)
+            QCOMPARE(t.toArray(), triple(0, 0, 0.0));
+        QCOMPARE(r.value(QStringLiteral("theme")).toInteger(), 1);
+        QCOMPARE(r.value(QStringLiteral("bible1selected")).toInteger(), 0);
+        QCOMPARE(r.value(QStringLiteral("bible2selected")).toInteger(), 1);
+        QVERIFY(r.value(QStringLiteral("parallelMode")).isTrue());
+        QVERIFY(r.value(QStringLiteral("sidebysideMode")).isTrue());
+        QVERIFY(r.value(QStringLiteral("notesToggle")).isTrue());
+        QCOMPARE(r.value(QStringLiteral("fontSize")).toDouble(), 25.0);
+        QCOMPARE(r.value(QStringLiteral("noteFontSize")).toDouble(), 20.0);
+        QCOMPARE(r.value(QStringLiteral("noteBoxSize")).toDouble(), 25.0);
+
+        int books = 0, chapters = 0, cells = 0;
+        for (const QCborValue& b : r.value(QStringLiteral("highlights")).toArray()) {
+            ++books;
+            for (const QCborValue& c : b.toArray()) {
+                ++chapters;
+                cells += int(c.toArray().size());
+            }
+        }
+        QCOMPARE(books, 66);
+        QCOMPARE(chapters, 1189);
+        QCOMPARE(cells, 31102);
+        QCOMPARE(app.store()->writeCount(), 1); // the seed's own save, no migration after it
+    }
+
+    void restoreGivesBackWhatWasSaved()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::currentBook = 18;
+        Global::currentCh = 22;
+        Global::scroller1pos = 340.5;
+        Global::theme = 3;
+        Global::fontSize = 31.5;
+        Global::parallelMode = false;
+        Global::bible2selected = 2;
+        Global::notes << NoteDataObject{4, 42, 2, 2026, 11, 24, QStringLiteral("Ελπίς 希望"), QStringLiteral("line\nline")};
+        Global::highlights.set(65, 21, 20, 6);
+        Global::bookmarks << BookmarkEntry{42, 2, 15};
+        Global::myPlans = QCborArray{0, 3};
+        Global::plansStatus = QCborArray{QCborArray{true, false}};
+        Global::audioFilesPath = QStringLiteral("/music");
+        Global::superSized = true;
+        f.app->updateHistory();
+
+        kindrel& again = f.start();
+        QCOMPARE(again.store()->writeCount(), 0); // nothing to migrate: restore writes nothing
+        QCOMPARE(Global::currentBook, 18);
+        QCOMPARE(Global::currentCh, 22);
+        QCOMPARE(Global::scroller1pos, 340.5);
+        QCOMPARE(Global::tabVerse[0], (TabEntry{18, 22, 340.5}));
+        QCOMPARE(Global::theme, 3);
+        QCOMPARE(Global::fontSize, 31.5);
+        QCOMPARE(Global::parallelMode, false);
+        QCOMPARE(Global::bible2selected, 2);
+        QCOMPARE(Global::notes.size(), 2);
+        QCOMPARE(Global::notes[1].title, QStringLiteral("Ελπίς 希望"));
+        QCOMPARE(Global::notes[1].month, 11);
+        QCOMPARE(Global::highlights.at(65, 21, 20), 6);
+        QCOMPARE(Global::highlights.highlightedCount(), 1);
+        QCOMPARE(Global::bookmarks, (QList<BookmarkEntry>{{42, 2, 15}}));
+        QCOMPARE(Global::history, (QList<HistoryEntry>{{18, 22}}));
+        QCOMPARE(Global::myPlans, (QCborArray{0, 3}));
+        QCOMPARE(Global::plansStatus.at(0).toArray().at(0).isTrue(), true);
+        QCOMPARE(Global::audioFilesPath, QStringLiteral("/music"));
+        QVERIFY(Global::superSized);
+        // Types survive: integers stay integers, reals stay reals.
+        const QCborMap r = again.storedRecord();
+        QVERIFY(r.value(QStringLiteral("theme")).isInteger());
+        QVERIFY(r.value(QStringLiteral("fontSize")).isDouble());
+        QVERIFY(r.value(QStringLiteral("parallelMode")).isBool());
+    }
+
+    void migrations_data()
+    {
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QCborMap>("changed");
+        QTest::addColumn<int>("expectedWrites");
+        QTest::addColumn<bool>("plansReset");
+        QTest::addColumn<bool>("audioReset");
+
+        const QCborMap planned{{QStringLiteral("myPlans"), QCborArray{}},
+                               {QStringLiteral("plansDay"), QCborArray{0, 5}},
+                               {QStringLiteral("keepAwake"), true},
+                               {QStringLiteral("audioAutoScroll"), true}};
+        QTest::newRow("complete record") << QStringList{} << planned << 0 << false << false;
+        QTest::newRow("no myPlans") << QStringList{QStringLiteral("myPlans")} << planned << 1 << true << false;
+        QTest::newRow("no audioFilesPath")
+            << QStringList{QStringLiteral("audioFilesPath")} << planned << 1 << false << true;
+        QTest::newRow("no superSized") << QStringList{QStringLiteral("superSized")} << planned << 1 << false << false;
+        QTest::newRow("oldest layout: all three")
+            << QStringList{QStringLiteral("myPlans"), QStringLiteral("plansDay"), QStringLiteral("plansStatus"),
+                           QStringLiteral("userPlans"), QStringLiteral("audioFilesPath"), QStringLiteral("keepAwake"),
+                           QStringLiteral("superSized")}
+            << planned << 3 << true << true;
+    }
+    void migrations()
+    {
+        QFETCH(QStringList, removed);
+        QFETCH(QCborMap, changed);
+        QFETCH(int, expectedWrites);
+        QFETCH(bool, plansReset);
+        QFETCH(bool, audioReset);
+
+        AppFixture f;
+        f.writeShippedAssets();
+        QCborMap record = seededRecord();
+        for (auto it = changed.constBegin(); it != changed.constEnd(); ++it)
+            record.insert(it.key(), it.value());
+        record.insert(QStringLiteral("superSized"), true);
+        for (const QString& key : removed)
+            record.remove(key);
+        writeRecord(f.data(QStringLiteral("kindrel.sqlite")), record);
+
+        kindrel& app = f.start();
+        QCOMPARE(app.store()->writeCount(), expectedWrites);
+        QCOMPARE(Global::plansDay.isEmpty(), plansReset);
+        QCOMPARE(Global::keepAwake, !audioReset && !removed.contains(QStringLiteral("keepAwake")));
+        QCOMPARE(Global::audioAutoScroll, !audioReset);
+        QCOMPARE(Global::superSized, !removed.contains(QStringLiteral("superSized")));
+        // What was migrated is on disk: the next start finds a complete record.
+        const QCborMap stored = app.storedRecord();
+        for (const QString& key : staterecord::persistedKeys())
+            QVERIFY2(stored.contains(key), qPrintable(key));
+    }
+
+    void saveWritesTheActiveTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("book");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<double>("scroll");
+        QTest::newRow("Psalm 23 in the third tab") << 2 << 18 << 22 << 340.0;
+        QTest::newRow("Revelation 22 in the last tab") << 4 << 65 << 21 << 0.0;
+        QTest::newRow("first tab, fractional offset") << 0 << 0 << 0 << 12.75;
+    }
+    void saveWritesTheActiveTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, book);
+        QFETCH(int, chapter);
+        QFETCH(double, scroll);
+        AppFixture f;
+        f.writeShippedAssets();
+        kindrel& app = f.start();
+        Global::currentTab = tab;
+        Global::currentBook = book;
+        Global::currentCh = chapter;
+        Global::scroller1pos = scroll;
+        app.saveSharedObjectData();
+        const QCborArray tabs = app.storedRecord().value(QStringLiteral("tabVerse")).toArray();
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(tabs.at(i).toArray(), i == tab ? triple(book, chapter, scroll) : triple(0, 0, 0.0));
+    }
+
+    void history_data()
+    {
+        QTest::addColumn<QList<int>>("chapters"); // Genesis chapter indexes, oldest first
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QList<int>>("expected");
+        QList<int> twenty;
+        for (int i = 0; i < 20; ++i)
+            twenty << i;
+        QList<int> shifted = twenty.mid(1);
+        shifted << 30;
+        QList<int> moved = twenty;
+        moved.removeAt(7);
+        moved << 7;
+        QTest::newRow("empty") << QList<int>{} << 4 << QList<int>{4};
+        QTest::newRow("full, new chapter: oldest goes") << twenty << 30 << shifted;
+        QTest::newRow("full, chapter inside: moves to the end") << twenty << 7 << moved;
+        QTest::newRow("three, current is oldest") << QList<int>{5, 6, 7} << 5 << QList<int>{6, 7, 5};
+        QTest::newRow("already newest") << QList<int>{5, 6} << 6 << QList<int>{5, 6};
+    }
+    void history()
+    {
+        QFETCH(QList<int>, chapters);
+        QFETCH(int, current);
+        QFETCH(QList<int>, expected);
+        AppFixture f;
+        f.writeShippedAssets();
+        kindrel& app = f.start();
+        Global::history.clear();
+        for (int c : chapters)
+            Global::history << HistoryEntry{0, c};
+        Global::currentBook = 0;
+        Global::currentCh = current;
+        app.updateHistory();
+        QList<int> got;
+        for (const HistoryEntry& h : Global::history)
+            got << h.chapter;
+        QCOMPARE(got, expected);
+        QCOMPARE(app.storedRecord().value(QStringLiteral("history")).toArray().size(), expected.size());
+    }
+
+    void buttonMetrics_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<int>("density");
+        QTest::addColumn<bool>("superSized");
+        QTest::addColumn<double>("multiplier");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("720x1280 @320 large") << QSize(720, 1280) << 320 << true << 4.0 / 3 << 108.0 << 65 * 4.0 / 3;
+        QTest::newRow("1080x1920 @240 large") << QSize(1080, 1920) << 240 << true << 2.0 << 162.0 << 130.0;
+        QTest::newRow("480x800 @160 large") << QSize(480, 800) << 160 << true << 720 / 405.0 << 81 * 720 / 405.0
+                                            << 65 * 720 / 405.0;
+        QTest::newRow("landscape uses height") << QSize(1280, 720) << 320 << true << 4.0 / 3 << 108.0 << 65 * 4.0 / 3;
+        QTest::newRow("tablet 1600x2560 @320") << QSize(1600, 2560) << 320 << true << 2.0 << 162.0 << 130.0;
+        QTest::newRow("809 wide is not capped") << QSize(809, 2000) << 240 << true << 809 / 405.0 << 81 * 809 / 405.0
+                                                << 65 * 809 / 405.0;
+        QTest::newRow("normal buttons on any screen") << QSize(1080, 1920) << 240 << false << 2.0 << 81.0 << 65.0;
+    }
+    void buttonMetrics()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(int, density);
+        QFETCH(bool, superSized);
+        QFETCH(double, multiplier);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        const auto m = staterecord::buttonMetrics(pixels, density, superSized);
+        QVERIFY(qFuzzyCompare(m.multiplier, multiplier));
+        QVERIFY(qFuzzyCompare(m.width, width));
+        QVERIFY(qFuzzyCompare(m.height, height));
+    }
+
+    void restoreAppliesButtonMetrics()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::superSized = true;
+        f.app->saveSharedObjectData();
+        f.start(ScreenInfo{QSize(720, 1280), 320});
+        QVERIFY(qFuzzyCompare(Global::superSizeMult, 4.0 / 3));
+        QVERIFY(qFuzzyCompare(Global::buttonWidth(), 108.0));
+    }
+
+    // Values that would crash a screen later are mended on restore; valid data stays.
+    void damagedValuesAreMended_data()
+    {
+        QTest::addColumn<QCborMap>("changes");
+        QTest::addColumn<QString>("check");
+        QTest::newRow("book beyond the canon") << QCborMap{{QStringLiteral("currentBook"), 70},
+                                                           {QStringLiteral("currentCh"), 40}}
+                                               << "position 65 21";
+        QTest::newRow("chapter beyond the book") << QCborMap{{QStringLiteral("currentBook"), 63},
+                                                             {QStringLiteral("currentCh"), 3}}
+                                                 << "position 63 0";
+        QTest::newRow("negative position") << QCborMap{{QStringLiteral("currentBook"), -3},
+                                                       {QStringLiteral("currentCh"), -1}}
+                                           << "position 0 0";
+        QTest::newRow("translation beyond the catalog") << QCborMap{{QStringLiteral("bible1selected"), 99},
+                                                                    {QStringLiteral("bible2selected"), -1}}
+                                                        << "translations 0 1";
+        QTest::newRow("tab list of the wrong shape")
+            << QCborMap{{QStringLiteral("tabVerse"),
+                         QCborArray{triple(18, 22, 40), QStringLiteral("x"), QCborArray{1, 2}, triple(70, 0, -5)}},
+                        {QStringLiteral("currentTab"), 9}}
+            << "tabs";
+        QTest::newRow("short highlights grid") << QCborMap{{QStringLiteral("highlights"),
+                                                            QCborArray{QCborArray{QCborArray{0, 4, 9}}}}}
+                                               << "highlights";
+        QTest::newRow("notes and bookmarks outside the canon")
+            << QCborMap{{QStringLiteral("notes"),
+                         QCborArray{QCborMap{{QStringLiteral("book"), 80}, {QStringLiteral("chapter"), 0},
+                                             {QStringLiteral("verse"), 0}, {QStringLiteral("year"), 2020},
+                                             {QStringLiteral("month"), 3}, {QStringLiteral("day"), 9},
+                                             {QStringLiteral("title"), QStringLiteral("kept")},
+                                             {QStringLiteral("note"), QStringLiteral("words")}},
+                                    7}},
+                        {QStringLiteral("bookmarks"), QCborArray{QCborArray{0, 0, 31}, QCborArray{0, 0, 30}}},
+                        {QStringLiteral("history"), QCborArray{QCborArray{66, 0}, QCborArray{1, 2}}}}
+            << "lists";
+        QTest::newRow("values of the wrong type") << QCborMap{{QStringLiteral("fontSize"), QStringLiteral("big")},
+                                                              {QStringLiteral("theme"), 12},
+                                                              {QStringLiteral("parallelMode"), 0}}
+                                                  << "types";
+    }
+    void damagedValuesAreMended()
+    {
+        QFETCH(QCborMap, changes);
+        QFETCH(QString, check);
+        AppFixture f;
+        f.writeShippedAssets();
+        QCborMap record = seededRecord();
+        for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+            record.insert(it.key(), it.value());
+        writeRecord(f.data(QStringLiteral("kindrel.sqlite")), record);
+        f.start();
+        if (check.startsWith(u"position")) {
+            const QStringList p = check.split(u' ');
+            QCOMPARE(Global::currentBook, p[1].toInt());
+            QCOMPARE(Global::currentCh, p[2].toInt());
+        } else if (check == u"translations") {
+            QCOMPARE(Global::bible1selected, 0);
+            QCOMPARE(Global::bible2selected, 1);
+        } else if (check == u"tabs") {
+            QCOMPARE(Global::tabVerse.size(), 5);
+            QCOMPARE(Global::tabVerse[0], (TabEntry{18, 22, 40}));
+            QCOMPARE(Global::tabVerse[1], TabEntry{});
+            QCOMPARE(Global::tabVerse[2], TabEntry{});
+            QCOMPARE(Global::tabVerse[3], (TabEntry{65, 0, 0}));
+            QCOMPARE(Global::tabVerse[4], TabEntry{});
+            QCOMPARE(Global::currentTab, 4);
+        } else if (check == u"highlights") {
+            QCOMPARE(Global::highlights.at(0, 0, 1), 4);
+            QCOMPARE(Global::highlights.highlightedCount(), 1);
+        } else if (check == u"lists") {
+            QCOMPARE(Global::notes.size(), 1);
+            QCOMPARE(Global::notes[0].title, QStringLiteral("kept"));
+            QCOMPARE(Global::notes[0].note, QStringLiteral("words"));
+            QCOMPARE(Global::notes[0].book, 65);
+            QCOMPARE(Global::bookmarks, (QList<BookmarkEntry>{{0, 0, 30}}));
+            QCOMPARE(Global::history, (QList<HistoryEntry>{{1, 2}}));
+        } else if (check == u"types") {
+            QCOMPARE(Global::fontSize, 25.0);
+            QCOMPARE(Global::theme, 3);
+            QCOMPARE(Global::parallelMode, true);
+        }
+        // The mended state saves and restores like any other.
+        f.app->saveSharedObjectData();
+        const int book = Global::currentBook;
+        f.start();
+        QCOMPARE(Global::currentBook, book);
+    }
+
+    void unreadableStoreIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("not a database") << "garbage file";
+        QTest::newRow("record not decodable") << "garbage record";
+        QTest::newRow("record not a map") << "list record";
+        QTest::newRow("newer layout") << "newer layout";
+    }
+    void unreadableStoreIsKeptAside()
+    {
+        QFETCH(QString, damage);
+        AppFixture f;
+        f.writeShippedAssets();
+        const QString path = f.data(QStringLiteral("kindrel.sqlite"));
+        if (damage == u"garbage file") {
+            writeFile(path, QByteArray(8192, '\x5a'));
+        } else {
+            RecordStore store(path);
+            QVERIFY(store.open().ok);
+            store.write(QStringLiteral("kindreldata"),
+                        damage == u"list record" ? QCborValue(QCborArray{1, 2}).toCbor() : QByteArray("\xff\x00\x13", 3));
+            if (damage == u"newer layout") {
+                store.write(QStringLiteral("kindreldata"), QCborValue(seededRecord()).toCbor());
+                store.close();
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version=7"));
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+
+        kindrel& app = f.start();
+        QCOMPARE(app.notices().size(), 1);
+        QVERIFY(app.notices().constFirst().startsWith(u"Your saved data could not be read; it was kept in "));
+        const QStringList aside = QDir(f.options.dataDir).entryList({QStringLiteral("kindrel.sqlite.unreadable-*")});
+        QVERIFY(!aside.filter(QRegularExpression(QStringLiteral("unreadable-[0-9-]+$"))).isEmpty());
+        QFile kept(f.data(aside.filter(QRegularExpression(QStringLiteral("unreadable-[0-9-]+$"))).constFirst()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+        // The application runs on a new, seeded store.
+        QCOMPARE(Global::notes.size(), 1);
+        QCOMPARE(app.storedRecord().value(QStringLiteral("firstLoadComplete")).toInteger(), 1);
+    }
+};
+
+QTEST_MAIN(StateTest)
+#include "tst_state.moc"
