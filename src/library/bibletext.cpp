@@ -50,7 +50,7 @@ QString BibleText::verse(int book, int chapter, int verse) const
 
 int BibleText::nonEmptyVerseCount() const
 {
-    return int(std::count_if(slots_.begin(), slots_.end(), [](const TextSlot& s) { return s.length > 0; }));
+    return int(std::count_if(slots_.begin(), slots_.end(), [](const TextSlot& s) { return s.offset != TextSlot::kEmpty; }));
 }
 
 size_t BibleText::memoryBytes() const

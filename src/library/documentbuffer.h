@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -15,10 +16,12 @@ struct DocumentBuffer {
     static DocumentBuffer fromBytes(std::string_view data);
 };
 
-// Verse and entry texts as offsets into a buffer, trimmed of surrounding white space.
+// A verse or entry text: the offset of its first byte in the buffer, where the parser left
+// it trimmed and null-terminated. Only the offset is kept, so indexing never reads the
+// texts themselves; their length is found when one is shown.
 struct TextSlot {
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
+    static constexpr std::uint32_t kEmpty = 0xffffffffu;
+    std::uint32_t offset = kEmpty;
 };
 
 // Bounds on documents from outside: a whole translation is a few megabytes.

@@ -19,13 +19,19 @@ std::string_view trimmed(std::string_view s)
     return s.substr(begin, end - begin);
 }
 
+// The parser has trimmed each piece, so pieces are joined with one space.
 void appendText(pugi::xml_node node, std::string& out)
 {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            out += child.value();
-        else if (child.type() == pugi::node_element)
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            if (*child.value()) {
+                if (!out.empty() && !isSpace(out.back()))
+                    out.push_back(' ');
+                out += child.value();
+            }
+        } else if (child.type() == pugi::node_element) {
             appendText(child, out);
+        }
     }
 }
 
@@ -33,9 +39,8 @@ void appendText(pugi::xml_node node, std::string& out)
 
 bool parseInPlace(pugi::xml_document& doc, DocumentBuffer& buffer, QString* error)
 {
-    // Default options: entities are decoded but never expanded from a DTD.
     const pugi::xml_parse_result result =
-        doc.load_buffer_inplace(buffer.bytes.get(), buffer.size, pugi::parse_default, pugi::encoding_utf8);
+        doc.load_buffer_inplace(buffer.bytes.get(), buffer.size, kParseOptions, pugi::encoding_utf8);
     if (!result) {
         if (error)
             *error = QStringLiteral("not well-formed XML at byte %1: %2")
@@ -53,29 +58,32 @@ bool parseInPlace(pugi::xml_document& doc, DocumentBuffer& buffer, QString* erro
 
 TextSlot slotOf(pugi::xml_node element, const DocumentBuffer& buffer, std::string& arena)
 {
-    pugi::xml_node first = element.first_child();
-    const bool plain = !first || (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata));
-    if (plain) {
-        if (!first)
-            return {};
-        const std::string_view text = trimmed(first.value());
-        return {std::uint32_t(text.data() - buffer.bytes.get()), std::uint32_t(text.size())};
+    const pugi::xml_node first = element.first_child();
+    if (!first)
+        return {};
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
+        const char* text = first.value();
+        return *text ? TextSlot{std::uint32_t(text - buffer.bytes.get())} : TextSlot{};
     }
+    // Markup inside the element: its texts are joined into the arena.
     std::string joined;
     appendText(element, joined);
     const std::string_view text = trimmed(joined);
-    TextSlot slot{std::uint32_t(arena.size()) | kArenaFlag, std::uint32_t(text.size())};
+    if (text.empty())
+        return {};
+    TextSlot slot{std::uint32_t(arena.size()) | kArenaFlag};
     arena.append(text);
+    arena.push_back('\0');
     return slot;
 }
 
 std::string_view view(const TextSlot& slot, const DocumentBuffer& buffer, const std::string& arena)
 {
-    if (slot.length == 0)
+    if (slot.offset == TextSlot::kEmpty)
         return {};
     if (slot.offset & kArenaFlag)
-        return std::string_view(arena).substr(slot.offset & ~kArenaFlag, slot.length);
-    return std::string_view(buffer.bytes.get() + slot.offset, slot.length);
+        return std::string_view(arena.c_str() + (slot.offset & ~kArenaFlag));
+    return std::string_view(buffer.bytes.get() + slot.offset);
 }
 
 } // namespace positional

@@ -14,6 +14,10 @@ namespace positional {
 
 inline constexpr std::uint32_t kArenaFlag = 0x80000000u;
 
+// Entities are decoded but never expanded from a DTD; the parser trims every text itself,
+// so the index only records where each one starts.
+inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_trim_pcdata;
+
 bool parseInPlace(pugi::xml_document& doc, DocumentBuffer& buffer, QString* error);
 
 TextSlot slotOf(pugi::xml_node element, const DocumentBuffer& buffer, std::string& arena);

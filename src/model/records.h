@@ -49,6 +49,9 @@ public:
     void clear();
     int highlightedCount() const;
 
+    // Every cell in canon order (book, chapter, verse), one byte each.
+    const std::uint8_t* cells() const { return cells_.data(); }
+
     bool operator==(const HighlightGrid&) const = default;
 
 private:

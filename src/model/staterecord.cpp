@@ -1,10 +1,10 @@
 #include "model/staterecord.h"
 
 #include "model/canon.h"
+#include "model/cborwriter.h"
 #include "model/global.h"
 
 #include <QCborArray>
-#include <QCborStreamWriter>
 #include <QCborValue>
 #include <QLoggingCategory>
 #include <algorithm>
@@ -22,139 +22,103 @@ constexpr int kHistoryLimit = 20;
 
 // ---- encoding ----------------------------------------------------------------------------
 
-void writeKey(QCborStreamWriter& w, const char* key)
-{
-    w.append(QLatin1StringView(key));
-}
-
-void writeNote(QCborStreamWriter& w, const NoteDataObject& n)
+void writeNote(CborWriter& w, const NoteDataObject& n)
 {
     w.startMap(8);
-    writeKey(w, "chapter");
-    w.append(qint64(n.chapter));
-    writeKey(w, "book");
-    w.append(qint64(n.book));
-    writeKey(w, "verse");
-    w.append(qint64(n.verse));
-    writeKey(w, "year");
-    w.append(qint64(n.year));
-    writeKey(w, "month");
-    w.append(qint64(n.month));
-    writeKey(w, "day");
-    w.append(qint64(n.day));
-    writeKey(w, "title");
-    w.append(n.title);
-    writeKey(w, "note");
-    w.append(n.note);
-    w.endMap();
+    w.key("chapter");
+    w.integer(n.chapter);
+    w.key("book");
+    w.integer(n.book);
+    w.key("verse");
+    w.integer(n.verse);
+    w.key("year");
+    w.integer(n.year);
+    w.key("month");
+    w.integer(n.month);
+    w.key("day");
+    w.integer(n.day);
+    w.key("title");
+    w.text(n.title);
+    w.key("note");
+    w.text(n.note);
 }
 
-void writeHighlights(QCborStreamWriter& w)
+void writeHighlights(CborWriter& w)
 {
     const auto& counts = canon::verseCounts();
-    w.startArray(quint64(counts.size()));
-    for (int b = 0; b < int(counts.size()); ++b) {
-        w.startArray(quint64(counts[size_t(b)].size()));
-        for (int c = 0; c < int(counts[size_t(b)].size()); ++c) {
-            const int verses = counts[size_t(b)][size_t(c)];
-            w.startArray(quint64(verses));
-            for (int v = 0; v < verses; ++v)
-                w.append(qint64(Global::highlights.at(b, c, v)));
-            w.endArray();
+    const std::uint8_t* cell = Global::highlights.cells();
+    w.startArray(counts.size());
+    for (const auto& book : counts) {
+        w.startArray(book.size());
+        for (int verses : book) {
+            w.startArray(std::uint64_t(verses));
+            w.smallCodes(cell, verses);
+            cell += verses;
         }
-        w.endArray();
     }
-    w.endArray();
 }
 
-void writeValue(QCborStreamWriter& w, const QString& key)
+void writeValue(CborWriter& w, int keyIndex)
 {
-    if (key == u"bible1selected")
-        w.append(qint64(Global::bible1selected));
-    else if (key == u"bible2selected")
-        w.append(qint64(Global::bible2selected));
-    else if (key == u"currentBook")
-        w.append(qint64(Global::currentBook));
-    else if (key == u"currentCh")
-        w.append(qint64(Global::currentCh));
-    else if (key == u"currentTab")
-        w.append(qint64(Global::currentTab));
-    else if (key == u"tabVerse") {
-        w.startArray(quint64(Global::tabVerse.size()));
+    switch (keyIndex) {
+    case 0: w.integer(Global::bible1selected); break;
+    case 1: w.integer(Global::bible2selected); break;
+    case 2: w.integer(Global::currentBook); break;
+    case 3: w.integer(Global::currentCh); break;
+    case 4: w.integer(Global::currentTab); break;
+    case 5:
+        w.startArray(std::uint64_t(Global::tabVerse.size()));
         for (const TabEntry& t : std::as_const(Global::tabVerse)) {
             w.startArray(3);
-            w.append(qint64(t.book));
-            w.append(qint64(t.chapter));
-            w.append(t.offset);
-            w.endArray();
+            w.integer(t.book);
+            w.integer(t.chapter);
+            w.real(t.offset);
         }
-        w.endArray();
-    } else if (key == u"scroller1pos")
-        w.append(Global::scroller1pos);
-    else if (key == u"scroller2pos")
-        w.append(Global::scroller2pos);
-    else if (key == u"fontSize")
-        w.append(Global::fontSize);
-    else if (key == u"noteFontSize")
-        w.append(Global::noteFontSize);
-    else if (key == u"noteBoxSize")
-        w.append(Global::noteBoxSize);
-    else if (key == u"parallelMode")
-        w.append(Global::parallelMode);
-    else if (key == u"sidebysideMode")
-        w.append(Global::sidebysideMode);
-    else if (key == u"notesToggle")
-        w.append(Global::notesToggle);
-    else if (key == u"theme")
-        w.append(qint64(Global::theme));
-    else if (key == u"notes") {
-        w.startArray(quint64(Global::notes.size()));
+        break;
+    case 6: w.real(Global::scroller1pos); break;
+    case 7: w.real(Global::scroller2pos); break;
+    case 8: w.real(Global::fontSize); break;
+    case 9: w.real(Global::noteFontSize); break;
+    case 10: w.real(Global::noteBoxSize); break;
+    case 11: w.boolean(Global::parallelMode); break;
+    case 12: w.boolean(Global::sidebysideMode); break;
+    case 13: w.boolean(Global::notesToggle); break;
+    case 14: w.integer(Global::theme); break;
+    case 15:
+        w.startArray(std::uint64_t(Global::notes.size()));
         for (const NoteDataObject& n : std::as_const(Global::notes))
             writeNote(w, n);
-        w.endArray();
-    } else if (key == u"highlights")
-        writeHighlights(w);
-    else if (key == u"bookmarks") {
-        w.startArray(quint64(Global::bookmarks.size()));
+        break;
+    case 16: writeHighlights(w); break;
+    case 17:
+        w.startArray(std::uint64_t(Global::bookmarks.size()));
         for (const BookmarkEntry& m : std::as_const(Global::bookmarks)) {
             w.startArray(3);
-            w.append(qint64(m.book));
-            w.append(qint64(m.chapter));
-            w.append(qint64(m.verse));
-            w.endArray();
+            w.integer(m.book);
+            w.integer(m.chapter);
+            w.integer(m.verse);
         }
-        w.endArray();
-    } else if (key == u"history") {
-        w.startArray(quint64(Global::history.size()));
+        break;
+    case 18:
+        w.startArray(std::uint64_t(Global::history.size()));
         for (const HistoryEntry& h : std::as_const(Global::history)) {
             w.startArray(2);
-            w.append(qint64(h.book));
-            w.append(qint64(h.chapter));
-            w.endArray();
+            w.integer(h.book);
+            w.integer(h.chapter);
         }
-        w.endArray();
-    } else if (key == u"myPlans")
-        QCborValue(Global::myPlans).toCbor(w);
-    else if (key == u"plansDay")
-        QCborValue(Global::plansDay).toCbor(w);
-    else if (key == u"plansStatus")
-        QCborValue(Global::plansStatus).toCbor(w);
-    else if (key == u"userPlans")
-        QCborValue(Global::userPlans).toCbor(w);
-    else if (key == u"audioAutoScroll")
-        w.append(Global::audioAutoScroll);
-    else if (key == u"audioFilesPath")
-        w.append(Global::audioFilesPath);
-    else if (key == u"audioNextMode")
-        w.append(qint64(Global::audioNextMode));
-    else if (key == u"audioRepeat")
-        w.append(Global::audioRepeat);
-    else if (key == u"keepAwake")
-        w.append(Global::keepAwake);
-    else if (key == u"superSized")
-        w.append(Global::superSized);
-    else
-        Q_UNREACHABLE();
+        break;
+    case 19: w.value(Global::myPlans); break;
+    case 20: w.value(Global::plansDay); break;
+    case 21: w.value(Global::plansStatus); break;
+    case 22: w.value(Global::userPlans); break;
+    case 23: w.boolean(Global::audioAutoScroll); break;
+    case 24: w.text(Global::audioFilesPath); break;
+    case 25: w.integer(Global::audioNextMode); break;
+    case 26: w.boolean(Global::audioRepeat); break;
+    case 27: w.boolean(Global::keepAwake); break;
+    case 28: w.boolean(Global::superSized); break;
+    default: Q_UNREACHABLE();
+    }
 }
 
 // ---- decoding ----------------------------------------------------------------------------
@@ -436,18 +400,17 @@ const QStringList& persistedKeys()
 QByteArray encodeRecord(const QCborMap& extraKeys)
 {
     QByteArray bytes;
-    bytes.reserve(64 * 1024);
-    QCborStreamWriter w(&bytes);
-    w.startMap(quint64(extraKeys.size() + persistedKeys().size()));
+    bytes.reserve(64 * 1024 + Global::notes.size() * 256);
+    CborWriter w(bytes);
+    w.startMap(std::uint64_t(extraKeys.size() + persistedKeys().size()));
     for (auto it = extraKeys.constBegin(); it != extraKeys.constEnd(); ++it) {
-        it.key().toCbor(w);
-        it.value().toCbor(w);
+        w.value(it.key());
+        w.value(it.value());
     }
-    for (const QString& key : persistedKeys()) {
-        w.append(key);
-        writeValue(w, key);
+    for (int i = 0; i < persistedKeys().size(); ++i) {
+        w.text(persistedKeys().at(i));
+        writeValue(w, i);
     }
-    w.endMap();
     return bytes;
 }
 

@@ -82,8 +82,14 @@ bool RecordStore::openConnection(QString* error)
         return false;
     }
     QVariant mode;
+    // The record is one large value rewritten whole: big pages mean few frames per save.
+    if (layout.toInt() == 0 && !exec(db, QStringLiteral("PRAGMA page_size=65536"), error))
+        return false;
     if (!exec(db, QStringLiteral("PRAGMA journal_mode=WAL"), error, &mode)
         || !exec(db, QStringLiteral("PRAGMA synchronous=FULL"), error)
+        // Keep the journal to a few saves' worth on a phone's storage.
+        || !exec(db, QStringLiteral("PRAGMA wal_autocheckpoint=32"), error)
+        || !exec(db, QStringLiteral("PRAGMA journal_size_limit=4194304"), error)
         || !exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS records ("
                                     "name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"),
                  error)

@@ -1,0 +1,102 @@
+// Loading a whole translation, beside reading its bytes and a bare parse of them.
+#include "benchsupport.h"
+#include "library/bibletext.h"
+#include "library/commentary.h"
+#include "library/positionalindex.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+namespace {
+
+void skipWithout(benchmark::State& state, const QString& path)
+{
+    if (path.isEmpty())
+        state.SkipWithError("shipped assets not built");
+}
+
+void BM_Floor_ReadBytes(benchmark::State& state)
+{
+    const QString path = shippedAsset("WEB.xml");
+    skipWithout(state, path);
+    for (auto _ : state) {
+        DocumentBuffer buffer;
+        DocumentBuffer::readFile(path, kMaxDocumentBytes, buffer, nullptr);
+        benchmark::DoNotOptimize(buffer.bytes.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
+}
+
+void BM_Floor_ReadAndPugixmlParse(benchmark::State& state)
+{
+    const QString path = shippedAsset("WEB.xml");
+    skipWithout(state, path);
+    for (auto _ : state) {
+        DocumentBuffer buffer;
+        DocumentBuffer::readFile(path, kMaxDocumentBytes, buffer, nullptr);
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(
+            doc.load_buffer_inplace(buffer.bytes.get(), buffer.size, positional::kParseOptions, pugi::encoding_utf8));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
+}
+
+void BM_BibleTextLoad(benchmark::State& state)
+{
+    const QString path = shippedAsset("WEB.xml");
+    skipWithout(state, path);
+    for (auto _ : state) {
+        auto text = BibleText::load(path);
+        benchmark::DoNotOptimize(text.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
+}
+
+void BM_CommentaryLoad(benchmark::State& state)
+{
+    const QString path = shippedAsset("CMTY_osis.xml");
+    skipWithout(state, path);
+    for (auto _ : state) {
+        auto cmty = Commentary::load(path);
+        benchmark::DoNotOptimize(cmty.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
+}
+
+// What the three documents of a start hold in memory, beside their files' sizes.
+void BM_Memory_ThreeDocuments(benchmark::State& state)
+{
+    const QString web = shippedAsset("WEB.xml"), kjv = shippedAsset("KJV.xml"), cmtyPath = shippedAsset("CMTY_osis.xml");
+    if (web.isEmpty() || kjv.isEmpty() || cmtyPath.isEmpty()) {
+        state.SkipWithError("shipped assets not built");
+        return;
+    }
+    size_t held = 0;
+    for (auto _ : state) {
+        auto a = BibleText::load(web);
+        auto b = BibleText::load(kjv);
+        auto c = Commentary::load(cmtyPath);
+        held = a->memoryBytes() + b->memoryBytes() + c->memoryBytes();
+    }
+    const double files = double(QFileInfo(web).size() + QFileInfo(kjv).size() + QFileInfo(cmtyPath).size());
+    state.counters["held_MB"] = double(held) / 1e6;
+    state.counters["files_MB"] = files / 1e6;
+    state.counters["ratio"] = double(held) / files;
+}
+
+} // namespace
+
+BENCHMARK(BM_Floor_ReadBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_ReadAndPugixmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BibleTextLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommentaryLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memory_ThreeDocuments)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
