@@ -3,6 +3,8 @@
 #include "library/commentary.h"
 #include "testsupport.h"
 
+#include <QRandomGenerator>
+
 using namespace testsupport;
 
 namespace {
@@ -196,6 +198,28 @@ private slots:
             QVERIFY(!text->verse(0, 0, 0).contains(u"boom"));
         else
             QVERIFY(!error.isEmpty());
+    }
+
+    // Damaged documents either load or report an error; they never crash or read outside.
+    void mutatedDocumentsNeverCrash()
+    {
+        const QByteArray base = "<bible><check>validcheck</check><b><c><v>one &amp; two</v><v>x</v></c><c><v>y</v>"
+                                "</c></b><b><c><v><![CDATA[z]]></v></c></b></bible>";
+        QRandomGenerator random(11);
+        for (int round = 0; round < 2000; ++round) {
+            QByteArray damaged = base;
+            for (int i = 0, n = 1 + int(random.bounded(4)); i < n; ++i)
+                damaged[int(random.bounded(damaged.size()))] = char(random.bounded(256));
+            if (auto text = textFrom(damaged)) {
+                for (int v = 0; v < 3; ++v)
+                    text->verse(0, 0, v).size();
+                text->verse(1, 0, 0).size();
+            }
+            const std::string_view view(damaged.constData(), size_t(damaged.size()));
+            if (auto cmty = Commentary::parse(DocumentBuffer::fromBytes(view)))
+                cmty->entry(0, 0, 0).size();
+            CatalogDocument::parse(damaged);
+        }
     }
 
     void commentaryByPosition()

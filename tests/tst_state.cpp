@@ -4,6 +4,7 @@
 
 #include <QCborArray>
 #include <QCborValue>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -391,6 +392,44 @@ private slots:
         const int book = Global::currentBook;
         f.start();
         QCOMPARE(Global::currentBook, book);
+    }
+
+    // Whatever a damaged record holds, restoring it leaves a state every screen can use.
+    void mutatedRecordsRestoreToASafeState()
+    {
+        QCborMap base = seededRecord();
+        base.insert(QStringLiteral("bookmarks"), QCborArray{QCborArray{0, 0, 3}, QCborArray{18, 118, 175}});
+        base.insert(QStringLiteral("history"), QCborArray{QCborArray{65, 21}});
+        const QByteArray bytes = QCborValue(base).toCbor();
+        QRandomGenerator random(7);
+        int decoded = 0;
+        for (int round = 0; round < 400; ++round) {
+            QByteArray damaged = bytes;
+            const int flips = 1 + int(random.bounded(8));
+            for (int i = 0; i < flips; ++i)
+                damaged[int(random.bounded(damaged.size()))] = char(random.bounded(256));
+            if (random.bounded(4) == 0)
+                damaged.truncate(int(random.bounded(damaged.size())));
+            const QCborValue value = QCborValue::fromCbor(damaged);
+            if (!value.isMap())
+                continue;
+            ++decoded;
+            staterecord::readGlobal(value.toMap(), 3);
+            QVERIFY(canon::isValidChapter(Global::currentBook, Global::currentCh));
+            QVERIFY(Global::currentTab >= 0 && Global::currentTab < 5);
+            QCOMPARE(Global::tabVerse.size(), 5);
+            for (const TabEntry& t : std::as_const(Global::tabVerse))
+                QVERIFY(canon::isValidChapter(t.book, t.chapter));
+            for (const NoteDataObject& n : std::as_const(Global::notes))
+                QVERIFY(canon::isValidVerse(n.book, n.chapter, n.verse));
+            for (const BookmarkEntry& m : std::as_const(Global::bookmarks))
+                QVERIFY(canon::isValidVerse(m.book, m.chapter, m.verse));
+            for (const HistoryEntry& h : std::as_const(Global::history))
+                QVERIFY(canon::isValidChapter(h.book, h.chapter));
+            QVERIFY(Global::bible1selected >= 0 && Global::bible1selected < 3);
+            QVERIFY(Global::theme >= 0 && Global::theme <= 3);
+        }
+        QVERIFY(decoded > 50);
     }
 
     void unreadableStoreIsKeptAside_data()
