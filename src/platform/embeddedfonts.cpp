@@ -1,0 +1,86 @@
+#include "platform/embeddedfonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QStringList>
+
+Q_LOGGING_CATEGORY(lcFonts, "kindrel.fonts")
+
+#ifdef KINDREL_HAVE_EMBEDDED_FONTS
+// A resource compiled into a static library is only registered when its initialiser runs; the
+// macro declares that initialiser, so it must stand outside any namespace.
+static void initFontResources()
+{
+    Q_INIT_RESOURCE(kindrelfonts);
+}
+#endif
+
+namespace embeddedfonts {
+namespace {
+
+struct EmbeddedFamily {
+    const char* name;
+    QStringList files;
+};
+
+const QList<EmbeddedFamily>& table()
+{
+    static const QList<EmbeddedFamily> families{
+        // Liberation Sans has Arial's metrics, so layouts measured for Arial hold.
+        {"ArialEmbedded",
+         {QStringLiteral(":/kindrel/fonts/LiberationSans-Regular.ttf"),
+          QStringLiteral(":/kindrel/fonts/LiberationSans-Bold.ttf")}},
+        {"Tamil", {QStringLiteral(":/kindrel/fonts/Lohit-Tamil.ttf")}},
+    };
+    return families;
+}
+
+// Our name -> registered family; filled once by registerAll().
+QHash<QString, QString>& registeredFamilies()
+{
+    static QHash<QString, QString> families;
+    return families;
+}
+
+} // namespace
+
+bool registerAll()
+{
+    static const bool outcome = [] {
+#ifdef KINDREL_HAVE_EMBEDDED_FONTS
+        initFontResources();
+#endif
+        bool ok = true;
+        for (const EmbeddedFamily& entry : table()) {
+            const QString name = QString::fromLatin1(entry.name);
+            QString realFamily;
+            for (const QString& file : entry.files) {
+                const int id = QFontDatabase::addApplicationFont(file);
+                const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+                if (families.isEmpty()) {
+                    qCWarning(lcFonts) << "cannot register" << file << "for" << name;
+                    ok = false;
+                    continue;
+                }
+                if (realFamily.isEmpty())
+                    realFamily = families.first();
+            }
+            if (realFamily.isEmpty())
+                continue;
+            registeredFamilies().insert(name, realFamily);
+            // Lets QML and QFont ask for "ArialEmbedded" or "Tamil" directly.
+            QFont::insertSubstitution(name, realFamily);
+        }
+        return ok;
+    }();
+    return outcome;
+}
+
+QString family(const QString& embeddedName)
+{
+    return registeredFamilies().value(embeddedName, embeddedName);
+}
+
+} // namespace embeddedfonts
