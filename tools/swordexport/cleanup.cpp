@@ -1,0 +1,392 @@
+#include "cleanup.h"
+
+#include <cstdint>
+#include <regex>
+
+namespace swordexport {
+
+namespace {
+
+struct Tag {
+  std::string_view name;
+  std::string_view attrs;
+  bool closing = false;
+  bool empty = false;  // <x/>
+};
+
+// Reads the tag that starts at osis[pos] == '<'; returns the index after '>' or npos.
+size_t readTag(std::string_view osis, size_t pos, Tag& tag) {
+  const size_t end = osis.find('>', pos);
+  if (end == std::string_view::npos) return end;
+  std::string_view body = osis.substr(pos + 1, end - pos - 1);
+  tag = Tag{};
+  if (!body.empty() && body.front() == '/') {
+    tag.closing = true;
+    body.remove_prefix(1);
+  }
+  if (!body.empty() && body.back() == '/') {
+    tag.empty = true;
+    body.remove_suffix(1);
+  }
+  size_t n = 0;
+  while (n < body.size() && body[n] != ' ' && body[n] != '\t' && body[n] != '\n') ++n;
+  tag.name = body.substr(0, n);
+  tag.attrs = body.substr(n);
+  return end + 1;
+}
+
+std::string_view attr(std::string_view attrs, std::string_view key) {
+  size_t at = 0;
+  while ((at = attrs.find(key, at)) != std::string_view::npos) {
+    const bool boundary = at == 0 || attrs[at - 1] == ' ' || attrs[at - 1] == '\t';
+    const size_t eq = at + key.size();
+    if (boundary && eq + 1 < attrs.size() && attrs[eq] == '=' && attrs[eq + 1] == '"') {
+      const size_t close = attrs.find('"', eq + 2);
+      if (close == std::string_view::npos) return {};
+      return attrs.substr(eq + 2, close - eq - 2);
+    }
+    at = eq;
+  }
+  return {};
+}
+
+bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Punctuation that follows a word directly; a removed footnote before it needs no blank.
+bool startsWithClosingPunctuation(std::string_view s) {
+  if (s.empty()) return true;
+  static const char* const marks[] = {",", ".", ";", ":", "!", "?", ")", "]", "'", "\"",
+                                      "\u2019", "\u201D", "\u00BB", "\u2026", "\u2014", "\u2013"};
+  for (const char* m : marks)
+    if (s.starts_with(m)) return true;
+  return false;
+}
+
+// One word of capitals, such as "ALEPH" or "BETH".
+bool isStanzaLetter(std::string_view title) {
+  while (!title.empty() && isSpace(static_cast<unsigned char>(title.front()))) title.remove_prefix(1);
+  while (!title.empty() && isSpace(static_cast<unsigned char>(title.back()))) title.remove_suffix(1);
+  if (title.empty()) return false;
+  for (const char c : title)
+    if (c < 'A' || c > 'Z') return false;
+  return true;
+}
+
+enum class Target { Verse, Commentary };
+
+class Renderer {
+ public:
+  explicit Renderer(Target target) : target_(target) {}
+
+  std::string run(std::string_view osis) {
+    size_t pos = 0;
+    while (pos < osis.size()) {
+      if (osis[pos] == '<') {
+        Tag tag;
+        const size_t next = readTag(osis, pos, tag);
+        if (next == std::string_view::npos) {  // a lone '<' stays and fails validation
+          emitText(osis.substr(pos));
+          break;
+        }
+        handle(tag);
+        pos = next;
+        continue;
+      }
+      const size_t lt = osis.find('<', pos);
+      const std::string_view text = osis.substr(pos, lt == std::string_view::npos ? osis.npos : lt - pos);
+      if (skipDepth_ == 0) emitText(text);
+      pos = lt == std::string_view::npos ? osis.size() : lt;
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void handle(const Tag& tag) {
+    if (skipDepth_ > 0) {
+      if (tag.name == skipName_ && !tag.empty) skipDepth_ += tag.closing ? -1 : 1;
+      return;
+    }
+    if (tag.closing) {
+      if (tag.name == "title") {
+        // Psalm 119's stanza letters ("ALEPH") are marked up as psalm titles in some texts;
+        // they are headings, not words of the psalm.
+        if (titleStart_ != std::string::npos && isStanzaLetter(out_.substr(titleStart_)))
+          out_.resize(titleStart_);
+        titleStart_ = std::string::npos;
+        breakLine();
+      }
+      return;
+    }
+    const std::string_view n = tag.name;
+    if (n == "note") {
+      if (!tag.empty) skip(n);
+      afterNote_ = true;
+      return;
+    }
+    if (n == "speaker") {
+      if (!tag.empty) skip(n);
+      return;
+    }
+    if (n == "title") {
+      // Only a psalm's own title is Scripture; section headings are editorial.
+      const bool keep = target_ == Target::Commentary || attr(tag.attrs, "type") == "psalm";
+      if (!keep) {
+        if (!tag.empty) skip(n);
+        return;
+      }
+      breakLine();
+      titleStart_ = out_.size();
+      return;
+    }
+    if (n == "w" || n == "transChange" || n == "divineName" || n == "q" || n == "seg" ||
+        n == "hi" || n == "foreign" || n == "reference" || n == "name" || n == "rdg" ||
+        n == "catchWord" || n == "abbr" || n == "inscription")
+      return;  // inline: keep the words, drop the markup
+    if (target_ == Target::Commentary &&
+        (n == "div" || n == "p" || n == "lb" || n == "row" || n == "item" || n == "table" ||
+         n == "list" || n == "lg" || n == "l")) {
+      breakLine();
+      return;
+    }
+    space();
+  }
+
+  void skip(std::string_view name) {
+    skipName_ = name;
+    skipDepth_ = 1;
+  }
+
+  void emitText(std::string_view text) {
+    if (text.empty()) return;
+    if (afterNote_) {
+      // A footnote between two words was their only separator.
+      if (!out_.empty() && !isSpace(static_cast<unsigned char>(out_.back())) &&
+          !isSpace(static_cast<unsigned char>(text.front())) && !startsWithClosingPunctuation(text))
+        out_ += ' ';
+      afterNote_ = false;
+    }
+    out_ += text;
+  }
+
+  void space() {
+    if (!out_.empty() && !isSpace(static_cast<unsigned char>(out_.back()))) out_ += ' ';
+  }
+  void breakLine() {
+    if (target_ == Target::Commentary)
+      out_ += '\n';
+    else
+      space();
+  }
+
+  Target target_;
+  std::string out_;
+  std::string_view skipName_;
+  int skipDepth_ = 0;
+  bool afterNote_ = false;
+  size_t titleStart_ = std::string::npos;
+};
+
+void appendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
+  size_t at = 0;
+  while ((at = s.find(from, at)) != std::string::npos) {
+    s.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return s;
+}
+
+// Leftovers common to every module once the markup is gone.
+std::string scrub(std::string s) {
+  s = replaceAll(std::move(s), "\u00B6", " ");  // pilcrow paragraph marks
+  // USFM character markers that survived an unbalanced conversion: \nd, \nd*, \+nd, \+nd*.
+  static const std::regex usfm(R"(\\\+?[a-z]{1,4}\d?\*?)");
+  s = std::regex_replace(s, usfm, " ");
+  // Strong's numbers rendered as text, e.g. "<G4571>".
+  static const std::regex strongs(R"(<[GH]\d{1,5}>)");
+  s = std::regex_replace(s, strongs, " ");
+  return s;
+}
+
+}  // namespace
+
+std::string decodeEntities(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (text[pos] != '&') {
+      out += text[pos++];
+      continue;
+    }
+    const size_t semi = text.find(';', pos);
+    if (semi == std::string_view::npos || semi - pos > 10) {
+      out += text[pos++];
+      continue;
+    }
+    const std::string_view name = text.substr(pos + 1, semi - pos - 1);
+    std::optional<uint32_t> cp;
+    if (name == "amp") cp = '&';
+    else if (name == "lt") cp = '<';
+    else if (name == "gt") cp = '>';
+    else if (name == "quot") cp = '"';
+    else if (name == "apos") cp = '\'';
+    else if (name.size() > 1 && name[0] == '#') {
+      const bool hex = name[1] == 'x' || name[1] == 'X';
+      const std::string digits(name.substr(hex ? 2 : 1));
+      if (!digits.empty() && digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") == std::string::npos)
+        cp = static_cast<uint32_t>(std::stoul(digits, nullptr, hex ? 16 : 10));
+    }
+    if (!cp) {
+      out += text[pos++];
+      continue;
+    }
+    appendUtf8(out, *cp);
+    pos = semi + 1;
+  }
+  return out;
+}
+
+std::string collapseWhiteSpace(std::string_view text, bool keepLineFeeds) {
+  std::string out;
+  out.reserve(text.size());
+  bool pendingSpace = false, pendingBreak = false;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\n' && keepLineFeeds) {
+      pendingBreak = true;
+      pendingSpace = false;
+      continue;
+    }
+    if (isSpace(c) || c == '\v') {
+      if (!pendingBreak) pendingSpace = true;
+      continue;
+    }
+    if (!out.empty()) {
+      if (pendingBreak) out += '\n';
+      else if (pendingSpace) out += ' ';
+    }
+    pendingSpace = pendingBreak = false;
+    out += ch;
+  }
+  return out;
+}
+
+std::string verseText(std::string_view osis) {
+  std::string text = Renderer(Target::Verse).run(osis);
+  return collapseWhiteSpace(scrub(decodeEntities(text)), false);
+}
+
+std::string commentaryText(std::string_view osis) {
+  std::string text = scrub(decodeEntities(Renderer(Target::Commentary).run(osis)));
+  // The commentary's own cross references to verses of the chapter survive as "#(18)".
+  static const std::regex verseRef(R"(#\((\d+(?:[-,]\s?\d+)*)\))");
+  text = std::regex_replace(text, verseRef, "$1");
+  return collapseWhiteSpace(text, true);
+}
+
+std::string_view cutGlossary(std::string_view osis) {
+  static const std::regex glossary(R"(<div\b[^>]*type="glossary")");
+  std::match_results<std::string_view::const_iterator> m;
+  if (std::regex_search(osis.begin(), osis.end(), m, glossary))
+    return osis.substr(0, static_cast<size_t>(m.position(0)));
+  return osis;
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> splitAtPreverse(std::string_view osis) {
+  size_t at = 0;
+  while ((at = osis.find("subType=\"x-preverse\"", at)) != std::string_view::npos) {
+    const size_t start = osis.rfind('<', at);
+    const size_t end = osis.find('>', at);
+    if (start == std::string_view::npos || end == std::string_view::npos) return std::nullopt;
+    const bool opens = osis.substr(start, end - start).find("sID=") != std::string_view::npos;
+    if (opens && !verseText(osis.substr(0, start)).empty())
+      return std::pair{osis.substr(0, start), osis.substr(start)};
+    at = end;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::array<std::string, 3>> splitRomansDoxology(std::string_view text) {
+  // "... long ages, | but now is revealed ... to all the nations; | to the only wise God ..."
+  const size_t first = text.find(", but ");
+  if (first == std::string_view::npos) return std::nullopt;
+  const size_t second = text.find("; ", first);
+  if (second == std::string_view::npos || text.find("; ", second + 2) != std::string_view::npos)
+    return std::nullopt;
+  return std::array<std::string, 3>{std::string(text.substr(0, first + 1)),
+                                    std::string(text.substr(first + 2, second + 1 - first - 2)),
+                                    std::string(text.substr(second + 2))};
+}
+
+std::optional<std::pair<std::string, std::string>> splitBeforeWord(std::string_view osis,
+                                                                   int wordIndex,
+                                                                   std::string_view lemma) {
+  int seen = 0;
+  size_t pos = 0;
+  while ((pos = osis.find('<', pos)) != std::string_view::npos) {
+    Tag tag;
+    const size_t next = readTag(osis, pos, tag);
+    if (next == std::string_view::npos) return std::nullopt;
+    if (tag.name == "w" && !tag.closing) {
+      if (seen == wordIndex) {
+        const std::string_view lemmas = attr(tag.attrs, "lemma");
+        const std::string want = "strong:" + std::string(lemma);
+        if (!lemmas.starts_with(want)) return std::nullopt;
+        // Words outside any element ("¿", an untagged particle) belong to the verse they open:
+        // cut after the previous tag or sentence mark instead.
+        size_t cut = pos;
+        while (cut > 0) {
+          const char c = osis[cut - 1];
+          if (c == '>' || c == ',' || c == ';' || c == ':' || c == '.' || c == '?' || c == '!') break;
+          --cut;
+        }
+        return std::pair{std::string(osis.substr(0, cut)), std::string(osis.substr(cut))};
+      }
+      ++seen;
+    }
+    pos = next;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> leftover(std::string_view text, bool allowLineFeeds) {
+  static const std::regex entity(R"(&(#\d+|#x[0-9a-fA-F]+|[a-zA-Z]+);)");
+  static const std::regex strongs(R"((^|[^A-Za-z0-9])[GH]\d{2,5}([^A-Za-z0-9]|$))");
+  static const std::regex verseRef(R"(#\(\d)");
+  const std::string s(text);
+  if (s.find('<') != std::string::npos || s.find('>') != std::string::npos) return "markup";
+  if (std::regex_search(s, entity)) return "an entity";
+  if (std::regex_search(s, strongs)) return "a Strong's number";
+  if (s.find("\u00B6") != std::string::npos) return "a pilcrow";
+  if (s.find('\\') != std::string::npos) return "a USFM marker";
+  if (std::regex_search(s, verseRef)) return "a \"#(\" verse reference";
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\n' && allowLineFeeds) continue;
+    if (c < 0x20 || c == 0x7F) return c == '\n' ? "a line feed" : "a control character";
+  }
+  if (!s.empty() && (isSpace(static_cast<unsigned char>(s.front())) ||
+                     isSpace(static_cast<unsigned char>(s.back()))))
+    return "surrounding white space";
+  return std::nullopt;
+}
+
+}  // namespace swordexport

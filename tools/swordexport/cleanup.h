@@ -1,0 +1,51 @@
+// Pure text rules that turn a SWORD module's raw OSIS entries into the plain text our
+// documents carry. Nothing here touches libsword, so every rule can be tested on a string.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace swordexport {
+
+// A Bible verse: words only, one line. Footnotes, headings, speakers and line-group markers go;
+// canonical psalm titles stay in front of the verse; divine-name markup is dropped but its words
+// are kept as written; pilcrows and stray USFM character markers are removed.
+std::string verseText(std::string_view osis);
+
+// A commentary entry: paragraphs, headings and outline rows each end up on their own line,
+// separated by single line feeds. Verse-number leftovers such as "#(18)" keep only the number.
+std::string commentaryText(std::string_view osis);
+
+// Raw OSIS up to (not including) an appended glossary division, which some modules hang off the
+// last verse of the canon.
+std::string_view cutGlossary(std::string_view osis);
+
+// Splits a raw entry at the first pre-verse milestone that follows some verse text: the text
+// module places a displaced passage behind such a milestone inside another verse.
+std::optional<std::pair<std::string_view, std::string_view>> splitAtPreverse(std::string_view osis);
+
+// The closing doxology of Romans as one plain sentence, divided into its three verses
+// (16:25 | 16:26 | 16:27). Empty when the sentence does not have the expected shape.
+std::optional<std::array<std::string, 3>> splitRomansDoxology(std::string_view text);
+
+// Splits raw OSIS before its wordIndex-th (0-based) <w> element, which must carry the given
+// Strong's lemma; empty when it does not, so a changed source cannot be split silently.
+std::optional<std::pair<std::string, std::string>> splitBeforeWord(std::string_view osis,
+                                                                   int wordIndex,
+                                                                   std::string_view lemma);
+
+// Why a finished text is not clean (markup, entities, Strong's numbers, pilcrows, USFM markers,
+// control characters; a line feed only where allowLineFeeds is false), or nothing if it is.
+std::optional<std::string> leftover(std::string_view text, bool allowLineFeeds);
+
+// Collapses white space runs to one blank; with keepLineFeeds each line is trimmed, runs of line
+// feeds become one, and no line is empty.
+std::string collapseWhiteSpace(std::string_view text, bool keepLineFeeds);
+
+// Replaces the five XML entities and numeric character references by their characters.
+std::string decodeEntities(std::string_view text);
+
+}  // namespace swordexport
