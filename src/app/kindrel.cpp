@@ -7,6 +7,7 @@
 #include "model/canon.h"
 #include "model/global.h"
 #include "model/staterecord.h"
+#include "platform/embeddedfonts.h"
 #include "platform/files.h"
 #include "platform/recordstore.h"
 
@@ -329,6 +330,8 @@ QUrl kindrel::screenUrl(const QString& name) const
 
 bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
 {
+    if (!embeddedfonts::registerAll())
+        qCWarning(lcApp) << "embedded fonts unavailable; the platform's fonts are used";
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/app/MainWindow.qml")));
