@@ -81,9 +81,15 @@ constexpr std::array<BookName, kBookCount> kBooks = { {
 
 } // namespace
 
-const char* osisId(int book) { return book >= 0 && book < kBookCount ? kBooks[size_t(book)].osis : ""; }
+const char* osisId(int book)
+{
+    return book >= 0 && book < kBookCount ? kBooks[size_t(book)].osis : "";
+}
 
-const char* englishName(int book) { return book >= 0 && book < kBookCount ? kBooks[size_t(book)].english : ""; }
+const char* englishName(int book)
+{
+    return book >= 0 && book < kBookCount ? kBooks[size_t(book)].english : "";
+}
 
 int bookFromOsisId(std::string_view id)
 {
@@ -104,7 +110,7 @@ int bookFromEnglishName(std::string_view name)
 QString refText(const Ref& ref)
 {
     const QString book = ref.book >= 0 && ref.book < kBookCount ? QString::fromLatin1(englishName(ref.book))
-                                                                 : QStringLiteral("book %1").arg(ref.book);
+                                                                : QStringLiteral("book %1").arg(ref.book);
     return QStringLiteral("%1 %2:%3").arg(book).arg(ref.chapter).arg(ref.verse);
 }
 

@@ -46,7 +46,10 @@ QString refList(const std::vector<Ref>& refs)
 
 struct ByteWriter : pugi::xml_writer {
     QByteArray bytes;
-    void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
 };
 
 QByteArray buildDocument(const Placement& placement)
@@ -96,7 +99,8 @@ bool measureDocument(const QByteArray& bytes, const VerseCounts& kjv, qint64* le
                 *words += countWords(text);
             }
             if (b >= kjv.size() || c >= kjv[b].size() || v != kjv[b][c]) {
-                *error = QStringLiteral("book %1 chapter %2 has %3 verses in the document").arg(b + 1).arg(c + 1).arg(v);
+                *error
+                    = QStringLiteral("book %1 chapter %2 has %3 verses in the document").arg(b + 1).arg(c + 1).arg(v);
                 return false;
             }
         }
@@ -205,8 +209,8 @@ int main(int argc, char** argv)
     std::printf("hebrewlib: %zu Hebrew verses (%d <w>, %lld words, %lld letters; %d read-only qere left out) -> "
                 "%d verses moved, %d King James verses joined, %zu empty as expected, %d New Testament "
                 "entries unused; %lld bytes in %lld ms\n",
-        source.size(), wElements, static_cast<long long>(wordsIn), static_cast<long long>(lettersIn), qereOnly, placement->moved, placement->joined,
-        empty.size(), placement->unusedEntries, static_cast<long long>(bytes.size()),
-        static_cast<long long>(timer.elapsed()));
+        source.size(), wElements, static_cast<long long>(wordsIn), static_cast<long long>(lettersIn), qereOnly,
+        placement->moved, placement->joined, empty.size(), placement->unusedEntries,
+        static_cast<long long>(bytes.size()), static_cast<long long>(timer.elapsed()));
     return 0;
 }

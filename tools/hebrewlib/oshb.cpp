@@ -9,8 +9,14 @@ namespace {
 
 constexpr char16_t kMaqaf = 0x05BE;
 
-bool isAccent(QChar c) { return c.unicode() >= 0x0591 && c.unicode() <= 0x05AF; }
-bool isLetter(QChar c) { return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA; }
+bool isAccent(QChar c)
+{
+    return c.unicode() >= 0x0591 && c.unicode() <= 0x05AF;
+}
+bool isLetter(QChar c)
+{
+    return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA;
+}
 
 QString wordText(const pugi::xml_node& node, const ExtractOptions& options)
 {
@@ -113,8 +119,8 @@ std::optional<VerseText> extractVerse(const pugi::xml_node& verse, const Extract
     return result;
 }
 
-std::optional<SourceBook> readBook(const pugi::xml_document& doc, int book, const ExtractOptions& options,
-    QString* error)
+std::optional<SourceBook> readBook(
+    const pugi::xml_document& doc, int book, const ExtractOptions& options, QString* error)
 {
     std::vector<pugi::xml_node> verses;
     collectVerses(doc, &verses);

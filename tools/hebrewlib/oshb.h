@@ -57,8 +57,8 @@ struct SourceBook {
 // Reads one book file; every verse must carry an osisID of this book ("Gen.1.1"). A document
 // passed in must have been parsed with kSourceParseFlags.
 std::optional<SourceBook> readBook(const QString& path, int book, const ExtractOptions& options, QString* error);
-std::optional<SourceBook> readBook(const pugi::xml_document& doc, int book, const ExtractOptions& options,
-    QString* error);
+std::optional<SourceBook> readBook(
+    const pugi::xml_document& doc, int book, const ExtractOptions& options, QString* error);
 
 // Hebrew consonants (U+05D0-U+05EA), the measure of text that must survive every step.
 qint64 countLetters(QStringView text);

@@ -82,7 +82,8 @@ bool VerseMapping::apply(const std::vector<Correction>& corrections, const Verse
                              .arg(refText(c.hebrew), listed ? refText(*listed) : QStringLiteral("not listed"));
             return false;
         }
-        if (c.corrected && !isKjvVerse(kjv, { c.corrected->book, c.corrected->chapter, std::max(c.corrected->verse, 1) })) {
+        if (c.corrected
+            && !isKjvVerse(kjv, { c.corrected->book, c.corrected->chapter, std::max(c.corrected->verse, 1) })) {
             if (error)
                 *error = QStringLiteral("correction for Hebrew %1 points outside the King James canon")
                              .arg(refText(c.hebrew));
@@ -128,8 +129,8 @@ const std::vector<Ref>& kjvVersesWithoutHebrew()
     return verses;
 }
 
-std::optional<Placement> placeVerses(const std::vector<SourceVerse>& source, const VerseMapping& mapping,
-    const VerseCounts& kjv, QString* error)
+std::optional<Placement> placeVerses(
+    const std::vector<SourceVerse>& source, const VerseMapping& mapping, const VerseCounts& kjv, QString* error)
 {
     struct Part {
         bool title;
@@ -167,7 +168,8 @@ std::optional<Placement> placeVerses(const std::vector<SourceVerse>& source, con
         if (!sourceBooks.count(hebrew.book))
             ++placement.unusedEntries;
         else if (!present.count(hebrew))
-            errors << QStringLiteral("the mapping lists Hebrew %1, which the source does not have").arg(refText(hebrew));
+            errors
+                << QStringLiteral("the mapping lists Hebrew %1, which the source does not have").arg(refText(hebrew));
     }
     if (!errors.isEmpty()) {
         if (error)
@@ -183,9 +185,8 @@ std::optional<Placement> placeVerses(const std::vector<SourceVerse>& source, con
             for (size_t v = 0; v < parts[b][c].size(); ++v) {
                 auto& here = parts[b][c][v];
                 // A title opens its verse; otherwise the Hebrew order is the reading order.
-                std::stable_sort(here.begin(), here.end(), [](const Part& x, const Part& y) {
-                    return x.title != y.title ? x.title : x.hebrew < y.hebrew;
-                });
+                std::stable_sort(here.begin(), here.end(),
+                    [](const Part& x, const Part& y) { return x.title != y.title ? x.title : x.hebrew < y.hebrew; });
                 QStringList texts;
                 for (const Part& p : here)
                     texts << *p.text;

@@ -60,8 +60,8 @@ struct Placement {
 
 // Places every verse; fails, naming each verse, when one has no place in the canon or when an
 // entry for a book of the source names a verse the source lacks.
-std::optional<Placement> placeVerses(const std::vector<SourceVerse>& source, const VerseMapping& mapping,
-    const VerseCounts& kjv, QString* error);
+std::optional<Placement> placeVerses(
+    const std::vector<SourceVerse>& source, const VerseMapping& mapping, const VerseCounts& kjv, QString* error);
 
 // King James verses of the Old Testament left empty.
 std::vector<Ref> emptyOldTestamentVerses(const Placement& placement);
