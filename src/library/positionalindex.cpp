@@ -61,7 +61,8 @@ TextSlot slotOf(pugi::xml_node element, const DocumentBuffer& buffer, std::strin
     const pugi::xml_node first = element.first_child();
     if (!first)
         return {};
-    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
+    // Text and CDATA are the only nameless nodes the parser keeps.
+    if (!first.next_sibling() && !*first.name()) {
         const char* text = first.value();
         return *text ? TextSlot{std::uint32_t(text - buffer.bytes.get())} : TextSlot{};
     }

@@ -24,13 +24,15 @@ TextSlot slotOf(pugi::xml_node element, const DocumentBuffer& buffer, std::strin
 
 std::string_view view(const TextSlot& slot, const DocumentBuffer& buffer, const std::string& arena);
 
-// Children of `parent` with `name`, in order; other elements do not count.
+// Children of `parent` with `name`, in order; other elements do not count. Only elements
+// have names in the trees we parse (comments and instructions are not kept), so the name
+// alone tells them apart; this walk runs once per verse and is kept to few calls.
 template <typename F>
 void forEachNamed(pugi::xml_node parent, const char* name, int limit, F&& f)
 {
     int index = 0;
     for (pugi::xml_node child = parent.first_child(); child && index < limit; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && std::strcmp(child.name(), name) == 0)
+        if (std::strcmp(child.name(), name) == 0)
             f(index++, child);
     }
 }
