@@ -27,12 +27,12 @@ struct EmbeddedFamily {
 
 const QList<EmbeddedFamily>& table()
 {
-    static const QList<EmbeddedFamily> families{
+    static const QList<EmbeddedFamily> families {
         // Liberation Sans has Arial's metrics, so layouts measured for Arial hold.
-        {"ArialEmbedded",
-         {QStringLiteral(":/kindrel/fonts/LiberationSans-Regular.ttf"),
-          QStringLiteral(":/kindrel/fonts/LiberationSans-Bold.ttf")}},
-        {"Tamil", {QStringLiteral(":/kindrel/fonts/Lohit-Tamil.ttf")}},
+        { "ArialEmbedded",
+            { QStringLiteral(":/kindrel/fonts/LiberationSans-Regular.ttf"),
+                QStringLiteral(":/kindrel/fonts/LiberationSans-Bold.ttf") } },
+        { "Tamil", { QStringLiteral(":/kindrel/fonts/Lohit-Tamil.ttf") } },
     };
     return families;
 }

@@ -112,10 +112,10 @@ void ArtworkTest::imageSizes_data()
     QTest::newRow("splash 1280") << "SplashImage1280.png" << QSize(720, 1280);
     QTest::newRow("splash 1920") << "SplashImage1920.png" << QSize(1080, 1920);
     QTest::newRow("splash 2560") << "SplashImage2560.png" << QSize(1440, 2560);
-    for (const char* theme : {"White", "Black", "LightWood", "DarkWood"})
+    for (const char* theme : { "White", "Black", "LightWood", "DarkWood" })
         QTest::newRow(theme) << QStringLiteral("%1.png").arg(QLatin1String(theme)) << QSize(1024, 1024);
     QTest::newRow("icon") << "kindrel.png" << QSize(512, 512);
-    for (int s : {256, 128, 64, 48})
+    for (int s : { 256, 128, 64, 48 })
         QTest::newRow(qPrintable(QStringLiteral("icon %1").arg(s)))
             << QStringLiteral("kindrel-%1.png").arg(s) << QSize(s, s);
 }
@@ -179,7 +179,8 @@ void ArtworkTest::splashKeepsItsContentInTheMiddle()
 {
     // Shown zoomed and cropped: a 16:9 landscape screen sees only the middle 31.6 % of the
     // height, so everything that differs from the plain paper must sit in that band.
-    const QImage image = QImage(assets + QStringLiteral("/images/SplashImage1920.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage image
+        = QImage(assets + QStringLiteral("/images/SplashImage1920.png")).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!image.isNull());
     const int h = image.height();
     const double visible = 9.0 / 16.0 * 9.0 / 16.0; // portrait image on a landscape screen
@@ -197,25 +198,24 @@ void ArtworkTest::splashKeepsItsContentInTheMiddle()
     }
     QVERIFY(first >= 0);
     QVERIFY2(first >= top && last <= bottom,
-             qPrintable(QStringLiteral("content %1..%2, visible band %3..%4").arg(first).arg(last).arg(top).arg(bottom)));
+        qPrintable(QStringLiteral("content %1..%2, visible band %3..%4").arg(first).arg(last).arg(top).arg(bottom)));
 }
 
 void ArtworkTest::iconsRenderForTheirThemes_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("backgrounds");
-    const QStringList names{QStringLiteral("home"), QStringLiteral("back"), QStringLiteral("menu"),
-                            QStringLiteral("previous"), QStringLiteral("next"), QStringLiteral("book"),
-                            QStringLiteral("bookmark"), QStringLiteral("note"), QStringLiteral("copy"),
-                            QStringLiteral("delete"), QStringLiteral("edit"), QStringLiteral("check"),
-                            QStringLiteral("import"), QStringLiteral("export"), QStringLiteral("restore"),
-                            QStringLiteral("checkbox-checked"), QStringLiteral("checkbox-unchecked"),
-                            QStringLiteral("bible")};
-    const QStringList light{QStringLiteral("White.png"), QStringLiteral("LightWood.png")};
-    const QStringList dark{QStringLiteral("Black.png"), QStringLiteral("DarkWood.png")};
+    const QStringList names { QStringLiteral("home"), QStringLiteral("back"), QStringLiteral("menu"),
+        QStringLiteral("previous"), QStringLiteral("next"), QStringLiteral("book"), QStringLiteral("bookmark"),
+        QStringLiteral("note"), QStringLiteral("copy"), QStringLiteral("delete"), QStringLiteral("edit"),
+        QStringLiteral("check"), QStringLiteral("import"), QStringLiteral("export"), QStringLiteral("restore"),
+        QStringLiteral("checkbox-checked"), QStringLiteral("checkbox-unchecked"), QStringLiteral("bible") };
+    const QStringList light { QStringLiteral("White.png"), QStringLiteral("LightWood.png") };
+    const QStringList dark { QStringLiteral("Black.png"), QStringLiteral("DarkWood.png") };
     for (const QString& name : names) {
         QTest::newRow(qPrintable(name)) << QStringLiteral("icons/%1.svg").arg(name) << light;
-        QTest::newRow(qPrintable(QStringLiteral("dark/") + name)) << QStringLiteral("icons/dark/%1.svg").arg(name) << dark;
+        QTest::newRow(qPrintable(QStringLiteral("dark/") + name))
+            << QStringLiteral("icons/dark/%1.svg").arg(name) << dark;
     }
 }
 
@@ -249,7 +249,7 @@ void ArtworkTest::iconsRenderForTheirThemes()
         const QColor behind = backgroundColour(background);
         QVERIFY(behind.isValid());
         QVERIFY2(contrast(ink, behind) >= 2.0,
-                 qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), background).arg(contrast(ink, behind))));
+            qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), background).arg(contrast(ink, behind))));
     }
 }
 
@@ -258,10 +258,14 @@ void ArtworkTest::fontFamiliesMapToEmbeddedFonts_data()
     QTest::addColumn<QString>("embeddedName");
     QTest::addColumn<QString>("family");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("ArialEmbedded") << "ArialEmbedded" << "Liberation Sans" << false;
-    QTest::newRow("ArialEmbedded bold") << "ArialEmbedded" << "Liberation Sans" << true;
-    QTest::newRow("Tamil") << "Tamil" << "Lohit Tamil" << false;
-    QTest::newRow("other names pass through") << "DejaVu Sans" << "DejaVu Sans" << false;
+    QTest::newRow("ArialEmbedded") << "ArialEmbedded"
+                                   << "Liberation Sans" << false;
+    QTest::newRow("ArialEmbedded bold") << "ArialEmbedded"
+                                        << "Liberation Sans" << true;
+    QTest::newRow("Tamil") << "Tamil"
+                           << "Lohit Tamil" << false;
+    QTest::newRow("other names pass through") << "DejaVu Sans"
+                                              << "DejaVu Sans" << false;
 }
 
 void ArtworkTest::fontFamiliesMapToEmbeddedFonts()

@@ -45,22 +45,22 @@ int main(int argc, char** argv)
 
     bool ok = true;
     // Portrait, 9 : 16, the larger side as the name says.
-    for (int larger : {800, 1280, 1920, 2560})
+    for (int larger : { 800, 1280, 1920, 2560 })
         ok &= save(artwork::splash(QSize(larger * 9 / 16, larger), family), out,
-                   QStringLiteral("SplashImage%1.png").arg(larger));
+            QStringLiteral("SplashImage%1.png").arg(larger));
 
     const QSize background(1024, 1024);
-    ok &= save(artwork::plainBackground(background, QColor(0xfd, 0xfd, 0xfb), QColor(0xf2, 0xf1, 0xed), 11),
-               out, QStringLiteral("White.png"));
-    ok &= save(artwork::plainBackground(background, QColor(0x1c, 0x1c, 0x1e), QColor(0x04, 0x04, 0x05), 12),
-               out, QStringLiteral("Black.png"));
-    ok &= save(artwork::wood(background, {QColor(0xe6, 0xca, 0x9c), QColor(0xb5, 0x86, 0x50), 0.85}, 21),
-               out, QStringLiteral("LightWood.png"));
-    ok &= save(artwork::wood(background, {QColor(0x5c, 0x38, 0x22), QColor(0x26, 0x14, 0x0a), 0.9}, 22),
-               out, QStringLiteral("DarkWood.png"));
+    ok &= save(artwork::plainBackground(background, QColor(0xfd, 0xfd, 0xfb), QColor(0xf2, 0xf1, 0xed), 11), out,
+        QStringLiteral("White.png"));
+    ok &= save(artwork::plainBackground(background, QColor(0x1c, 0x1c, 0x1e), QColor(0x04, 0x04, 0x05), 12), out,
+        QStringLiteral("Black.png"));
+    ok &= save(artwork::wood(background, { QColor(0xe6, 0xca, 0x9c), QColor(0xb5, 0x86, 0x50), 0.85 }, 21), out,
+        QStringLiteral("LightWood.png"));
+    ok &= save(artwork::wood(background, { QColor(0x5c, 0x38, 0x22), QColor(0x26, 0x14, 0x0a), 0.9 }, 22), out,
+        QStringLiteral("DarkWood.png"));
 
     ok &= save(artwork::appIcon(512), out, QStringLiteral("kindrel.png"));
-    for (int size : {256, 128, 64, 48})
+    for (int size : { 256, 128, 64, 48 })
         ok &= save(artwork::appIcon(size), out, QStringLiteral("kindrel-%1.png").arg(size));
     return ok ? 0 : 1;
 }

@@ -21,12 +21,15 @@ double fade(double t)
 
 } // namespace
 
-GradientNoise::GradientNoise(std::uint32_t seed) : seed_(mix(seed + 0x9e3779b9U)) {}
+GradientNoise::GradientNoise(std::uint32_t seed)
+    : seed_(mix(seed + 0x9e3779b9U))
+{
+}
 
 double GradientNoise::gradientDot(int ix, int iy, double dx, double dy) const
 {
-    const std::uint32_t h = mix(seed_ ^ mix(static_cast<std::uint32_t>(ix) * 0x27d4eb2dU
-                                            ^ mix(static_cast<std::uint32_t>(iy) + 0x165667b1U)));
+    const std::uint32_t h = mix(
+        seed_ ^ mix(static_cast<std::uint32_t>(ix) * 0x27d4eb2dU ^ mix(static_cast<std::uint32_t>(iy) + 0x165667b1U)));
     const double angle = (h & 0xffffU) * (2.0 * M_PI / 65536.0);
     return std::cos(angle) * dx + std::sin(angle) * dy;
 }

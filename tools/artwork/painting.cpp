@@ -18,8 +18,7 @@ QColor blend(const QColor& a, const QColor& b, double t)
 {
     t = std::clamp(t, 0.0, 1.0);
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+        float(a.greenF() + (b.greenF() - a.greenF()) * t), float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
 double smoothstep(double edge0, double edge1, double x)
@@ -63,10 +62,10 @@ QPainterPath textLine(double side, double t, double from, double to)
     const int steps = 32;
     for (int i = 0; i <= steps; ++i) {
         const double s = from + (to - from) * i / steps;
-        const QPointF top = cubic({0, -0.20 + in}, {0.14, -0.30 + in}, {0.34, -0.30 + in},
-                                  {0.5 - in, -0.25 + in}, s);
-        const QPointF bottom = cubic({0, 0.29 - in}, {0.14, 0.20 - in}, {0.34, 0.20 - in},
-                                     {0.5 - in, 0.25 - in}, s);
+        const QPointF top
+            = cubic({ 0, -0.20 + in }, { 0.14, -0.30 + in }, { 0.34, -0.30 + in }, { 0.5 - in, -0.25 + in }, s);
+        const QPointF bottom
+            = cubic({ 0, 0.29 - in }, { 0.14, 0.20 - in }, { 0.34, 0.20 - in }, { 0.5 - in, 0.25 - in }, s);
         const QPointF p = top + (bottom - top) * t;
         const QPointF q(side * p.x(), p.y());
         if (i == 0)
@@ -79,8 +78,8 @@ QPainterPath textLine(double side, double t, double from, double to)
 
 } // namespace
 
-void paintBookMark(QPainter& painter, const QRectF& box, const QColor& cover, const QColor& pages,
-                   const QColor& ink, const QColor& ribbon)
+void paintBookMark(QPainter& painter, const QRectF& box, const QColor& cover, const QColor& pages, const QColor& ink,
+    const QColor& ribbon)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -104,8 +103,8 @@ void paintBookMark(QPainter& painter, const QRectF& box, const QColor& cover, co
 
     // A few sheets under the top page give the block its thickness.
     const QColor edge = blend(pages, ink, 0.28);
-    for (double inset : {0.0, 0.012}) {
-        for (double side : {-1.0, 1.0}) {
+    for (double inset : { 0.0, 0.012 }) {
+        for (double side : { -1.0, 1.0 }) {
             painter.setBrush(inset == 0.0 ? edge : pages);
             painter.setPen(Qt::NoPen);
             painter.drawPath(pagePath(side, inset).translated(0, inset == 0.0 ? 0.012 : 0.0));
@@ -116,14 +115,14 @@ void paintBookMark(QPainter& painter, const QRectF& box, const QColor& cover, co
     outline.setJoinStyle(Qt::RoundJoin);
     painter.setPen(outline);
     painter.setBrush(Qt::NoBrush);
-    for (double side : {-1.0, 1.0})
+    for (double side : { -1.0, 1.0 })
         painter.drawPath(pagePath(side, 0.012));
 
     // Lines of text, lighter than the ink so the mark stays calm.
     QPen textPen(blend(pages, ink, 0.38), 0.013);
     textPen.setCapStyle(Qt::RoundCap);
     painter.setPen(textPen);
-    for (double side : {-1.0, 1.0}) {
+    for (double side : { -1.0, 1.0 }) {
         for (int i = 0; i < 5; ++i) {
             const double t = 0.18 + i * 0.155;
             // Lines run from the outer edge on the left page and from the spine on the right;
@@ -192,14 +191,13 @@ QImage splash(QSize size, const QString& family)
     const double gapName = w * 0.045;
     const double gapRule = w * 0.03;
     const double gapTag = w * 0.03;
-    const double total = bookHeight + gapName + nameMetrics.ascent() + nameMetrics.descent()
-                         + gapRule + gapTag + tagMetrics.ascent();
+    const double total
+        = bookHeight + gapName + nameMetrics.ascent() + nameMetrics.descent() + gapRule + gapTag + tagMetrics.ascent();
     const double top = h / 2 - total / 2;
 
-    const QRectF book(w / 2 - bookWidth / 2, top + bookWidth * 0.30 - bookWidth * 0.35, bookWidth,
-                      bookWidth * 0.7);
-    paintBookMark(painter, book, QColor(0x6b, 0x4f, 0x35), QColor(0xfd, 0xf9, 0xf1),
-                  QColor(0x5a, 0x40, 0x2a), QColor(0x9a, 0x32, 0x2b));
+    const QRectF book(w / 2 - bookWidth / 2, top + bookWidth * 0.30 - bookWidth * 0.35, bookWidth, bookWidth * 0.7);
+    paintBookMark(painter, book, QColor(0x6b, 0x4f, 0x35), QColor(0xfd, 0xf9, 0xf1), QColor(0x5a, 0x40, 0x2a),
+        QColor(0x9a, 0x32, 0x2b));
 
     painter.setFont(nameFont);
     painter.setPen(brown);
@@ -214,9 +212,7 @@ QImage splash(QSize size, const QString& family)
     painter.setFont(tagFont);
     painter.setPen(QColor(0x8a, 0x72, 0x58));
     const QString tag = QStringLiteral("BIBLE READER");
-    painter.drawText(QPointF(w / 2 - tagMetrics.horizontalAdvance(tag) / 2,
-                             ruleY + gapTag + tagMetrics.ascent()),
-                     tag);
+    painter.drawText(QPointF(w / 2 - tagMetrics.horizontalAdvance(tag) / 2, ruleY + gapTag + tagMetrics.ascent()), tag);
     painter.end();
     return image;
 }
@@ -276,17 +272,15 @@ QImage wood(QSize size, const WoodPalette& palette, quint32 seed)
             const double fibre = fibres.fractal(bu * 70.0, v * 3.0, 3);
             const double broad = tone.fractal(bu * 0.8, v * 0.7, 3) + 0.5 * tone.at(board * 5.1, 0.5);
 
-            double darkness = palette.contrast * (0.62 * late * marked + 0.10 * fineLine
-                                                  + 0.16 * (fibre + 1.0) / 2.0)
-                              + 0.16 * broad;
+            double darkness = palette.contrast * (0.62 * late * marked + 0.10 * fineLine + 0.16 * (fibre + 1.0) / 2.0)
+                + 0.16 * broad;
             // A faint shadow at each board's edges.
             const double edge = std::min(x - board * boardWidth, (board + 1) * boardWidth - x - 1);
             darkness += 0.3 * (1.0 - smoothstep(0.0, 2.5, edge));
             darkness = std::clamp(darkness, 0.0, 1.0);
             const QColor c = blend(palette.light, palette.dark, darkness);
             const double sheen = 5.0 * fibre;
-            line[x] = qRgb(channel(c.red() + sheen), channel(c.green() + sheen),
-                           channel(c.blue() + sheen * 0.7));
+            line[x] = qRgb(channel(c.red() + sheen), channel(c.green() + sheen), channel(c.blue() + sheen * 0.7));
         }
     }
     return image;
@@ -310,8 +304,8 @@ QImage appIcon(int size)
     // The ribbon hangs below the book, so the box sits a little high to centre what shows.
     const double bookWidth = s * 0.72;
     const QRectF book(s / 2 - bookWidth / 2, s * 0.44 - bookWidth * 0.35, bookWidth, bookWidth * 0.7);
-    paintBookMark(painter, book, QColor(0x3b, 0x29, 0x1a),
-                  QColor(0xfb, 0xf5, 0xe8), QColor(0x3e, 0x2e, 0x20), QColor(0xc0, 0x3b, 0x30));
+    paintBookMark(painter, book, QColor(0x3b, 0x29, 0x1a), QColor(0xfb, 0xf5, 0xe8), QColor(0x3e, 0x2e, 0x20),
+        QColor(0xc0, 0x3b, 0x30));
     painter.end();
     return image;
 }

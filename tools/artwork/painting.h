@@ -10,8 +10,8 @@ class QPainter;
 namespace artwork {
 
 // The open book with its ribbon, centred in `box` (width to height about 1 : 0.7).
-void paintBookMark(QPainter& painter, const QRectF& box, const QColor& cover, const QColor& pages,
-                   const QColor& ink, const QColor& ribbon);
+void paintBookMark(QPainter& painter, const QRectF& box, const QColor& cover, const QColor& pages, const QColor& ink,
+    const QColor& ribbon);
 
 // Portrait splash: everything that matters sits in the middle band, because the image is
 // zoomed to fill the screen and cropped at the edges.
@@ -21,8 +21,8 @@ QImage splash(QSize size, const QString& family);
 QImage plainBackground(QSize size, const QColor& top, const QColor& bottom, quint32 seed);
 
 struct WoodPalette {
-    QColor light;   // early wood, between the grain lines
-    QColor dark;    // late wood, the grain lines themselves
+    QColor light; // early wood, between the grain lines
+    QColor dark; // late wood, the grain lines themselves
     double contrast; // how strongly the lines show
 };
 
