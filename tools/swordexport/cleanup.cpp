@@ -62,6 +62,13 @@ bool startsWithClosingPunctuation(std::string_view s) {
   return false;
 }
 
+bool isStrongsNumber(std::string_view name) {
+  if (name.size() < 2 || name.size() > 6 || (name[0] != 'G' && name[0] != 'H')) return false;
+  for (size_t i = 1; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
 // One word of capitals, such as "ALEPH" or "BETH".
 bool isStanzaLetter(std::string_view title) {
   while (!title.empty() && isSpace(static_cast<unsigned char>(title.front()))) title.remove_prefix(1);
@@ -118,6 +125,12 @@ class Renderer {
       return;
     }
     const std::string_view n = tag.name;
+    if (isStrongsNumber(n)) {
+      // A Strong's number printed as a tag ("<G4571>") by a filter upstream: drop it and the
+      // blank that led up to it.
+      while (!out_.empty() && out_.back() == ' ') out_.pop_back();
+      return;
+    }
     if (n == "note") {
       if (!tag.empty) skip(n);
       afterNote_ = true;
@@ -218,10 +231,23 @@ std::string scrub(std::string s) {
   s = replaceAll(std::move(s), "\u00B6", " ");  // pilcrow paragraph marks
   // USFM character markers that survived an unbalanced conversion: \nd, \nd*, \+nd, \+nd*.
   static const std::regex usfm(R"(\\\+?[a-z]{1,4}\d?\*?)");
-  s = std::regex_replace(s, usfm, " ");
+  std::string out;
+  auto from = s.cbegin();
+  for (std::sregex_iterator it(s.begin(), s.end(), usfm), end; it != end; ++it) {
+    const auto at = s.cbegin() + it->position(0);
+    out.append(from, at);
+    from = at + it->length(0);
+    // Keep a blank only where the marker was the one thing between two words.
+    const bool wordBefore = !out.empty() && !isSpace(static_cast<unsigned char>(out.back()));
+    const bool wordAfter = from != s.cend() && !isSpace(static_cast<unsigned char>(*from)) &&
+                           !startsWithClosingPunctuation(std::string_view(&*from, s.cend() - from));
+    if (wordBefore && wordAfter) out += ' ';
+  }
+  out.append(from, s.cend());
+  s = std::move(out);
   // Strong's numbers rendered as text, e.g. "<G4571>".
-  static const std::regex strongs(R"(<[GH]\d{1,5}>)");
-  s = std::regex_replace(s, strongs, " ");
+  static const std::regex strongs(R"(\s*<[GH]\d{1,5}>)");
+  s = std::regex_replace(s, strongs, "");
   return s;
 }
 

@@ -1,0 +1,260 @@
+// The documents the build generates from the SWORD modules, read with the application's own
+// loaders, as a fresh install and the download library would serve them.
+#include "library/bibletext.h"
+#include "library/catalog.h"
+#include "library/commentary.h"
+#include "model/canon.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <pugixml.hpp>
+
+namespace {
+
+const QString kAssets = QStringLiteral(KINDREL_ASSETS);
+const QString kLibrary = QStringLiteral(KINDREL_LIBRARY);
+
+constexpr int kGenesis = 0, kNumbers = 3, kJob = 17, kPsalms = 18, kJonah = 31, kJohn = 42,
+              kLuke = 41, kActs = 43, kRomans = 44, kThirdJohn = 63, kRevelation = 65;
+
+QString textPath(const QString& name) {
+  return name == QLatin1String("RV1909") ? kLibrary + "/RV1909.xml" : kAssets + "/" + name + ".xml";
+}
+
+std::unique_ptr<BibleText> loadText(const QString& name) {
+  QString error;
+  auto text = BibleText::load(textPath(name), &error);
+  if (!text) qWarning() << name << error;
+  return text;
+}
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::optional<CatalogDocument> loadCatalog(const QString& path) {
+  QString error;
+  auto doc = CatalogDocument::parse(readAll(path), &error);
+  if (!doc) qWarning() << path << error;
+  return doc;
+}
+
+}  // namespace
+
+class TestContent : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void canonShape_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("emptyVerses");
+    QTest::addColumn<bool>("validcheck");
+    QTest::newRow("WEB") << "WEB" << 4 << false;
+    QTest::newRow("KJV") << "KJV" << 0 << false;
+    QTest::newRow("RV1909") << "RV1909" << 0 << true;
+  }
+  // Every book, chapter and verse of the canon, no more and no fewer, read by position as the
+  // reader does; only the download carries the check element in front.
+  void canonShape() {
+    QFETCH(QString, name);
+    QFETCH(int, emptyVerses);
+    QFETCH(bool, validcheck);
+    pugi::xml_document doc;
+    QVERIFY(doc.load_file(textPath(name).toUtf8().constData()));
+    const pugi::xml_node root = doc.document_element();
+    QCOMPARE(QString(root.first_child().name()) == QLatin1String("check"), validcheck);
+    if (validcheck) QCOMPARE(QString(root.first_child().text().get()), QStringLiteral("validcheck"));
+    int books = 0, chapters = 0, verses = 0;
+    for (pugi::xml_node b = root.child("b"); b; b = b.next_sibling("b"), ++books) {
+      int c = 0;
+      for (pugi::xml_node ch = b.child("c"); ch; ch = ch.next_sibling("c"), ++c, ++chapters) {
+        int v = 0;
+        for (pugi::xml_node vs = ch.child("v"); vs; vs = vs.next_sibling("v")) ++v;
+        QVERIFY2(v == canon::verseCount(books, c),
+                 qPrintable(QString("book %1 chapter %2 has %3 verses").arg(books).arg(c + 1).arg(v)));
+        verses += v;
+      }
+      QCOMPARE(c, canon::chapterCount(books));
+    }
+    QCOMPARE(books, canon::kBookCount);
+    QCOMPARE(chapters, canon::kChapterTotal);
+    QCOMPARE(verses, canon::kVerseTotal);
+
+    const auto text = loadText(name);
+    QVERIFY(text);
+    QCOMPARE(text->nonEmptyVerseCount(), canon::kVerseTotal - emptyVerses);
+  }
+
+  void knownVerses_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("book");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("verse");
+    QTest::addColumn<QString>("begins");
+    QTest::addColumn<QString>("ends");
+    // Genesis 1:1: footnote removed without gluing the words together.
+    QTest::newRow("WEB Genesis 1:1") << "WEB" << kGenesis << 0 << 0 << "In the beginning, God created" << "the earth.";
+    QTest::newRow("KJV Genesis 1:1") << "KJV" << kGenesis << 0 << 0 << "In the beginning God created" << "the earth.";
+    QTest::newRow("RV1909 Genesis 1:1") << "RV1909" << kGenesis << 0 << 0 << "EN el principio" << "la tierra.";
+    QTest::newRow("WEB John 3:16") << "WEB" << kJohn << 2 << 15 << "For God so loved the world" << "eternal life.";
+    QTest::newRow("KJV John 3:16") << "KJV" << kJohn << 2 << 15 << "For God so loved the world" << "everlasting life.";
+    QTest::newRow("RV1909 John 3:16") << "RV1909" << kJohn << 2 << 15 << "Porque de tal manera amó Dios" << "vida eterna.";
+    QTest::newRow("WEB Psalm 119:176") << "WEB" << kPsalms << 118 << 175 << "I have gone astray" << "commandments.";
+    QTest::newRow("KJV Psalm 119:176") << "KJV" << kPsalms << 118 << 175 << "I have gone astray" << "commandments.";
+    QTest::newRow("RV1909 Psalm 119:176") << "RV1909" << kPsalms << 118 << 175 << "Yo anduve errante" << "mandamientos.";
+    QTest::newRow("WEB 3 John 14") << "WEB" << kThirdJohn << 0 << 13 << "but I hope to see you soon" << "by name.";
+    QTest::newRow("KJV 3 John 14") << "KJV" << kThirdJohn << 0 << 13 << "But I trust" << "by name.";
+    // Psalm titles open verse 1 in every text, so the three stay aligned.
+    QTest::newRow("WEB Psalm 3:1") << "WEB" << kPsalms << 2 << 0 << "A Psalm by David" << "against me.";
+    QTest::newRow("KJV Psalm 3:1") << "KJV" << kPsalms << 2 << 0 << "A Psalm of David" << "against me.";
+    QTest::newRow("RV1909 Psalm 3:1") << "RV1909" << kPsalms << 2 << 0 << "Salmo de David" << "contra mí.";
+    // Stanza letters are headings, not verse text.
+    QTest::newRow("WEB Psalm 119:1") << "WEB" << kPsalms << 118 << 0 << "Blessed are those" << "law.";
+    // Divine names as the text spells them, without the markup's leftovers.
+    QTest::newRow("KJV Exodus 6:3") << "KJV" << 1 << 5 << 2 << "And I appeared" << "by my name JEHOVAH was I not known to them.";
+    // The doxology at its own three positions, and 14:23 without it.
+    QTest::newRow("WEB Romans 14:23") << "WEB" << kRomans << 13 << 22 << "But he who doubts" << "is sin.";
+    QTest::newRow("WEB Romans 16:25") << "WEB" << kRomans << 15 << 24 << "Now to him who is able" << "long ages,";
+    QTest::newRow("WEB Romans 16:26") << "WEB" << kRomans << 15 << 25 << "but now is revealed" << "all the nations;";
+    QTest::newRow("WEB Romans 16:27") << "WEB" << kRomans << 15 << 26 << "to the only wise God" << "Amen.";
+    // No glossary after the last verse.
+    QTest::newRow("WEB Revelation 22:21") << "WEB" << kRevelation << 21 << 20 << "The grace of the Lord Jesus Christ" << "saints. Amen.";
+    // Spanish chapters that start elsewhere than the KJV's, moved to the KJV positions.
+    QTest::newRow("RV1909 Jonah 1:17") << "RV1909" << kJonah << 0 << 16 << "MAS Jehová había prevenido un gran pez" << "tres noches.";
+    QTest::newRow("RV1909 Jonah 2:1") << "RV1909" << kJonah << 1 << 0 << "Y oró Jonás" << "su Dios,";
+    QTest::newRow("RV1909 Jonah 2:10") << "RV1909" << kJonah << 1 << 9 << "Y mandó Jehová al pez" << "en tierra.";
+    QTest::newRow("RV1909 Numbers 12:16") << "RV1909" << kNumbers << 11 << 15 << "Y DESPUÉS movió el pueblo" << "Parán.";
+    QTest::newRow("RV1909 Numbers 13:33") << "RV1909" << kNumbers << 12 << 32 << "También vimos allí gigantes" << "á ellos.";
+    QTest::newRow("RV1909 Job 38:39") << "RV1909" << kJob << 37 << 38 << "¿CAZARÁS tú la presa" << "leoncillos,";
+    QTest::newRow("RV1909 Job 40:1") << "RV1909" << kJob << 39 << 0 << "A más de eso respondió Jehová" << "y dijo:";
+    QTest::newRow("RV1909 Job 40:6") << "RV1909" << kJob << 39 << 5 << "ENTONCES respondió Jehová á Job" << "y dijo:";
+    QTest::newRow("RV1909 Acts 19:41") << "RV1909" << kActs << 18 << 40 << "Y habiendo dicho esto" << "la concurrencia.";
+  }
+  void knownVerses() {
+    QFETCH(QString, name);
+    QFETCH(int, book);
+    QFETCH(int, chapter);
+    QFETCH(int, verse);
+    QFETCH(QString, begins);
+    QFETCH(QString, ends);
+    static std::map<QString, std::unique_ptr<BibleText>> texts;
+    auto& text = texts[name];
+    if (!text) text = loadText(name);
+    QVERIFY(text);
+    const QString v = text->verse(book, chapter, verse);
+    QVERIFY2(v.startsWith(begins) && v.endsWith(ends), qPrintable(v));
+  }
+
+  void omittedVersesAreEmpty() {
+    const auto web = loadText("WEB");
+    QVERIFY(web);
+    QVERIFY(web->verse(kLuke, 16, 35).isEmpty());
+    QVERIFY(web->verse(kActs, 7, 36).isEmpty());
+    QVERIFY(web->verse(kActs, 14, 33).isEmpty());
+    QVERIFY(web->verse(kActs, 23, 6).isEmpty());
+    QVERIFY(!web->verse(kActs, 7, 35).isEmpty());
+  }
+
+  void commentary() {
+    QString error;
+    const auto cmty = Commentary::load(kAssets + "/CMTY_osis.xml", &error);
+    QVERIFY2(cmty, qPrintable(error));
+    QCOMPARE(cmty->title(), QStringLiteral("Matthew Henry's Concise Commentary on the Whole Bible"));
+    int total = 0;
+    for (int b = 0; b < canon::kBookCount; ++b)
+      for (int c = 0; c < canon::chapterCount(b); ++c) {
+        const int n = cmty->entryCount(b, c);
+        QVERIFY2(n >= 1, qPrintable(QString("book %1 chapter %2 has no entry").arg(b).arg(c + 1)));
+        total += n;
+      }
+    QCOMPARE(total, 4054);
+
+    // Leviticus 19's only entry sits in the chapter's introduction slot.
+    QCOMPARE(cmty->entryCount(2, 18), 1);
+    const QString lev19 = cmty->entry(2, 18, 0);
+    QVERIFY(lev19.contains(QLatin1String("ten commandments")));
+    QVERIFY2(lev19.contains(QLatin1String("ver. 2.")) && !lev19.contains(QLatin1String("#(")), qPrintable(lev19.left(400)));
+    // Psalm 117, the shortest chapter, has its entry; paragraphs are separate lines.
+    QCOMPARE(cmty->entryCount(kPsalms, 116), 1);
+    const QStringList lines = cmty->entry(kPsalms, 116, 0).split('\n');
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines.first(), QStringLiteral("Chapter 117"));
+    for (const QString& line : lines) QVERIFY(!line.trimmed().isEmpty() && line == line.trimmed());
+    // Psalm 108 and the one-chapter books are covered by their introduction slots.
+    QVERIFY(cmty->entryCount(kPsalms, 107) >= 1);
+    QVERIFY(cmty->entry(30, 0, 0).contains(QLatin1String("Edom")));
+    // Linked verses point at their entry instead of repeating it.
+    for (int i = 1; i < cmty->entryCount(kGenesis, 0); ++i)
+      QVERIFY(cmty->entry(kGenesis, 0, i) != cmty->entry(kGenesis, 0, i - 1));
+  }
+
+  void shippedCatalog() {
+    const auto catalog = loadCatalog(kAssets + "/biblesFlex12.xml");
+    QVERIFY(catalog);
+    QCOMPARE(catalog->version, 13);
+    QCOMPARE(catalog->numBibles, 3);
+    QVERIFY(catalog->firstChildIsValidCheck);
+    QCOMPARE(catalog->entries.size(), 3);
+    const QStringList shortNames{"WEB", "KJV", "RV1909"}, files{"WEB.xml", "KJV.xml", "RV1909.xml"};
+    for (int i = 0; i < 3; ++i) {
+      const CatalogEntry& e = catalog->entries[i];
+      QCOMPARE(e.shortName, shortNames[i]);
+      QCOMPARE(e.fileName, files[i]);
+      QVERIFY(e.hasOT && e.hasNT && !e.isRTL);
+      QCOMPARE(e.bookTitles.size(), canon::kBookCount);
+      QCOMPARE(e.shortBookTitles.size(), canon::kBookCount);
+      for (int b = 0; b < canon::kBookCount; ++b)
+        QVERIFY(!e.bookTitles[b].isEmpty() && !e.shortBookTitles[b].isEmpty());
+    }
+    QCOMPARE(catalog->entries[0].bookTitles[8], QStringLiteral("1 Samuel"));
+    QCOMPARE(catalog->entries[1].bookTitles[65], QStringLiteral("Revelation"));
+    QCOMPARE(catalog->entries[2].bookTitles[0], QStringLiteral("Génesis"));
+    QCOMPARE(catalog->entries[2].bookTitles[65], QStringLiteral("Apocalipsis"));
+    QCOMPARE(catalog->entries[2].shortBookTitles[1], QStringLiteral("Éx"));
+
+    QStringList names;
+    QList<int> indexes;
+    for (int i = 0; i < catalog->entries.size(); ++i) {
+      names << catalog->entries[i].name;
+      indexes << i;
+    }
+    sortCatalogNames(names, indexes);
+    QCOMPARE(indexes, (QList<int>{1, 0, 2}));  // "English - K..." < "English - W..." < "Español ..."
+  }
+
+  void libraryCatalogs() {
+    const QByteArray shipped = readAll(kAssets + "/biblesFlex12.xml");
+    QVERIFY(!shipped.isEmpty());
+    QCOMPARE(readAll(kLibrary + "/biblesFlex13.xml"), shipped);
+
+    const auto v13 = loadCatalog(kLibrary + "/biblesFlex13.xml");
+    const auto v14 = loadCatalog(kLibrary + "/biblesFlex14.xml");
+    QVERIFY(v13 && v14);
+    QCOMPARE(v14->version, 14);
+    QCOMPARE(v14->numBibles, 4);
+    QVERIFY(v14->firstChildIsValidCheck);
+    for (int i = 0; i < v13->entries.size(); ++i) {
+      const CatalogEntry &a = v13->entries[i], &b = v14->entries[i];
+      QCOMPARE(b.name, a.name);
+      QCOMPARE(b.fileName, a.fileName);
+      QCOMPARE(b.bookTitles, a.bookTitles);
+      QCOMPARE(b.shortBookTitles, a.shortBookTitles);
+    }
+    const CatalogEntry& hebrew = v14->entries[3];
+    QCOMPARE(hebrew.fileName, QStringLiteral("WLC.xml"));
+    QVERIFY(hebrew.hasOT && !hebrew.hasNT && hebrew.isRTL);
+    QCOMPARE(hebrew.bookTitles.size(), canon::kBookCount);
+    QCOMPARE(hebrew.shortBookTitles.size(), canon::kBookCount);
+    QCOMPARE(hebrew.bookTitles[0], QStringLiteral("בראשית"));
+    QCOMPARE(hebrew.bookTitles[18], QStringLiteral("תהלים"));
+    for (int b = 0; b < 39; ++b) {
+      QVERIFY(hebrew.shortBookTitles[b] != canon::englishShortBookNames().value(b));
+      QVERIFY(hebrew.shortBookTitles[b].front().script() == QChar::Script_Hebrew);
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TestContent)
+#include "tst_content.moc"
