@@ -1,7 +1,6 @@
 #include "cleanup.h"
 
 #include <cstdint>
-#include <regex>
 
 namespace swordexport {
 
@@ -226,29 +225,58 @@ std::string replaceAll(std::string s, std::string_view from, std::string_view to
   return s;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiAlnum(char c) {
+  return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Length of a USFM character marker at s[pos] ("\\nd", "\\nd*", "\\+nd*"), or 0.
+size_t usfmMarkerLength(std::string_view s, size_t pos) {
+  if (s[pos] != '\\') return 0;
+  size_t n = pos + 1;
+  if (n < s.size() && s[n] == '+') ++n;
+  const size_t letters = n;
+  while (n < s.size() && n - letters < 4 && s[n] >= 'a' && s[n] <= 'z') ++n;
+  if (n == letters) return 0;
+  if (n < s.size() && isDigit(s[n])) ++n;
+  if (n < s.size() && s[n] == '*') ++n;
+  return n - pos;
+}
+
+// Length of a Strong's number printed as a tag at s[pos] ("<G4571>"), or 0.
+size_t strongsTagLength(std::string_view s, size_t pos) {
+  if (pos + 3 > s.size() || s[pos] != '<' || (s[pos + 1] != 'G' && s[pos + 1] != 'H')) return 0;
+  size_t n = pos + 2;
+  while (n < s.size() && n - pos - 2 < 5 && isDigit(s[n])) ++n;
+  if (n == pos + 2 || n >= s.size() || s[n] != '>') return 0;
+  return n + 1 - pos;
+}
+
 // Leftovers common to every module once the markup is gone.
 std::string scrub(std::string s) {
   s = replaceAll(std::move(s), "\u00B6", " ");  // pilcrow paragraph marks
-  // USFM character markers that survived an unbalanced conversion: \nd, \nd*, \+nd, \+nd*.
-  static const std::regex usfm(R"(\\\+?[a-z]{1,4}\d?\*?)");
+  // USFM character markers that survived an unbalanced conversion (\nd LORD\+nd*), and
+  // Strong's numbers printed as text ("<G4571>") with the blank that led up to them.
   std::string out;
-  auto from = s.cbegin();
-  for (std::sregex_iterator it(s.begin(), s.end(), usfm), end; it != end; ++it) {
-    const auto at = s.cbegin() + it->position(0);
-    out.append(from, at);
-    from = at + it->length(0);
-    // Keep a blank only where the marker was the one thing between two words.
-    const bool wordBefore = !out.empty() && !isSpace(static_cast<unsigned char>(out.back()));
-    const bool wordAfter = from != s.cend() && !isSpace(static_cast<unsigned char>(*from)) &&
-                           !startsWithClosingPunctuation(std::string_view(&*from, s.cend() - from));
-    if (wordBefore && wordAfter) out += ' ';
+  out.reserve(s.size());
+  for (size_t pos = 0; pos < s.size();) {
+    if (const size_t n = usfmMarkerLength(s, pos)) {
+      pos += n;
+      // Keep a blank only where the marker was the one thing between two words.
+      const bool wordBefore = !out.empty() && !isSpace(static_cast<unsigned char>(out.back()));
+      const bool wordAfter = pos < s.size() && !isSpace(static_cast<unsigned char>(s[pos])) &&
+                             !startsWithClosingPunctuation(std::string_view(s).substr(pos));
+      if (wordBefore && wordAfter) out += ' ';
+      continue;
+    }
+    if (const size_t n = strongsTagLength(s, pos)) {
+      while (!out.empty() && isSpace(static_cast<unsigned char>(out.back()))) out.pop_back();
+      pos += n;
+      continue;
+    }
+    out += s[pos++];
   }
-  out.append(from, s.cend());
-  s = std::move(out);
-  // Strong's numbers rendered as text, e.g. "<G4571>".
-  static const std::regex strongs(R"(\s*<[GH]\d{1,5}>)");
-  s = std::regex_replace(s, strongs, "");
-  return s;
+  return out;
 }
 
 }  // namespace
@@ -322,17 +350,32 @@ std::string verseText(std::string_view osis) {
 
 std::string commentaryText(std::string_view osis) {
   std::string text = scrub(decodeEntities(Renderer(Target::Commentary).run(osis)));
-  // The commentary's own cross references to verses of the chapter survive as "#(18)".
-  static const std::regex verseRef(R"(#\((\d+(?:[-,]\s?\d+)*)\))");
-  text = std::regex_replace(text, verseRef, "$1");
-  return collapseWhiteSpace(text, true);
+  // The commentary's own cross references to verses of the chapter survive as "#(18)" or
+  // "#(11-13)"; keep the numbers.
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    if (text.compare(pos, 2, "#(") == 0 && pos + 2 < text.size() && isDigit(text[pos + 2])) {
+      size_t end = pos + 2;
+      while (end < text.size() && (isDigit(text[end]) || text[end] == '-' || text[end] == ',' || text[end] == ' '))
+        ++end;
+      if (end < text.size() && text[end] == ')') {
+        out.append(text, pos + 2, end - pos - 2);
+        pos = end + 1;
+        continue;
+      }
+    }
+    out += text[pos++];
+  }
+  return collapseWhiteSpace(out, true);
 }
 
 std::string_view cutGlossary(std::string_view osis) {
-  static const std::regex glossary(R"(<div\b[^>]*type="glossary")");
-  std::match_results<std::string_view::const_iterator> m;
-  if (std::regex_search(osis.begin(), osis.end(), m, glossary))
-    return osis.substr(0, static_cast<size_t>(m.position(0)));
+  for (size_t pos = osis.find('<'); pos != std::string_view::npos; pos = osis.find('<', pos + 1)) {
+    Tag tag;
+    if (readTag(osis, pos, tag) == std::string_view::npos) break;
+    if (tag.name == "div" && !tag.closing && attr(tag.attrs, "type") == "glossary") return osis.substr(0, pos);
+  }
   return osis;
 }
 
@@ -394,16 +437,28 @@ std::optional<std::pair<std::string, std::string>> splitBeforeWord(std::string_v
 }
 
 std::optional<std::string> leftover(std::string_view text, bool allowLineFeeds) {
-  static const std::regex entity(R"(&(#\d+|#x[0-9a-fA-F]+|[a-zA-Z]+);)");
-  static const std::regex strongs(R"((^|[^A-Za-z0-9])[GH]\d{2,5}([^A-Za-z0-9]|$))");
-  static const std::regex verseRef(R"(#\(\d)");
-  const std::string s(text);
-  if (s.find('<') != std::string::npos || s.find('>') != std::string::npos) return "markup";
-  if (std::regex_search(s, entity)) return "an entity";
-  if (std::regex_search(s, strongs)) return "a Strong's number";
-  if (s.find("\u00B6") != std::string::npos) return "a pilcrow";
-  if (s.find('\\') != std::string::npos) return "a USFM marker";
-  if (std::regex_search(s, verseRef)) return "a \"#(\" verse reference";
+  const std::string_view s = text;
+  if (s.find('<') != std::string_view::npos || s.find('>') != std::string_view::npos) return "markup";
+  for (size_t pos = s.find('&'); pos != std::string_view::npos; pos = s.find('&', pos + 1)) {
+    // &name; &#38; &#x26;
+    size_t n = pos + 1;
+    if (n < s.size() && s[n] == '#') ++n;
+    if (n < s.size() && (s[n] == 'x' || s[n] == 'X') && n == pos + 2) ++n;
+    const size_t start = n;
+    while (n < s.size() && isAsciiAlnum(s[n])) ++n;
+    if (n > start && n < s.size() && s[n] == ';') return "an entity";
+  }
+  for (size_t pos = 0; pos < s.size(); ++pos) {
+    if ((s[pos] != 'G' && s[pos] != 'H') || (pos > 0 && isAsciiAlnum(s[pos - 1]))) continue;
+    size_t n = pos + 1;
+    while (n < s.size() && isDigit(s[n])) ++n;
+    const size_t digits = n - pos - 1;
+    if (digits >= 2 && digits <= 5 && (n == s.size() || !isAsciiAlnum(s[n]))) return "a Strong's number";
+  }
+  if (s.find("\u00B6") != std::string_view::npos) return "a pilcrow";
+  if (s.find('\\') != std::string_view::npos) return "a USFM marker";
+  for (size_t pos = s.find("#("); pos != std::string_view::npos; pos = s.find("#(", pos + 1))
+    if (pos + 2 < s.size() && isDigit(s[pos + 2])) return "a \"#(\" verse reference";
   for (const char ch : s) {
     const auto c = static_cast<unsigned char>(ch);
     if (c == '\n' && allowLineFeeds) continue;
