@@ -76,9 +76,9 @@ Grid emptyGrid() {
   return g;
 }
 
-// MHCC's packaged configuration names the zCom4 driver, but its index has the 10-byte records
-// of zCom; opened as zCom4 every entry reads empty. We correct the driver only when the index
-// size proves the record width, so a repackaged module is not misread.
+// Debian's MHCC configuration names the zCom4 driver, but the module's index has the 10-byte
+// records of zCom; read as zCom4 every entry comes out empty or misplaced. We switch a zCom4
+// module to zCom only when the size of its Old Testament index proves 10-byte records.
 class Library : public sword::SWMgr {
  public:
   explicit Library(const std::string& path) : SWMgr(path.c_str(), false, nullptr, false, false) {
@@ -90,14 +90,14 @@ class Library : public sword::SWMgr {
   sword::SWModule* createModule(const char* name, const char* driver,
                                 sword::ConfigEntMap& section) override {
     std::string drv = driver ? driver : "";
-    if (drv == "zCom4") {
+    const char* v11nName = section["Versification"].length() ? section["Versification"].c_str() : "KJV";
+    const sword::VersificationMgr::System* v11n =
+        sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(v11nName);
+    if (drv == "zCom4" && v11n) {
       std::string dataPath = section["AbsoluteDataPath"].c_str();
       if (dataPath.empty()) dataPath = std::string(prefixPath) + "/" + section["DataPath"].c_str();
       std::error_code ec;
       const auto size = fs::file_size(fs::path(dataPath) / "ot.bzv", ec);
-      const sword::VersificationMgr::System* v11n =
-          sword::VersificationMgr::getSystemVersificationMgr()->getVersificationSystem(
-              section["Versification"].length() ? section["Versification"].c_str() : "KJV");
       // Slots of the Old Testament index: every verse plus the testament, book and chapter
       // headings, counted from 0 up to the last verse of the last Old Testament book.
       const int otBooks = v11n->getBMAX()[0];
