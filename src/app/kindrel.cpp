@@ -33,6 +33,7 @@ struct ScreenEntry {
 // Every screen the stack can show, by the name screens use to open it.
 const ScreenEntry kScreens[] = {
     {"kindrelHomeView", "app/KindrelHomeScreen.qml"},
+    {"ReadBibleView", "views/ReadBibleScreen.qml"},
 };
 } // namespace
 

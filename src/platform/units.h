@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtGlobal>
+#include <algorithm>
+
+// Layouts are written in units for a 240 dpi screen; one unit is 2/3 of a logical pixel
+// (a dp), so a 360 dp phone is 540 units wide.
+namespace units {
+
+inline constexpr double kPixelsPerUnit = 2.0 / 3.0;
+
+inline double toPixels(double u) { return u * kPixelsPerUnit; }
+inline double fromPixels(double px) { return px / kPixelsPerUnit; }
+// Fonts take whole pixels; the text area's measuring and its labels round the same way.
+inline int fontPixels(double u) { return std::max(1, qRound(u * kPixelsPerUnit)); }
+
+} // namespace units

@@ -1,0 +1,119 @@
+#include "views/chapterlayout.h"
+
+#include "platform/embeddedfonts.h"
+#include "platform/units.h"
+
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+ChapterLayout::ChapterLayout(const ChapterContent* content, double widthPx, double topPx)
+    : content_(content), width_(widthPx), top_(topPx), heights_(size_t(content->rows.size()), 0),
+      ys_(size_t(content->rows.size()), 0)
+{
+}
+
+double ChapterLayout::rowPadding()
+{
+    return units::toPixels(20);
+}
+
+QFont ChapterLayout::fontFor(const ChapterLabel& label)
+{
+    QFont font;
+    if (!label.family.isEmpty())
+        font.setFamily(embeddedfonts::family(label.family));
+    font.setPixelSize(units::fontPixels(label.fontSize));
+    font.setBold(label.bold);
+    return font;
+}
+
+double ChapterLayout::labelHeight(const ChapterLabel& label, double widthPx)
+{
+    if (!label.present())
+        return 0;
+    // The same engine, font, width and wrapping as the label that will show it.
+    QTextLayout layout((label.rtl ? QChar(0x200F) : QChar(0x200E)) + label.text, fontFor(label));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(label.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(false);
+    const double lineWidth = std::floor(label.maxWidth * widthPx);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        height += line.height();
+    }
+    layout.endLayout();
+    return std::ceil(height);
+}
+
+double ChapterLayout::measureRow(int row) const
+{
+    const ChapterRow& r = content_->rows.at(row);
+    const double h = std::max({labelHeight(r.number, width_), labelHeight(r.text1, width_), labelHeight(r.text2, width_)});
+    return std::ceil(rowPadding() + h);
+}
+
+void ChapterLayout::measureUpTo(int row)
+{
+    row = std::min(row, rowCount() - 1);
+    while (measured_ <= row) {
+        ys_[size_t(measured_)] = measured_ == 0 ? top_ : ys_[size_t(measured_ - 1)] + heights_[size_t(measured_ - 1)];
+        heights_[size_t(measured_)] = measureRow(measured_);
+        ++measured_;
+    }
+}
+
+void ChapterLayout::measureUntil(double y)
+{
+    while (measured_ < rowCount() && (measured_ == 0 || ys_[size_t(measured_ - 1)] + heights_[size_t(measured_ - 1)] < y))
+        measureUpTo(measured_);
+}
+
+bool ChapterLayout::measureSome(int budget)
+{
+    if (complete())
+        return false;
+    measureUpTo(measured_ + budget - 1);
+    return !complete();
+}
+
+double ChapterLayout::rowY(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return 0;
+    measureUpTo(row);
+    return ys_[size_t(row)];
+}
+
+double ChapterLayout::rowHeight(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return 0;
+    measureUpTo(row);
+    return heights_[size_t(row)];
+}
+
+int ChapterLayout::rowAt(double y)
+{
+    measureUntil(y + 1);
+    if (measured_ == 0)
+        return -1;
+    auto it = std::upper_bound(ys_.begin(), ys_.begin() + measured_, y);
+    return std::max(0, int(it - ys_.begin()) - 1);
+}
+
+double ChapterLayout::contentHeight() const
+{
+    if (measured_ == 0)
+        return top_;
+    const double bottom = ys_[size_t(measured_ - 1)] + heights_[size_t(measured_ - 1)];
+    if (complete())
+        return bottom;
+    const double average = (bottom - top_) / measured_;
+    return bottom + average * (rowCount() - measured_);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "views/chaptercontent.h"
+
+#include <QFont>
+#include <vector>
+
+// Exact vertical positions of the chapter's rows for one text-area width. Rows are measured
+// with the same text layout the labels use, on demand from the top, so the first screen of
+// a long chapter is ready long before its last verse has been measured.
+class ChapterLayout {
+public:
+    ChapterLayout() = default;
+    ChapterLayout(const ChapterContent* content, double widthPx, double topPx);
+
+    int rowCount() const { return int(heights_.size()); }
+    double rowY(int row);      // exact; measures the rows above it
+    double rowHeight(int row); // exact
+    int rowAt(double y);       // the row under content position y
+    // Exact once everything is measured; before that, measured rows plus an estimate.
+    double contentHeight() const;
+    bool complete() const { return measured_ == rowCount(); }
+
+    void measureUpTo(int row);
+    void measureUntil(double y); // every row that starts above y
+    // Measures about `budget` rows; false once nothing is left.
+    bool measureSome(int budget);
+
+    static double labelHeight(const ChapterLabel& label, double widthPx);
+    static QFont fontFor(const ChapterLabel& label);
+    static double rowPadding(); // space above each row's text, pixels
+
+private:
+    double measureRow(int row) const;
+
+    const ChapterContent* content_ = nullptr;
+    double width_ = 0;
+    double top_ = 0; // where the first row begins (below the Bible choice row)
+    int measured_ = 0;
+    std::vector<double> heights_;
+    std::vector<double> ys_;
+};

@@ -1,0 +1,140 @@
+#include "views/chapterrowsmodel.h"
+
+#include "model/global.h"
+#include "platform/units.h"
+
+#include <algorithm>
+
+namespace {
+
+// A label's paragraph direction is ours to decide, not the text's: a leading mark fixes it.
+QString directed(const ChapterLabel& label)
+{
+    return (label.rtl ? QChar(0x200F) : QChar(0x200E)) + label.text;
+}
+
+} // namespace
+
+ChapterRowsModel::ChapterRowsModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void ChapterRowsModel::reset(const ChapterContent* content, ChapterLayout* layout, double widthPx)
+{
+    beginResetModel();
+    content_ = content;
+    layout_ = layout;
+    width_ = widthPx;
+    first_ = 0;
+    count_ = 0;
+    endResetModel();
+}
+
+void ChapterRowsModel::setWindow(double top, double bottom)
+{
+    if (!layout_ || layout_->rowCount() == 0)
+        return;
+    const int from = std::max(0, layout_->rowAt(top));
+    int to = layout_->rowAt(bottom);
+    to = std::max(from, to);
+    const int last = first_ + count_ - 1;
+    if (count_ == 0 || to < first_ || from > last) {
+        if (count_ > 0) {
+            beginRemoveRows({}, 0, count_ - 1);
+            count_ = 0;
+            endRemoveRows();
+        }
+        beginInsertRows({}, 0, to - from);
+        first_ = from;
+        count_ = to - from + 1;
+        endInsertRows();
+        return;
+    }
+    // Grow or shrink at the two ends, so rows that stay keep their items.
+    if (from > first_) {
+        beginRemoveRows({}, 0, from - first_ - 1);
+        count_ -= from - first_;
+        first_ = from;
+        endRemoveRows();
+    }
+    if (to < first_ + count_ - 1) {
+        beginRemoveRows({}, to - first_ + 1, count_ - 1);
+        count_ = to - first_ + 1;
+        endRemoveRows();
+    }
+    if (from < first_) {
+        beginInsertRows({}, 0, first_ - from - 1);
+        count_ += first_ - from;
+        first_ = from;
+        endInsertRows();
+    }
+    if (to > first_ + count_ - 1) {
+        beginInsertRows({}, count_, to - first_);
+        count_ = to - first_ + 1;
+        endInsertRows();
+    }
+}
+
+void ChapterRowsModel::highlightsChanged()
+{
+    if (count_ > 0)
+        emit dataChanged(index(0), index(count_ - 1), {HighlightRole});
+}
+
+int ChapterRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count_;
+}
+
+QColor ChapterRowsModel::highlightColour(int code)
+{
+    static const QRgb colours[] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xEEEE00, 0xFFB800, 0x340736};
+    if (code < 0 || code > 6)
+        return Qt::transparent;
+    QColor c(colours[code]);
+    c.setAlphaF(code == 0 ? 0 : 0.3f);
+    return c;
+}
+
+QVariant ChapterRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!content_ || !index.isValid() || index.row() >= count_)
+        return {};
+    const int row = first_ + index.row();
+    const ChapterRow& r = content_->rows.at(row);
+    switch (role) {
+    case RowIndexRole: return row;
+    case IdnumRole: return r.idnum;
+    case YRole: return layout_->rowY(row);
+    case HeightRole: return layout_->rowHeight(row);
+    case NumberTextRole: return r.number.text;
+    case Text1Role: return directed(r.text1);
+    case Text2Role: return directed(r.text2);
+    case Family1Role: return r.text1.family;
+    case Family2Role: return r.text2.family;
+    case Rtl1Role: return r.text1.rtl;
+    case Rtl2Role: return r.text2.rtl;
+    case X1Role: return r.text1.x * width_;
+    case Width1Role: return r.text1.maxWidth * width_;
+    case X2Role: return r.text2.x * width_;
+    case Width2Role: return r.text2.maxWidth * width_;
+    case HasText2Role: return r.text2.present();
+    case HighlightRole:
+        return r.idnum == 0 ? QColor(Qt::transparent)
+                            : highlightColour(Global::highlights.at(Global::currentBook, Global::currentCh, r.idnum - 1));
+    case FontSizeRole: return units::fontPixels(r.text1.fontSize);
+    case NumberFontSizeRole: return units::fontPixels(r.number.fontSize);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> ChapterRowsModel::roleNames() const
+{
+    return {
+        {RowIndexRole, "rowIndex"},   {IdnumRole, "idnum"},       {YRole, "rowY"},
+        {HeightRole, "rowHeight"},    {NumberTextRole, "numberText"}, {Text1Role, "text1"},
+        {Text2Role, "text2"},         {Family1Role, "family1"},   {Family2Role, "family2"},
+        {Rtl1Role, "rtl1"},           {Rtl2Role, "rtl2"},         {X1Role, "x1"},
+        {Width1Role, "width1"},       {X2Role, "x2"},             {Width2Role, "width2"},
+        {HasText2Role, "hasText2"},   {HighlightRole, "highlight"}, {FontSizeRole, "textFontSize"},
+        {NumberFontSizeRole, "numberFontSize"},
+    };
+}

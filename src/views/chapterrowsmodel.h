@@ -1,0 +1,55 @@
+#pragma once
+
+#include "views/chapterlayout.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+
+// The rows of the chapter that lie in or near the visible part of the text area, with their
+// exact positions. Only these get items, so a long chapter costs no more than a short one.
+class ChapterRowsModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        RowIndexRole = Qt::UserRole + 1,
+        IdnumRole,
+        YRole,
+        HeightRole,
+        NumberTextRole,
+        Text1Role,
+        Text2Role,
+        Family1Role,
+        Family2Role,
+        Rtl1Role,
+        Rtl2Role,
+        X1Role,
+        Width1Role,
+        X2Role,
+        Width2Role,
+        HasText2Role,
+        HighlightRole, // background colour with its opacity in the alpha channel
+        FontSizeRole,
+        NumberFontSizeRole,
+    };
+
+    explicit ChapterRowsModel(QObject* parent = nullptr);
+
+    void reset(const ChapterContent* content, ChapterLayout* layout, double widthPx);
+    // Shows the rows that meet [top - margin, bottom + margin].
+    void setWindow(double top, double bottom);
+    void highlightsChanged();
+    int firstRow() const { return first_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    static QColor highlightColour(int code);
+
+private:
+    const ChapterContent* content_ = nullptr;
+    ChapterLayout* layout_ = nullptr;
+    double width_ = 0;
+    int first_ = 0;
+    int count_ = 0;
+};

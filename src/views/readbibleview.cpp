@@ -1,0 +1,409 @@
+#include "views/readbibleview.h"
+
+#include "app/kindrel.h"
+#include "model/canon.h"
+#include "model/global.h"
+#include "platform/timekeeper.h"
+#include "platform/units.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kScrollSettleMs = 1000;
+constexpr double kBibleRowUnits = 65;
+constexpr int kMeasureChunk = 40;
+
+void save()
+{
+    if (kindrel* app = kindrel::instance())
+        app->saveSharedObjectData();
+}
+
+void recordHistory()
+{
+    if (kindrel* app = kindrel::instance())
+        app->updateHistory();
+}
+
+} // namespace
+
+ReadBibleView::ReadBibleView(QObject* parent) : QObject(parent), rows_(this) {}
+
+ReadBibleView::~ReadBibleView()
+{
+    deactivateView();
+}
+
+QColor ReadBibleView::themeTextColour(int theme)
+{
+    return (theme == 1 || theme == 3) ? QColor(QRgb(0xFFFFFF)) : QColor(QRgb(0x000000));
+}
+
+double ReadBibleView::bibleRowHeight() const
+{
+    return units::toPixels(kBibleRowUnits);
+}
+
+bool ReadBibleView::parallel() const
+{
+    return Global::parallelMode;
+}
+
+QVariant ReadBibleView::navigationVerse() const
+{
+    return navigationVerse_ == -2 ? QVariant() : QVariant(navigationVerse_);
+}
+
+void ReadBibleView::clearNavigationVerse()
+{
+    if (navigationVerse_ == -2)
+        return;
+    navigationVerse_ = -2;
+    emit navigationVerseChanged();
+}
+
+void ReadBibleView::initView(const QVariant& navigation)
+{
+    bool isVerse = false;
+    const int verse = navigation.toInt(&isVerse);
+    navigationVerse_ = navigation.isValid() && !navigation.isNull() && isVerse ? verse : -2;
+    buildBibleList();
+    fontColor_ = themeTextColour(Global::theme);
+    emit notesBoxChanged();
+    emit tabsChanged();
+    initialised_ = true;
+    loadBibleText();
+    save();
+}
+
+void ReadBibleView::buildBibleList()
+{
+    biblesDP_.clear();
+    biblesDDIndex_.clear();
+    bible1index_ = 0;
+    bible2index_ = 0;
+    for (int i : std::as_const(Global::bibleIndexSorted)) {
+        if (!Global::bibleExists.value(i))
+            continue;
+        if (i == Global::bible1selected)
+            bible1index_ = int(biblesDP_.size());
+        if (i == Global::bible2selected)
+            bible2index_ = int(biblesDP_.size());
+        biblesDP_ << Global::bibleShortNames.value(i);
+        biblesDDIndex_ << i;
+    }
+}
+
+void ReadBibleView::loadBibleText()
+{
+    content_ = ChapterContent::build(ChapterContent::layoutFromSettings());
+    layout_ = ChapterLayout(&content_, width_, bibleRowHeight());
+    // Before the screen has its width nothing is measured; the rebuild after the first
+    // layout pass does it at the real width.
+    if (width_ > 0) {
+        const double target = navigationVerse_ != -2 ? 0 : Global::scroller1pos;
+        layout_.measureUntil(target + viewHeight_ * 2);
+        if (navigationVerse_ != -2)
+            layout_.measureUpTo(navigationVerse_ + 2);
+    }
+    rows_.reset(&content_, &layout_, width_);
+    ++rebuilds_;
+    emit chapterChanged();
+    emit contentHeightChanged();
+    restoreScroll();
+    if (width_ > 0) {
+        rows_.setWindow(viewTop_ - viewHeight_, viewTop_ + viewHeight_ * 2);
+        continueMeasuring();
+    }
+    drawHighlights();
+    emit tabsChanged();
+}
+
+void ReadBibleView::restoreScroll()
+{
+    if (navigationVerse_ != -2) {
+        const int verse = navigationVerse_;
+        Timekeeper::current().defer(this, [this, verse] { scrollToVerse(verse); });
+    } else {
+        viewTop_ = Global::scroller1pos;
+        emit scroller1PositionRequested(Global::scroller1pos);
+    }
+    emit scroller2PositionRequested(Global::scroller2pos);
+}
+
+void ReadBibleView::continueMeasuring()
+{
+    if (measuringScheduled_ || layout_.complete())
+        return;
+    measuringScheduled_ = true;
+    Timekeeper::current().defer(this, [this] {
+        measuringScheduled_ = false;
+        layout_.measureSome(kMeasureChunk);
+        emit contentHeightChanged();
+        continueMeasuring();
+    });
+}
+
+void ReadBibleView::setViewport(double contentY, double height)
+{
+    viewTop_ = contentY;
+    viewHeight_ = height;
+    if (width_ <= 0 || layout_.rowCount() == 0)
+        return;
+    const bool wasComplete = layout_.complete();
+    layout_.measureUntil(contentY + height * 2);
+    rows_.setWindow(contentY - height, contentY + height * 2);
+    if (!wasComplete)
+        emit contentHeightChanged();
+}
+
+double ReadBibleView::rowY(int row)
+{
+    return layout_.rowY(row);
+}
+
+double ReadBibleView::rowHeight(int row)
+{
+    return layout_.rowHeight(row);
+}
+
+void ReadBibleView::resizeHandler(double textAreaWidth)
+{
+    if (textAreaWidth == width_ && initialised_ && rebuilds_ > 1)
+        return;
+    width_ = textAreaWidth;
+    if (resizePending_)
+        return;
+    resizePending_ = true;
+    // Deferred to the next update, so the rebuild sees the width the new layout settled on.
+    Timekeeper::current().defer(this, [this] {
+        resizePending_ = false;
+        if (initialised_)
+            loadBibleText();
+    });
+}
+
+void ReadBibleView::textAreaHeightChanged(double textAreaWidth, double notesPanelHeight)
+{
+    pendingBarsWidth_ = textAreaWidth;
+    pendingNotesHeight_ = notesPanelHeight;
+    if (barsPending_)
+        return;
+    barsPending_ = true;
+    Timekeeper::current().defer(this, [this] {
+        arrangeBars();
+        barsPending_ = false;
+    });
+}
+
+void ReadBibleView::arrangeBars()
+{
+    Timekeeper& time = Timekeeper::current();
+    if (noteButtonsTimeoutID != -1)
+        time.cancel(noteButtonsTimeoutID);
+    if (verseSelectedTimeoutID != -1) {
+        time.cancel(verseSelectedTimeoutID);
+        endVerseSelection();
+    }
+    if (units::fromPixels(pendingBarsWidth_) < 700) {
+        highlighterButtons_ = {u"redButton"_qs, u"greenButton"_qs, u"blueButton"_qs, u"yellowButton"_qs, u"clearButton"_qs};
+        noteButtons_ = {u"prevNoteButton"_qs, u"nextNoteButton"_qs, u"editNoteButton"_qs, u"noteBoxDD"_qs};
+    } else {
+        highlighterButtons_ = {u"redButton"_qs,    u"greenButton"_qs,  u"blueButton"_qs, u"yellowButton"_qs,
+                               u"orangeButton"_qs, u"purpleButton"_qs, u"clearButton"_qs};
+        noteButtons_ = {u"prevNoteButton"_qs, u"nextNoteButton"_qs,     u"noteButtonsSpacer1"_qs,
+                        u"editNoteButton"_qs, u"noteButtonsSpacer2"_qs, u"noteBoxDD"_qs};
+    }
+    noteButtonHeight_ = units::fromPixels(pendingNotesHeight_) < 150 ? 50 : 65;
+    emit barsChanged();
+}
+
+void ReadBibleView::endVerseSelection()
+{
+    if (verseSelected_ == -1)
+        return;
+    verseSelected_ = -1;
+    emit verseSelectedChanged();
+}
+
+void ReadBibleView::moveTo(int book, int chapter)
+{
+    endVerseSelection();
+    Global::currentBook = book;
+    Global::currentCh = chapter;
+    Global::currentCommentary = 0;
+    Global::currentNote = 0;
+    Global::scroller1pos = 0;
+    Global::scroller2pos = 0;
+    clearNavigationVerse();
+    recordHistory();
+    loadBibleText();
+}
+
+void ReadBibleView::goPrev()
+{
+    if (Global::currentCh > 0)
+        moveTo(Global::currentBook, Global::currentCh - 1);
+    else if (Global::currentBook > 0)
+        moveTo(Global::currentBook - 1, canon::chapterCount(Global::currentBook - 1) - 1);
+}
+
+void ReadBibleView::goNext()
+{
+    if (Global::currentCh < canon::chapterCount(Global::currentBook) - 1)
+        moveTo(Global::currentBook, Global::currentCh + 1);
+    else if (Global::currentBook < canon::kBookCount - 1)
+        moveTo(Global::currentBook + 1, 0);
+}
+
+void ReadBibleView::handleSwipe(int offsetX)
+{
+    if (offsetX == 1)
+        goPrev();
+    else if (offsetX == -1)
+        goNext();
+}
+
+QStringList ReadBibleView::tabLabels() const
+{
+    QStringList labels;
+    for (const TabEntry& t : std::as_const(Global::tabVerse))
+        labels << Global::shortBookNames.value(t.book) + u' ' + QString::number(t.chapter + 1);
+    return labels;
+}
+
+int ReadBibleView::currentTab() const
+{
+    return Global::currentTab;
+}
+
+void ReadBibleView::goToTab(int n)
+{
+    if (n < 0 || n >= Global::tabVerse.size())
+        return;
+    Global::currentTab = n;
+    Global::currentBook = Global::tabVerse[n].book;
+    Global::currentCh = Global::tabVerse[n].chapter;
+    Global::currentCommentary = 0;
+    Global::currentNote = 0;
+    Global::scroller1pos = Global::tabVerse[n].offset;
+    Global::scroller2pos = 0;
+    clearNavigationVerse();
+    endVerseSelection();
+    recordHistory();
+    loadBibleText();
+}
+
+void ReadBibleView::setBible1(int position)
+{
+    if (position < 0 || position >= biblesDDIndex_.size())
+        return;
+    bible1index_ = position;
+    Global::bible1selected = biblesDDIndex_.at(position);
+    save();
+    if (kindrel* app = kindrel::instance()) {
+        app->loadBible1();
+        app->setupBibleBooknames();
+    }
+    loadBibleText();
+}
+
+void ReadBibleView::setBible2(int position)
+{
+    if (position < 0 || position >= biblesDDIndex_.size())
+        return;
+    bible2index_ = position;
+    Global::bible2selected = biblesDDIndex_.at(position);
+    save();
+    if (kindrel* app = kindrel::instance()) {
+        app->loadBible2();
+        app->setupBibleBooknames();
+    }
+    loadBibleText();
+}
+
+double ReadBibleView::notesShare() const
+{
+    return Global::notesToggle ? std::clamp(Global::noteBoxSize, 0.0, 100.0) / 100.0 : 0.0;
+}
+
+QString ReadBibleView::toggleNotesLabel() const
+{
+    return Global::notesToggle ? u"Notes Off"_qs : u"Notes On"_qs;
+}
+
+QString ReadBibleView::toggleParallelLabel() const
+{
+    return Global::parallelMode ? u"Parallel Off"_qs : u"Parallel On"_qs;
+}
+
+void ReadBibleView::toggleNotesBox()
+{
+    Global::notesToggle = !Global::notesToggle;
+    save();
+    emit notesBoxChanged();
+}
+
+void ReadBibleView::toggleParallel()
+{
+    Global::parallelMode = !Global::parallelMode;
+    save();
+    loadBibleText();
+}
+
+void ReadBibleView::scroller1OnScroll(double y)
+{
+    lastScroller1_ = y;
+    Timekeeper::current().arm(timeoutID1, kScrollSettleMs, this, [this] {
+        Global::scroller1pos = lastScroller1_;
+        save();
+    });
+}
+
+void ReadBibleView::scroller2OnScroll(double y)
+{
+    lastScroller2_ = y;
+    Timekeeper::current().arm(timeoutID2, kScrollSettleMs, this, [this] {
+        Global::scroller2pos = lastScroller2_;
+        save();
+    });
+}
+
+void ReadBibleView::deactivateView()
+{
+    Timekeeper& time = Timekeeper::current();
+    bool pending = false;
+    if (timeoutID1 != -1 && time.isPending(timeoutID1)) {
+        time.cancel(timeoutID1);
+        Global::scroller1pos = lastScroller1_;
+        pending = true;
+    }
+    if (timeoutID2 != -1 && time.isPending(timeoutID2)) {
+        time.cancel(timeoutID2);
+        Global::scroller2pos = lastScroller2_;
+        pending = true;
+    }
+    if (pending)
+        save();
+}
+
+void ReadBibleView::scrollToVerse(int verse)
+{
+    const int row = verse + 1;
+    if (row < 0 || row >= layout_.rowCount() || width_ <= 0)
+        return;
+    const double y = layout_.rowY(row) - units::toPixels(20);
+    layout_.measureUntil(y + viewHeight_ * 2);
+    emit contentHeightChanged();
+    viewTop_ = y;
+    rows_.setWindow(y - viewHeight_, y + viewHeight_ * 2);
+    emit scroller1PositionRequested(y);
+    Global::scroller1pos = y;
+    save();
+}
+
+void ReadBibleView::drawHighlights()
+{
+    rows_.highlightsChanged();
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "views/chapterlayout.h"
+#include "views/chapterrowsmodel.h"
+
+#include <QColor>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+// The reader: the chapter of the reading position in one of three layouts, the five tabs,
+// previous and next across the canon, the translation lists, the shares of the height and
+// the bars that depend on the text area's size. The QML screen lays it out and calls in.
+class ReadBibleView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ChapterRowsModel* rows READ rows CONSTANT)
+    Q_PROPERTY(int layout READ layout NOTIFY chapterChanged)
+    Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged)
+    Q_PROPERTY(double bibleRowHeight READ bibleRowHeight CONSTANT)
+    Q_PROPERTY(QStringList biblesDP READ biblesDP NOTIFY chapterChanged)
+    Q_PROPERTY(int bible1index READ bible1index NOTIFY chapterChanged)
+    Q_PROPERTY(int bible2index READ bible2index NOTIFY chapterChanged)
+    Q_PROPERTY(bool parallel READ parallel NOTIFY chapterChanged)
+    Q_PROPERTY(QColor fontColor READ fontColor NOTIFY chapterChanged)
+    Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY tabsChanged)
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY tabsChanged)
+    Q_PROPERTY(double notesShare READ notesShare NOTIFY notesBoxChanged)
+    Q_PROPERTY(QString toggleNotesLabel READ toggleNotesLabel NOTIFY notesBoxChanged)
+    Q_PROPERTY(QString toggleParallelLabel READ toggleParallelLabel NOTIFY chapterChanged)
+    Q_PROPERTY(QStringList highlighterButtons READ highlighterButtons NOTIFY barsChanged)
+    Q_PROPERTY(QStringList noteButtons READ noteButtons NOTIFY barsChanged)
+    Q_PROPERTY(double noteButtonHeight READ noteButtonHeight NOTIFY barsChanged)
+    Q_PROPERTY(int verseSelected READ verseSelected NOTIFY verseSelectedChanged)
+    Q_PROPERTY(QVariant navigationVerse READ navigationVerse NOTIFY navigationVerseChanged)
+    Q_PROPERTY(int rebuildCount READ rebuildCount NOTIFY chapterChanged)
+
+public:
+    explicit ReadBibleView(QObject* parent = nullptr);
+    ~ReadBibleView() override;
+
+    // Set-up, once per screen instance; `navigation` is an optional 0-based verse index.
+    Q_INVOKABLE void initView(const QVariant& navigation);
+    Q_INVOKABLE void loadBibleText();
+
+    // Geometry reported by the screen, in logical pixels.
+    Q_INVOKABLE void resizeHandler(double textAreaWidth);
+    Q_INVOKABLE void textAreaHeightChanged(double textAreaWidth, double notesPanelHeight);
+    Q_INVOKABLE void setViewport(double contentY, double height);
+
+    Q_INVOKABLE void goPrev();
+    Q_INVOKABLE void goNext();
+    Q_INVOKABLE void handleSwipe(int offsetX);
+    Q_INVOKABLE void goToTab(int n);
+    Q_INVOKABLE void setBible1(int position);
+    Q_INVOKABLE void setBible2(int position);
+    Q_INVOKABLE void toggleNotesBox();
+    Q_INVOKABLE void toggleParallel();
+    Q_INVOKABLE void scroller1OnScroll(double y);
+    Q_INVOKABLE void scroller2OnScroll(double y);
+    Q_INVOKABLE void scrollToVerse(int verse);
+    Q_INVOKABLE void drawHighlights();
+    // The screen is covered or left: a scroll position still waiting to be saved is saved now.
+    Q_INVOKABLE void deactivateView();
+
+    // The y of a row of the chapter content (row 0 the header, v + 1 verse v), exact.
+    Q_INVOKABLE double rowY(int row);
+    Q_INVOKABLE double rowHeight(int row);
+
+    ChapterRowsModel* rows() { return &rows_; }
+    int layout() const { return int(content_.layout); }
+    double contentHeight() const { return layout_.contentHeight(); }
+    double bibleRowHeight() const;
+    QStringList biblesDP() const { return biblesDP_; }
+    int bible1index() const { return bible1index_; }
+    int bible2index() const { return bible2index_; }
+    bool parallel() const;
+    QColor fontColor() const { return fontColor_; }
+    QStringList tabLabels() const;
+    int currentTab() const;
+    double notesShare() const;
+    QString toggleNotesLabel() const;
+    QString toggleParallelLabel() const;
+    QStringList highlighterButtons() const { return highlighterButtons_; }
+    QStringList noteButtons() const { return noteButtons_; }
+    double noteButtonHeight() const { return noteButtonHeight_; }
+    int verseSelected() const { return verseSelected_; }
+    QVariant navigationVerse() const;
+    int rebuildCount() const { return rebuilds_; }
+
+    const ChapterContent& content() const { return content_; }
+    static QColor themeTextColour(int theme);
+
+signals:
+    void chapterChanged();
+    void contentHeightChanged();
+    void tabsChanged();
+    void notesBoxChanged();
+    void barsChanged();
+    void verseSelectedChanged();
+    void navigationVerseChanged();
+    // The screen moves its scrollers to these positions.
+    void scroller1PositionRequested(double y);
+    void scroller2PositionRequested(double y);
+
+private:
+    void buildBibleList();
+    void arrangeBars();
+    void moveTo(int book, int chapter);
+    void endVerseSelection();
+    void restoreScroll();
+    void continueMeasuring();
+    void clearNavigationVerse();
+
+    ChapterContent content_;
+    ChapterLayout layout_;
+    ChapterRowsModel rows_;
+    QStringList biblesDP_;
+    QList<int> biblesDDIndex_;
+    int bible1index_ = 0;
+    int bible2index_ = 0;
+    QColor fontColor_;
+    double width_ = 0;
+    double viewTop_ = 0;
+    double viewHeight_ = 0;
+    bool initialised_ = false;
+    bool resizePending_ = false;
+    bool barsPending_ = false;
+    bool measuringScheduled_ = false;
+    int navigationVerse_ = -2; // -2: none; -1 the header; v a verse
+    QStringList highlighterButtons_;
+    QStringList noteButtons_;
+    double noteButtonHeight_ = 65;
+    double pendingBarsWidth_ = 0;
+    double pendingNotesHeight_ = 0;
+    int rebuilds_ = 0;
+
+    int timeoutID1 = -1;
+    int timeoutID2 = -1;
+    int verseSelectedTimeoutID = -1;
+    int noteButtonsTimeoutID = -1;
+    int verseSelected_ = -1;
+    double lastScroller1_ = 0;
+    double lastScroller2_ = 0;
+};
