@@ -34,7 +34,10 @@ double ChapterLayout::labelHeight(const ChapterLabel& label, double widthPx)
     if (!label.present())
         return 0;
     // The same engine, font, width and wrapping as the label that will show it.
-    QTextLayout layout((label.rtl ? QChar(0x200F) : QChar(0x200E)) + label.text, fontFor(label));
+    // Line feeds break lines the way the label shows them.
+    QString text = (label.rtl ? QChar(0x200F) : QChar(0x200E)) + label.text;
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, fontFor(label));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(label.rtl ? Qt::RightToLeft : Qt::LeftToRight);

@@ -7,6 +7,7 @@
 #include "platform/units.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,7 +43,7 @@ QColor ReadBibleView::themeTextColour(int theme)
 
 double ReadBibleView::bibleRowHeight() const
 {
-    return units::toPixels(kBibleRowUnits);
+    return std::round(units::toPixels(kBibleRowUnits));
 }
 
 bool ReadBibleView::parallel() const
@@ -52,14 +53,14 @@ bool ReadBibleView::parallel() const
 
 QVariant ReadBibleView::navigationVerse() const
 {
-    return navigationVerse_ == -2 ? QVariant() : QVariant(navigationVerse_);
+    return navigationVerse_ ? QVariant(*navigationVerse_) : QVariant();
 }
 
 void ReadBibleView::clearNavigationVerse()
 {
-    if (navigationVerse_ == -2)
+    if (!navigationVerse_)
         return;
-    navigationVerse_ = -2;
+    navigationVerse_.reset();
     emit navigationVerseChanged();
 }
 
@@ -67,7 +68,8 @@ void ReadBibleView::initView(const QVariant& navigation)
 {
     bool isVerse = false;
     const int verse = navigation.toInt(&isVerse);
-    navigationVerse_ = navigation.isValid() && !navigation.isNull() && isVerse ? verse : -2;
+    if (navigation.isValid() && !navigation.isNull() && isVerse)
+        navigationVerse_ = verse;
     buildBibleList();
     fontColor_ = themeTextColour(Global::theme);
     emit notesBoxChanged();
@@ -102,10 +104,10 @@ void ReadBibleView::loadBibleText()
     // Before the screen has its width nothing is measured; the rebuild after the first
     // layout pass does it at the real width.
     if (width_ > 0) {
-        const double target = navigationVerse_ != -2 ? 0 : Global::scroller1pos;
+        const double target = navigationVerse_ ? 0 : Global::scroller1pos;
         layout_.measureUntil(target + viewHeight_ * 2);
-        if (navigationVerse_ != -2)
-            layout_.measureUpTo(navigationVerse_ + 2);
+        if (navigationVerse_)
+            layout_.measureUpTo(*navigationVerse_ + 2);
     }
     rows_.reset(&content_, &layout_, width_);
     ++rebuilds_;
@@ -122,8 +124,8 @@ void ReadBibleView::loadBibleText()
 
 void ReadBibleView::restoreScroll()
 {
-    if (navigationVerse_ != -2) {
-        const int verse = navigationVerse_;
+    if (navigationVerse_) {
+        const int verse = *navigationVerse_;
         Timekeeper::current().defer(this, [this, verse] { scrollToVerse(verse); });
     } else {
         viewTop_ = Global::scroller1pos;
@@ -393,7 +395,8 @@ void ReadBibleView::scrollToVerse(int verse)
     const int row = verse + 1;
     if (row < 0 || row >= layout_.rowCount() || width_ <= 0)
         return;
-    const double y = layout_.rowY(row) - units::toPixels(20);
+    // Whole pixels: the scroller settles on them, and the stored offset must be where it stands.
+    const double y = std::round(layout_.rowY(row) - units::toPixels(20));
     layout_.measureUntil(y + viewHeight_ * 2);
     emit contentHeightChanged();
     viewTop_ = y;

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
 // The reader: the chapter of the reading position in one of three layouts, the five tabs,
 // previous and next across the canon, the translation lists, the shares of the height and
@@ -129,7 +130,7 @@ private:
     bool resizePending_ = false;
     bool barsPending_ = false;
     bool measuringScheduled_ = false;
-    int navigationVerse_ = -2; // -2: none; -1 the header; v a verse
+    std::optional<int> navigationVerse_; // -1 the header, v a verse
     QStringList highlighterButtons_;
     QStringList noteButtons_;
     double noteButtonHeight_ = 65;
