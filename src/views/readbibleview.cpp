@@ -72,6 +72,7 @@ void ReadBibleView::initView(const QVariant& navigation)
         navigationVerse_ = verse;
     buildBibleList();
     fontColor_ = themeTextColour(Global::theme);
+    emit setUpChanged();
     emit notesBoxChanged();
     emit tabsChanged();
     initialised_ = true;
@@ -111,11 +112,18 @@ void ReadBibleView::loadBibleText()
     }
     rows_.reset(&content_, &layout_, width_);
     ++rebuilds_;
+    // The lists keep their items between rebuilds; only a change of choice or layout reaches them.
+    if (shownLayout_ != content_.layout || shownBible1_ != bible1index_ || shownBible2_ != bible2index_) {
+        shownLayout_ = content_.layout;
+        shownBible1_ = bible1index_;
+        shownBible2_ = bible2index_;
+        emit biblesChanged();
+    }
     emit chapterChanged();
     emit contentHeightChanged();
     restoreScroll();
     if (width_ > 0) {
-        rows_.setWindow(viewTop_ - viewHeight_, viewTop_ + viewHeight_ * 2);
+        rows_.setWindow(viewTop_ - viewHeight_ / 2, viewTop_ + viewHeight_ * 1.5);
         continueMeasuring();
     }
     drawHighlights();
@@ -155,7 +163,7 @@ void ReadBibleView::setViewport(double contentY, double height)
         return;
     const bool wasComplete = layout_.complete();
     layout_.measureUntil(contentY + height * 2);
-    rows_.setWindow(contentY - height, contentY + height * 2);
+    rows_.setWindow(contentY - height / 2, contentY + height * 1.5);
     if (!wasComplete)
         emit contentHeightChanged();
 }
@@ -400,7 +408,7 @@ void ReadBibleView::scrollToVerse(int verse)
     layout_.measureUntil(y + viewHeight_ * 2);
     emit contentHeightChanged();
     viewTop_ = y;
-    rows_.setWindow(y - viewHeight_, y + viewHeight_ * 2);
+    rows_.setWindow(y - viewHeight_ / 2, y + viewHeight_ * 1.5);
     emit scroller1PositionRequested(y);
     Global::scroller1pos = y;
     save();

@@ -21,16 +21,16 @@ class ReadBibleView : public QObject {
     Q_PROPERTY(int layout READ layout NOTIFY chapterChanged)
     Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged)
     Q_PROPERTY(double bibleRowHeight READ bibleRowHeight CONSTANT)
-    Q_PROPERTY(QStringList biblesDP READ biblesDP NOTIFY chapterChanged)
-    Q_PROPERTY(int bible1index READ bible1index NOTIFY chapterChanged)
-    Q_PROPERTY(int bible2index READ bible2index NOTIFY chapterChanged)
-    Q_PROPERTY(bool parallel READ parallel NOTIFY chapterChanged)
-    Q_PROPERTY(QColor fontColor READ fontColor NOTIFY chapterChanged)
+    Q_PROPERTY(QStringList biblesDP READ biblesDP NOTIFY setUpChanged)
+    Q_PROPERTY(int bible1index READ bible1index NOTIFY biblesChanged)
+    Q_PROPERTY(int bible2index READ bible2index NOTIFY biblesChanged)
+    Q_PROPERTY(bool parallel READ parallel NOTIFY biblesChanged)
+    Q_PROPERTY(QColor fontColor READ fontColor NOTIFY setUpChanged)
     Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY tabsChanged)
     Q_PROPERTY(int currentTab READ currentTab NOTIFY tabsChanged)
     Q_PROPERTY(double notesShare READ notesShare NOTIFY notesBoxChanged)
     Q_PROPERTY(QString toggleNotesLabel READ toggleNotesLabel NOTIFY notesBoxChanged)
-    Q_PROPERTY(QString toggleParallelLabel READ toggleParallelLabel NOTIFY chapterChanged)
+    Q_PROPERTY(QString toggleParallelLabel READ toggleParallelLabel NOTIFY biblesChanged)
     Q_PROPERTY(QStringList highlighterButtons READ highlighterButtons NOTIFY barsChanged)
     Q_PROPERTY(QStringList noteButtons READ noteButtons NOTIFY barsChanged)
     Q_PROPERTY(double noteButtonHeight READ noteButtonHeight NOTIFY barsChanged)
@@ -95,6 +95,8 @@ public:
     static QColor themeTextColour(int theme);
 
 signals:
+    void setUpChanged();
+    void biblesChanged();
     void chapterChanged();
     void contentHeightChanged();
     void tabsChanged();
@@ -137,6 +139,9 @@ private:
     double pendingBarsWidth_ = 0;
     double pendingNotesHeight_ = 0;
     int rebuilds_ = 0;
+    std::optional<ChapterLayoutKind> shownLayout_;
+    int shownBible1_ = -1;
+    int shownBible2_ = -1;
 
     int timeoutID1 = -1;
     int timeoutID2 = -1;

@@ -1,0 +1,176 @@
+// A chapter rebuild, from the rebuild call to the first frame, beside a bare ListView of
+// the same texts drawn in the same window.
+#include "app/kindrel.h"
+#include "benchsupport.h"
+#include "library/bibletext.h"
+#include "model/canon.h"
+#include "model/global.h"
+#include "views/readbibleview.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <benchmark/benchmark.h>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+namespace {
+
+struct Reader {
+    QTemporaryDir dir;
+    std::unique_ptr<kindrel> app;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+
+    QQuickItem* find(QQuickItem* root, const QString& name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem* c : root->childItems())
+            if (QQuickItem* f = find(c, name))
+                return f;
+        return nullptr;
+    }
+
+    ReadBibleView* open(int book, int chapter, bool sideBySide, bool parallel)
+    {
+        AppOptions o;
+        o.dataDir = dir.filePath(QStringLiteral("data"));
+        o.assetsDir = QFileInfo(QStringLiteral(KINDREL_ASSETS)).absolutePath();
+        o.homeDir = dir.filePath(QStringLiteral("home"));
+        Global::reset();
+        app = std::make_unique<kindrel>(o, ScreenInfo{});
+        app->init();
+        Global::currentBook = book;
+        Global::currentCh = chapter;
+        Global::parallelMode = parallel;
+        Global::sidebysideMode = sideBySide;
+        engine = std::make_unique<QQmlApplicationEngine>();
+        app->showMainWindow(*engine);
+        window = qobject_cast<QQuickWindow*>(app->mainWindow());
+        window->resize(360, 640);
+        app->pushScreen(QStringLiteral("ReadBibleView"));
+        ReadBibleView* view = nullptr;
+        [[maybe_unused]] const bool opened = QTest::qWaitFor([&] {
+            QQuickItem* s = find(window->contentItem(), QStringLiteral("ReadBibleView"));
+            view = s ? s->property("view").value<ReadBibleView*>() : nullptr;
+            return view && view->rebuildCount() >= 2;
+        }, 5000);
+        QTest::qWait(50);
+        return view;
+    }
+};
+
+// What a frame of the reader's window costs without a rebuild, to set beside the rebuild.
+void grabOnly(benchmark::State& state, int book, int chapter, bool sideBySide, bool parallel)
+{
+    if (shippedAsset("WEB.xml").isEmpty()) {
+        state.SkipWithError("shipped assets not built");
+        return;
+    }
+    Reader r;
+    if (!r.open(book, chapter, sideBySide, parallel)) {
+        state.SkipWithError("reader did not open");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r.window->grabWindow());
+}
+
+void rebuild(benchmark::State& state, int book, int chapter, bool sideBySide, bool parallel)
+{
+    if (shippedAsset("WEB.xml").isEmpty()) {
+        state.SkipWithError("shipped assets not built");
+        return;
+    }
+    Reader r;
+    ReadBibleView* view = r.open(book, chapter, sideBySide, parallel);
+    if (!view) {
+        state.SkipWithError("reader did not open");
+        return;
+    }
+    for (auto _ : state) {
+        view->loadBibleText();
+        benchmark::DoNotOptimize(r.window->grabWindow());
+    }
+}
+
+// The floor: a ListView of the same rows (number and one or two wrapped texts), rebuilt by
+// giving it its model again, in a window of the same size.
+void bareListView(benchmark::State& state, int book, int chapter, bool sideBySide)
+{
+    if (shippedAsset("WEB.xml").isEmpty()) {
+        state.SkipWithError("shipped assets not built");
+        return;
+    }
+    auto web = BibleText::load(shippedAsset("WEB.xml"));
+    auto kjv = BibleText::load(shippedAsset("KJV.xml"));
+    QVariantList rows;
+    for (int v = 0; v < canon::verseCount(book, chapter); ++v)
+        rows << QVariantMap{{QStringLiteral("n"), v + 1},
+                            {QStringLiteral("a"), web->verse(book, chapter, v)},
+                            {QStringLiteral("b"), sideBySide ? kjv->verse(book, chapter, v) : QString()}};
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        Window {
+            width: 360; height: 640; visible: true
+            property var rows: []
+            ListView {
+                anchors.fill: parent
+                model: rows
+                delegate: Item {
+                    width: ListView.view.width
+                    height: Math.max(a.contentHeight, b.contentHeight) + 13
+                    Text { x: 9; y: 13; width: 27; text: modelData.n; font.bold: true; font.pixelSize: 15 }
+                    Text { id: a; x: 36; y: 13; width: modelData.b === "" ? 315 : 153; wrapMode: Text.Wrap
+                           text: modelData.a + "\n"; font.pixelSize: 17 }
+                    Text { id: b; x: 198; y: 13; width: 153; wrapMode: Text.Wrap; visible: modelData.b !== ""
+                           text: modelData.b + "\n"; font.pixelSize: 17 }
+                }
+            }
+        })", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    QTest::qWait(50);
+    for (auto _ : state) {
+        window->setProperty("rows", QVariantList{});
+        window->setProperty("rows", rows);
+        benchmark::DoNotOptimize(window->grabWindow());
+    }
+}
+
+void BM_Rebuild_Psalm119_SideBySide(benchmark::State& s) { rebuild(s, 18, 118, true, true); }
+void BM_Floor_ListView_Psalm119_SideBySide(benchmark::State& s) { bareListView(s, 18, 118, true); }
+void BM_Rebuild_Genesis1_Single(benchmark::State& s) { rebuild(s, 0, 0, false, false); }
+void BM_FrameOnly_Psalm119_SideBySide(benchmark::State& s) { grabOnly(s, 18, 118, true, true); }
+void BM_FrameOnly_Genesis1_Single(benchmark::State& s) { grabOnly(s, 0, 0, false, false); }
+void BM_Floor_ListView_Genesis1_Single(benchmark::State& s) { bareListView(s, 0, 0, false); }
+
+} // namespace
+
+BENCHMARK(BM_Rebuild_Psalm119_SideBySide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_ListView_Psalm119_SideBySide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rebuild_Genesis1_Single)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_ListView_Genesis1_Single)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOnly_Psalm119_SideBySide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOnly_Genesis1_Single)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
