@@ -31,7 +31,11 @@ std::optional<AppOptions> AppOptions::fromArguments(const QStringList& arguments
                                         QStringLiteral("Base address of the catalog and download servers."),
                                         QStringLiteral("url"));
     const QCommandLineOption dumpState(QStringLiteral("dump-state"), QStringLiteral("Print the stored record as JSON and exit."));
-    parser.addOptions({help, dataDir, assetsDir, homeDir, libraryUrl, dumpState});
+    QCommandLineOption probe(QStringLiteral("startup-probe"),
+                             QStringLiteral("Measure the time to the first frame of a screen, then quit."),
+                             QStringLiteral("screen"));
+    probe.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({help, dataDir, assetsDir, homeDir, libraryUrl, dumpState, probe});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText() + u'\n' + parser.helpText();
@@ -62,6 +66,7 @@ std::optional<AppOptions> AppOptions::fromArguments(const QStringList& arguments
         }
     }
     o.dumpState = parser.isSet(dumpState);
+    o.startupProbe = parser.value(probe);
     return o;
 }
 

@@ -13,6 +13,7 @@ struct AppOptions {
     QString homeDir;   // the user's home folder
     QUrl libraryUrl;   // base of the catalog and Bible download servers
     bool dumpState = false;
+    QString startupProbe; // a screen name: report the time to its first frame, then quit
 
     // Parses the arguments; on --help or an error returns nothing and fills `message` and `exitCode`.
     static std::optional<AppOptions> fromArguments(const QStringList& arguments, QString* message, int* exitCode);

@@ -1,8 +1,10 @@
 #include "app/appoptions.h"
 #include "app/kindrel.h"
+#include "app/startupprobe.h"
 #include "app/statedump.h"
 
 #include <QCborValue>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -35,6 +37,8 @@ int dumpState(const AppOptions& options)
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     QCoreApplication::setApplicationName(QStringLiteral("kindrel"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kindrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KINDREL_VERSION));
@@ -60,5 +64,7 @@ int main(int argc, char** argv)
     QQmlApplicationEngine engine;
     if (!app.showMainWindow(engine))
         return 1;
+    if (!options->startupProbe.isEmpty())
+        new StartupProbe(app, options->startupProbe, sinceMain);
     return application->exec();
 }

@@ -1,0 +1,55 @@
+#include "app/startupprobe.h"
+
+#include "app/kindrel.h"
+#include "views/readbibleview.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <cstdio>
+
+namespace {
+
+QQuickItem* findNamed(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+StartupProbe::StartupProbe(kindrel& app, QString screen, const QElapsedTimer& sinceMain)
+    : QObject(&app), app_(app), screen_(std::move(screen)), sinceMain_(sinceMain)
+{
+    auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+    connect(window, &QQuickWindow::frameSwapped, this, &StartupProbe::frameShown, Qt::QueuedConnection);
+}
+
+void StartupProbe::frameShown()
+{
+    if (!app_.started())
+        return;
+    auto* window = qobject_cast<QQuickWindow*>(app_.mainWindow());
+    if (screen_ != u"kindrelHomeView" && !pushed_) {
+        pushed_ = true;
+        app_.pushScreen(screen_);
+        window->update();
+        return;
+    }
+    QQuickItem* shown = findNamed(window->contentItem(), screen_);
+    if (!shown)
+        return;
+    if (auto* view = shown->property("view").value<ReadBibleView*>(); view && view->rebuildCount() < 2) {
+        window->update();
+        return;
+    }
+    std::printf("first frame of %s after %lld ms\n", qPrintable(screen_), sinceMain_.elapsed());
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+}
