@@ -34,6 +34,8 @@ struct ScreenEntry {
 const ScreenEntry kScreens[] = {
     {"kindrelHomeView", "app/KindrelHomeScreen.qml"},
     {"ReadBibleView", "views/ReadBibleScreen.qml"},
+    {"BooksView", "views/BooksScreen.qml"},
+    {"ChaptersView", "views/ChaptersScreen.qml"},
 };
 } // namespace
 

@@ -1,0 +1,158 @@
+#include "views/booksview.h"
+#include "views/chaptersview.h"
+#include "views/readbibleview.h"
+#include "testsupport.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+using namespace testsupport;
+
+namespace {
+
+QStringList numbers(int first, int step, int last)
+{
+    QStringList out;
+    for (int k = first; k <= last; k += step)
+        out << QString::number(k);
+    return out;
+}
+
+void tap(QQuickWindow* window, QQuickItem* item)
+{
+    QVERIFY(item);
+    // The stack takes no input while a screen slides in.
+    QQuickItem* stack = findItem(window->contentItem(), u"viewStack"_qs);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+QQuickItem* listRow(QQuickItem* list, int index)
+{
+    // The delegates of a list, in the order they sit.
+    QList<QQuickItem*> rows;
+    for (QQuickItem* content : list->childItems())
+        for (QQuickItem* row : content->childItems())
+            if (row->property("text").isValid())
+                rows << row;
+    std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    return index < rows.size() ? rows[index] : nullptr;
+}
+
+} // namespace
+
+class PickersTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+
+    void dealing_data()
+    {
+        QTest::addColumn<int>("book");
+        QTest::addColumn<QStringList>("column1");
+        QTest::addColumn<QStringList>("column2");
+        QTest::addColumn<QStringList>("column3");
+        QTest::newRow("Genesis, 50 chapters") << 0 << numbers(1, 3, 49) << numbers(2, 3, 50) << numbers(3, 3, 48);
+        QTest::newRow("Joel, 3 chapters") << 28 << QStringList{u"1"_qs} << QStringList{u"2"_qs} << QStringList{u"3"_qs};
+        QTest::newRow("Haggai, 2 chapters") << 36 << QStringList{u"1"_qs} << QStringList{u"2"_qs} << QStringList{};
+        QTest::newRow("Jude, 1 chapter") << 64 << QStringList{u"1"_qs} << QStringList{} << QStringList{};
+        QTest::newRow("Psalms, 150 chapters") << 18 << numbers(1, 3, 148) << numbers(2, 3, 149) << numbers(3, 3, 150);
+    }
+    void dealing()
+    {
+        QFETCH(int, book);
+        QFETCH(QStringList, column1);
+        QFETCH(QStringList, column2);
+        QFETCH(QStringList, column3);
+        Global::bookNames = canon::englishBookNames();
+        ChaptersView view;
+        QCOMPARE(view.title(), u"Book Chapters"_qs);
+        view.initChapterLists(book);
+        QCOMPARE(view.column1(), column1);
+        QCOMPARE(view.column2(), column2);
+        QCOMPARE(view.column3(), column3);
+        QCOMPARE(view.title(), canon::englishBookNames()[book]);
+    }
+
+    void choosingAChapterFollowsTheEntryRule()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::history = {{0, 49}, {3, 3}};
+        Global::scroller1pos = 300;
+        Global::currentCommentary = 4;
+        ChaptersView view;
+        view.initChapterLists(0);
+        view.readBible(1, 16); // the 17th item of the second column: chapter 50
+        QCOMPARE(Global::currentBook, 0);
+        QCOMPARE(Global::currentCh, 49);
+        QCOMPARE(Global::scroller1pos, 0.0);
+        QCOMPARE(Global::currentCommentary, 0);
+        QCOMPARE(Global::history, (QList<HistoryEntry>{{3, 3}, {0, 49}})); // moved, not repeated
+        QCOMPARE(f.app->storedRecord().value(u"currentCh"_qs).toInteger(), 49);
+        view.readBible(2, 16); // no chapter 51
+        QCOMPARE(Global::currentCh, 49);
+    }
+
+    void booksListsAndSizes()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        BooksView view;
+        view.initBooksLists();
+        QCOMPARE(view.otBooks().size(), 39);
+        QCOMPARE(view.ntBooks().size(), 27);
+        QCOMPARE(view.otBooks().constLast(), u"WEB Book 39"_qs);
+        QCOMPARE(view.ntBooks().constFirst(), u"WEB Book 40"_qs);
+        QCOMPARE(view.fontSize(), 24.0);
+        Global::superSized = true;
+        view.initBooksLists();
+        QCOMPARE(view.fontSize(), 72.0);
+    }
+
+    // From the home screen to a chapter by taps: books, chapters, reader.
+    void tapsFromBooksToTheReader()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        kindrel app(f.options, ScreenInfo{});
+        app.init();
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        window->resize(360, 640);
+        QTRY_VERIFY(findItem(window->contentItem(), u"kindrelHomeView"_qs));
+        app.pushScreen(u"BooksView"_qs);
+        QTRY_VERIFY(findItem(window->contentItem(), u"NTBooksList"_qs));
+        QQuickItem* nt = findItem(window->contentItem(), u"NTBooksList"_qs);
+        QTRY_VERIFY(listRow(nt, 0));
+        QCOMPARE(listRow(nt, 0)->property("text").toString(), u"WEB Book 40"_qs);
+        tap(window, listRow(nt, 0));
+
+        QTRY_VERIFY(findItem(window->contentItem(), u"ChaptersView"_qs));
+        QQuickItem* chapters = findItem(window->contentItem(), u"ChaptersView"_qs);
+        QCOMPARE(chapters->property("view").value<ChaptersView*>()->book(), 39);
+        QTRY_COMPARE(findItem(chapters, u"title"_qs)->property("text").toString(), u"WEB Book 40"_qs);
+        QQuickItem* column2 = findItem(chapters, u"chapterList2"_qs);
+        QTRY_VERIFY(listRow(column2, 1));
+        tap(window, listRow(column2, 1)); // chapter 5
+
+        QTRY_VERIFY(findItem(window->contentItem(), u"ReadBibleView"_qs));
+        QCOMPARE(Global::currentBook, 39);
+        QCOMPARE(Global::currentCh, 4);
+        QCOMPARE(Global::history.last(), (HistoryEntry{39, 4}));
+        QQuickItem* stack = findItem(window->contentItem(), u"viewStack"_qs);
+        QCOMPARE(stack->property("depth").toInt(), 4);
+    }
+};
+
+QTEST_MAIN(PickersTest)
+#include "tst_pickers.moc"
