@@ -434,6 +434,31 @@ private slots:
         QVERIFY(again.item(u"tab1"_qs)->isEnabled());
     }
 
+    void turningTheDeviceKeepsTheVerseAtTheTop()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::currentBook = 18;
+        Global::currentCh = 118;
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        ReadBibleView* view = w.readerView();
+        auto* scroller = w.item(u"scroller1"_qs);
+        const double top = std::round(view->rowY(51) + view->rowHeight(51) / 3);
+        scroller->setProperty("contentY", top);
+        QCoreApplication::processEvents();
+        const int rebuilds = view->rebuildCount();
+        w.window->resize(640, 360);
+        QTRY_VERIFY(view->rebuildCount() > rebuilds);
+        QCoreApplication::processEvents();
+        const double y = scroller->property("contentY").toDouble();
+        QVERIFY2(y >= view->rowY(51) && y < view->rowY(51) + view->rowHeight(51),
+                 qPrintable(u"top %1, verse 51 at %2"_qs.arg(y).arg(view->rowY(51))));
+        QCOMPARE(Global::scroller1pos, y);
+    }
+
     void openedAtAVerse_data()
     {
         QTest::addColumn<int>("verse");

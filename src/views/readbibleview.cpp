@@ -132,10 +132,19 @@ void ReadBibleView::loadBibleText()
 
 void ReadBibleView::restoreScroll()
 {
-    if (navigationVerse_) {
+    if (anchor_ && width_ > 0) {
+        const Anchor a = *std::exchange(anchor_, std::nullopt);
+        const double y = std::round(layout_.rowY(a.row) + a.fraction * layout_.rowHeight(a.row));
+        layout_.measureUntil(y + viewHeight_ * 2);
+        Global::scroller1pos = y;
+        viewTop_ = y;
+        emit contentHeightChanged();
+        emit scroller1PositionRequested(y);
+    } else if (navigationVerse_) {
         const int verse = *navigationVerse_;
         Timekeeper::current().defer(this, [this, verse] { scrollToVerse(verse); });
     } else {
+        anchor_.reset();
         viewTop_ = Global::scroller1pos;
         emit scroller1PositionRequested(Global::scroller1pos);
     }
@@ -182,6 +191,14 @@ void ReadBibleView::resizeHandler(double textAreaWidth)
 {
     if (textAreaWidth == width_ && initialised_ && rebuilds_ > 1)
         return;
+    // A turn of the device keeps the verse that was at the top, not the pixel offset.
+    if (width_ > 0 && layout_.rowCount() > 0 && !anchor_) {
+        const int row = layout_.rowAt(viewTop_);
+        if (row >= 0) {
+            const double height = layout_.rowHeight(row);
+            anchor_ = Anchor{row, height > 0 ? (viewTop_ - layout_.rowY(row)) / height : 0};
+        }
+    }
     width_ = textAreaWidth;
     if (resizePending_)
         return;

@@ -140,6 +140,12 @@ private:
     double pendingNotesHeight_ = 0;
     int rebuilds_ = 0;
     std::optional<ChapterLayoutKind> shownLayout_;
+    // The row at the top of the text area and how far into it, kept across a change of width.
+    struct Anchor {
+        int row;
+        double fraction;
+    };
+    std::optional<Anchor> anchor_;
     int shownBible1_ = -1;
     int shownBible2_ = -1;
 
