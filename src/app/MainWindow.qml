@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Kindrel
 
 ApplicationWindow {
     id: window
@@ -7,7 +8,7 @@ ApplicationWindow {
     height: 640
     visible: true
     title: "Kindrel"
-    color: "white"
+    color: Theme.backdropColor
 
     // The view stack; C++ drives it through these three functions.
     function pushScreen(url, data) {
@@ -21,13 +22,29 @@ ApplicationWindow {
         stack.pop(null)
     }
 
+    // The current theme's skin, behind every screen; screens keep their own background clear.
+    background: Loader {
+        id: skin
+        objectName: "skinLoader"
+        // Bound here: the window resizes its background only when its own size changes.
+        width: window.width
+        height: window.height
+        source: App.skinName !== "" ? "../skins/" + App.skinName + ".qml" : ""
+    }
+
     StackView {
         id: stack
         objectName: "viewStack"
         anchors.fill: parent
         focus: true
-        Keys.onEscapePressed: window.popScreen()
-        Keys.onBackPressed: window.popScreen()
+    }
+
+    // Escape on a desktop and the device's back key leave the screen on top; an open list
+    // or menu takes the key first and closes.
+    Shortcut {
+        sequences: [StandardKey.Cancel, "Back"]
+        enabled: App.started
+        onActivated: window.popScreen()
     }
 
     MultiDPISplashScreen {

@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import Kindrel
+
+// The bar at the top of every screen: a navigation area on the left, the title, and an
+// action area on the right. The title takes the room the two areas leave.
+Rectangle {
+    id: bar
+    objectName: "actionBar"
+    property string title
+    property alias navigationItems: navigationArea.data
+    property alias actionItems: actionArea.data
+    readonly property real gap: Units.px(8)
+
+    implicitHeight: Units.px(Theme.buttonHeight) + 2 * gap
+    gradient: Gradient {
+        GradientStop { position: 0; color: "#55595d" }
+        GradientStop { position: 1; color: "#2b2d2f" }
+    }
+
+    Row {
+        id: navigationArea
+        objectName: "navigationArea"
+        anchors { left: parent.left; leftMargin: bar.gap; verticalCenter: parent.verticalCenter }
+        spacing: bar.gap
+    }
+    Label {
+        id: titleLabel
+        objectName: "actionBarTitle"
+        anchors {
+            left: navigationArea.right; right: actionArea.left
+            leftMargin: bar.gap; rightMargin: bar.gap
+            verticalCenter: parent.verticalCenter
+        }
+        text: bar.title
+        color: "#ffffff"
+        font.pixelSize: Units.px(27)
+        font.bold: true
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignHCenter
+    }
+    Row {
+        id: actionArea
+        objectName: "actionArea"
+        anchors { right: parent.right; rightMargin: bar.gap; verticalCenter: parent.verticalCenter }
+        spacing: bar.gap
+    }
+}

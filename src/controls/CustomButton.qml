@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls
+import Kindrel
+
+// A push button that carries an id; icon and label are both optional. `iconName` picks
+// one of the shipped icons (assets/icons/<name>.svg).
+Button {
+    id: button
+    property int idnum: 0
+    property string iconName: ""
+
+    icon.source: iconName !== "" ? App.assetUrl("assets/icons/" + iconName + ".svg") : ""
+    icon.width: Units.px(40)
+    icon.height: Units.px(40)
+    display: text === "" ? AbstractButton.IconOnly
+                         : iconName === "" ? AbstractButton.TextOnly : AbstractButton.TextBesideIcon
+    font.pixelSize: Units.px(26)
+    padding: Units.px(8)
+    palette.buttonText: "#1b1c1d"
+    background: MenuButtonSkin {}
+}

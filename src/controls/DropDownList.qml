@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls
+import Kindrel
+
+// The touch drop-down list: a closed field showing the selected item; a tap opens a list
+// of four visible rows with a "Cancel" button under it. The list is drawn in the window's
+// overlay, so it lies above every neighbour and no scroller clips it.
+//
+// `change(index)` follows a choice by the user only; setting selectedIndex from code is
+// silent. `tap()` follows every tap on the closed field.
+Item {
+    id: dd
+    property var items: []
+    property int selectedIndex: -1
+    readonly property int count: items ? items.length : 0
+    readonly property string selectedItem: selectedIndex >= 0 && selectedIndex < count ? String(items[selectedIndex]) : ""
+    property int visibleRows: 4
+    property real rowHeight: Units.px(65)
+    property real fontPixelSize: Units.px(26)
+    readonly property bool isOpen: popup.visible
+    property alias list: rows
+
+    signal change(int index)
+    signal tap()
+
+    function open() {
+        const bottom = dd.mapToItem(null, 0, dd.height).y
+        const windowHeight = dd.Window.window ? dd.Window.window.height : bottom + popup.implicitHeight
+        popup.y = bottom + popup.implicitHeight <= windowHeight ? dd.height : -popup.implicitHeight
+        popup.open()
+    }
+    function close() {
+        popup.close()
+    }
+    function choose(index) {
+        popup.close()
+        if (index === selectedIndex || index < 0 || index >= count)
+            return
+        selectedIndex = index
+        change(index)
+    }
+
+    implicitWidth: Units.px(300)
+    implicitHeight: Units.px(65)
+    z: 100
+
+    Rectangle {
+        id: field
+        objectName: "dropDownField"
+        anchors.fill: parent
+        radius: 2
+        color: fieldTap.pressed ? "#e2e3e4" : "#fbfbfb"
+        border.color: "#6f7274"
+
+        Text {
+            objectName: "dropDownText"
+            anchors { left: parent.left; right: arrow.left; verticalCenter: parent.verticalCenter; leftMargin: Units.px(12) }
+            text: dd.selectedItem
+            color: "#1b1c1d"
+            font.pixelSize: dd.fontPixelSize
+            elide: Text.ElideRight
+        }
+        Text {
+            id: arrow
+            anchors { right: parent.right; rightMargin: Units.px(12); verticalCenter: parent.verticalCenter }
+            text: "\u25BE"
+            color: "#45484a"
+            font.pixelSize: dd.fontPixelSize
+        }
+        TapHandler {
+            id: fieldTap
+            onTapped: {
+                dd.tap()
+                if (popup.visible)
+                    popup.close()
+                else
+                    dd.open()
+            }
+        }
+    }
+
+    Popup {
+        id: popup
+        objectName: "dropDownPopup"
+        parent: dd
+        x: 0
+        width: dd.width
+        padding: 1
+        margins: 0
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        focus: true
+        onAboutToShow: rows.positionViewAtIndex(Math.max(0, dd.selectedIndex), ListView.Contain)
+
+        background: Rectangle {
+            color: "#fbfbfb"
+            border.color: "#45484a"
+        }
+        contentItem: Column {
+            ListView {
+                id: rows
+                objectName: "dropDownRows"
+                width: parent.width
+                height: dd.visibleRows * dd.rowHeight
+                clip: true
+                model: dd.items
+                boundsBehavior: Flickable.StopAtBounds
+                delegate: ItemDelegate {
+                    objectName: "dropDownRow"
+                    required property int index
+                    required property var modelData
+                    width: rows.width
+                    height: dd.rowHeight
+                    text: String(modelData)
+                    font.pixelSize: dd.fontPixelSize
+                    highlighted: index === dd.selectedIndex
+                    onClicked: dd.choose(index)
+                }
+                ScrollIndicator.vertical: ScrollIndicator {}
+            }
+            CustomButton {
+                objectName: "cancelButton"
+                width: parent.width
+                height: dd.rowHeight
+                text: qsTr("Cancel")
+                onClicked: popup.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// Layout values are written in units for a 240 dpi screen; one unit is 2/3 of a Qt logical
+// pixel. Every conversion goes through here, so a 360 dp wide phone is 540 units wide.
+class Units : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(double scale READ scale CONSTANT)
+
+public:
+    static constexpr double kPixelsPerUnit = 2.0 / 3.0;
+
+    static constexpr double toPixels(double units) { return units * kPixelsPerUnit; }
+    static constexpr double fromPixels(double pixels) { return pixels / kPixelsPerUnit; }
+
+    explicit Units(QObject* parent = nullptr) : QObject(parent) {}
+
+    double scale() const { return kPixelsPerUnit; }
+    // Logical pixels for a length in units, and back.
+    Q_INVOKABLE double px(double units) const { return toPixels(units); }
+    Q_INVOKABLE double units(double pixels) const { return fromPixels(pixels); }
+};

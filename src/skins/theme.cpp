@@ -1,0 +1,75 @@
+#include "skins/theme.h"
+
+#include "app/kindrel.h"
+#include "model/global.h"
+
+namespace {
+constexpr ThemeEntry kThemes[Theme::kCount] = {
+    {"White", "ApplicationSkin1", "assets/images/White.png", 0x000000, 0xF7F7F5, false},
+    {"Black", "ApplicationSkin2", "assets/images/Black.png", 0xFFFFFF, 0x101010, true},
+    {"Light Wood", "ApplicationSkin3", "assets/images/LightWood.png", 0x000000, 0xD9BC8C, false},
+    {"Dark Wood", "ApplicationSkin4", "assets/images/DarkWood.png", 0xFFFFFF, 0x3E2718, true},
+};
+} // namespace
+
+const ThemeEntry& Theme::entry(int theme)
+{
+    return kThemes[isValid(theme) ? theme : 0];
+}
+
+unsigned Theme::fontColorFor(int theme)
+{
+    return isValid(theme) ? kThemes[theme].textColor : 0x000000;
+}
+
+QUrl Theme::pictureUrl(int theme)
+{
+    const QString relative = QLatin1StringView(entry(theme).picture);
+    if (kindrel* app = kindrel::instance())
+        return app->assetUrl(relative);
+    return QUrl(relative);
+}
+
+Theme::Theme(QObject* parent) : QObject(parent)
+{
+    refresh();
+    if (kindrel* app = kindrel::instance())
+        connect(app, &kindrel::skinChanged, this, &Theme::refresh);
+    connect(&Global::notifier(), &GlobalNotifier::buttonSizeChanged, this, &Theme::buttonSizeChanged);
+}
+
+void Theme::refresh()
+{
+    if (!isValid(Global::theme) || Global::theme == index_)
+        return;
+    index_ = Global::theme;
+    emit changed();
+}
+
+QString Theme::name() const
+{
+    return QLatin1StringView(entry(index_).name);
+}
+
+QString Theme::skinName() const
+{
+    return QLatin1StringView(entry(index_).skin);
+}
+
+QStringList Theme::names() const
+{
+    QStringList list;
+    for (const ThemeEntry& t : kThemes)
+        list << QLatin1StringView(t.name);
+    return list;
+}
+
+double Theme::buttonWidth() const
+{
+    return Global::buttonWidth();
+}
+
+double Theme::buttonHeight() const
+{
+    return Global::buttonHeight();
+}

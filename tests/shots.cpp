@@ -1,0 +1,135 @@
+// Renders every screen that exists into PNG files, offscreen, in each theme and at phone
+// and tablet sizes, so the layouts can be looked at by eye:
+//   shots <outdir> [application folder holding assets/]
+#include "app/kindrel.h"
+#include "model/global.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+namespace {
+
+struct ShotSize {
+    const char* name;
+    QSize dp; // logical pixels; one unit is 2/3 of one
+};
+
+// 540 x 960 units is a 360 x 640 dp phone.
+const ShotSize kSizes[] = {
+    {"phone-portrait", {360, 640}},
+    {"phone-landscape", {640, 360}},
+    {"tablet-portrait", {800, 1280}},
+    {"tablet-landscape", {1280, 800}},
+};
+
+const char* kThemeFiles[] = {"white", "black", "lightwood", "darkwood"};
+
+// Every screen the application will have; those not built yet are skipped.
+const char* kScreenNames[] = {
+    "kindrelHomeView", "ReadBibleView", "BooksView", "ChaptersView", "HistoryView", "BookmarksView",
+    "NotesListView", "EditNoteView", "ExportFileView", "ImportFileView", "ReadingPlans", "RPDetailsView",
+    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView",
+};
+
+bool settle(QQuickWindow* window, QQuickItem* stack)
+{
+    // Two real frames: the first lays out, the second shows what was fitted after it.
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->update();
+    if (!QTest::qWaitFor([&] { return frames.count() >= 1 && !stack->property("busy").toBool(); }, 5000))
+        return false;
+    window->update();
+    return QTest::qWaitFor([&] { return frames.count() >= 2; }, 2000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    const QStringList args = application.arguments();
+    const QString outDir = args.value(1, QStringLiteral("shots"));
+    const QString appDir = args.value(2, QStringLiteral(KINDREL_APP_DIR));
+    if (!QDir().mkpath(outDir)) {
+        std::fprintf(stderr, "shots: cannot create %s\n", qPrintable(outDir));
+        return 1;
+    }
+
+    QTemporaryDir scratch;
+    AppOptions options = AppOptions::defaults();
+    options.dataDir = scratch.filePath(QStringLiteral("data"));
+    options.homeDir = scratch.filePath(QStringLiteral("home"));
+    options.assetsDir = QDir(appDir).absolutePath();
+    QDir().mkpath(options.homeDir);
+
+    kindrel app(options, ScreenInfo{QSize(540, 960), 240});
+    QQmlApplicationEngine engine;
+    if (!app.showMainWindow(engine))
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+    auto* stack = window ? window->findChild<QQuickItem*>(QStringLiteral("viewStack")) : nullptr;
+    if (!stack || !QTest::qWaitFor([&] { return app.started() && stack->property("depth").toInt() == 1; }, 10000)) {
+        std::fprintf(stderr, "shots: the application did not reach its home screen\n");
+        return 1;
+    }
+
+    int written = 0;
+    for (int theme = 0; theme < 4; ++theme) {
+        Global::theme = theme;
+        app.setCustomSkin();
+        for (const char* screen : kScreenNames) {
+            const QString name = QLatin1StringView(screen);
+            if (app.screenUrl(name).isEmpty())
+                continue;
+            app.popToFirst();
+            if (name != u"kindrelHomeView") {
+                app.pushScreen(name);
+                if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2; }, 5000)) {
+                    std::fprintf(stderr, "shots: %s did not open\n", screen);
+                    continue;
+                }
+            }
+            for (const ShotSize& size : kSizes) {
+                window->resize(size.dp);
+                if (!settle(window, stack))
+                    std::fprintf(stderr, "shots: %s did not settle\n", screen);
+                const QString file = QDir(outDir).filePath(
+                    QStringLiteral("%1-%2-%3.png").arg(name, QLatin1StringView(size.name), QLatin1StringView(kThemeFiles[theme])));
+                if (!window->grabWindow().save(file)) {
+                    std::fprintf(stderr, "shots: cannot write %s\n", qPrintable(file));
+                    return 1;
+                }
+                ++written;
+            }
+        }
+        // The home screen's view menu, open, at phone size.
+        app.popToFirst();
+        window->resize(kSizes[0].dp);
+        settle(window, stack);
+        if (auto* top = stack->property("currentItem").value<QQuickItem*>())
+            QMetaObject::invokeMethod(top, "showMenu");
+        settle(window, stack);
+        window->grabWindow().save(QDir(outDir).filePath(
+            QStringLiteral("kindrelHomeView-menu-%1.png").arg(QLatin1StringView(kThemeFiles[theme]))));
+        ++written;
+        if (auto* top = stack->property("currentItem").value<QQuickItem*>())
+            if (auto* menu = top->property("viewMenu").value<QObject*>())
+                QMetaObject::invokeMethod(menu, "close");
+    }
+    std::printf("shots: %d pictures in %s\n", written, qPrintable(QDir(outDir).absolutePath()));
+    return 0;
+}

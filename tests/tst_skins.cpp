@@ -1,0 +1,274 @@
+#include "skins/theme.h"
+#include "testsupport.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+using namespace testsupport;
+
+// Themes, the application and button skins, and the shared drop-down list, all drawn
+// through the real application's QML module.
+class SkinsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        fixture_.writeShippedAssets();
+        Global::reset();
+        app_ = std::make_unique<kindrel>(fixture_.options, ScreenInfo{});
+        QVERIFY(app_->showMainWindow(engine_));
+        window_ = qobject_cast<QQuickWindow*>(app_->mainWindow());
+        QVERIFY(window_);
+        QTRY_VERIFY(app_->started());
+        stack_ = window_->findChild<QQuickItem*>(u"viewStack"_qs);
+        QTRY_COMPARE(stack_->property("depth").toInt(), 1);
+    }
+
+    // Each theme gets its skin, picture and text colour at once, on the screen already shown.
+    void themeAppliesItsSkinAndColours_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("White") << 0 << "ApplicationSkin1" << "White" << "White.png" << QColor(Qt::black);
+        QTest::newRow("Black") << 1 << "ApplicationSkin2" << "Black" << "Black.png" << QColor(Qt::white);
+        QTest::newRow("Light Wood") << 2 << "ApplicationSkin3" << "Light Wood" << "LightWood.png" << QColor(Qt::black);
+        QTest::newRow("Dark Wood") << 3 << "ApplicationSkin4" << "Dark Wood" << "DarkWood.png" << QColor(Qt::white);
+        QTest::newRow("outside the table keeps Dark Wood") << 9 << "ApplicationSkin4" << "Dark Wood" << "DarkWood.png"
+                                                           << QColor(Qt::white);
+    }
+    void themeAppliesItsSkinAndColours()
+    {
+        QFETCH(int, theme);
+        QFETCH(QString, skin);
+        QFETCH(QString, name);
+        QFETCH(QString, picture);
+        QFETCH(QColor, text);
+        if (!Theme::isValid(theme)) {
+            Global::theme = 3;
+            app_->setCustomSkin();
+        }
+        Global::theme = theme;
+        app_->setCustomSkin();
+
+        Theme* current = themeSingleton();
+        QCOMPARE(current->name(), name);
+        QCOMPARE(current->textColor(), text);
+        QCOMPARE(window_->findChild<QQuickItem*>(u"skinLoader"_qs)->property("item").value<QQuickItem*>()->objectName(), skin);
+        QQuickItem* home = stack_->property("currentItem").value<QQuickItem*>();
+        QCOMPARE(findItem(home, u"newsText"_qs)->property("color").value<QColor>(), text);
+
+        // One picture, stretched to the window, also after the window turns.
+        for (const QSize size : {QSize(360, 640), QSize(640, 360)}) {
+            window_->resize(size);
+            // A replaced skin may wait for deletion, but it has left the scene.
+            QList<QQuickItem*> pictures = window_->findChildren<QQuickItem*>(u"_background"_qs);
+            pictures.removeIf([&](QQuickItem* p) { return p->window() != window_; });
+            QCOMPARE(pictures.size(), 1);
+            QVERIFY(pictures[0]->property("source").toUrl().path().endsWith(QStringLiteral("/assets/images/") + picture));
+            QTRY_COMPARE(pictures[0]->size(), QSizeF(size));
+        }
+    }
+
+    // The reading screens' text colour, where a theme outside the table reads black.
+    void readingTextColour_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<unsigned>("colour");
+        QTest::newRow("0") << 0 << 0x000000u;
+        QTest::newRow("1") << 1 << 0xFFFFFFu;
+        QTest::newRow("2") << 2 << 0x000000u;
+        QTest::newRow("3") << 3 << 0xFFFFFFu;
+        QTest::newRow("-1") << -1 << 0x000000u;
+        QTest::newRow("4") << 4 << 0x000000u;
+    }
+    void readingTextColour()
+    {
+        QFETCH(int, theme);
+        QFETCH(unsigned, colour);
+        QCOMPARE(Theme::fontColorFor(theme), colour);
+    }
+
+    void buttonOpacityByState_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<QColor>("fillTop");
+        QTest::addColumn<QColor>("fillBottom");
+        const QColor upTop = QColor::fromRgbF(1, 1, 1, 0.85), upBottom = QColor::fromRgbF(0xd8 / 255.0, 0xd8 / 255.0, 0xd8 / 255.0, 0.85);
+        for (const char* skin : {"MenuButtonSkin", "TabButtonSkin"}) {
+            const bool tab = QByteArray(skin) == "TabButtonSkin";
+            QTest::addRow("%s up", skin) << skin << "up" << (tab ? 0.5 : 1.0) << upTop << upBottom;
+            QTest::addRow("%s over", skin) << skin << "over" << 1.0 << QColor(0xBBBDBD) << QColor(0x9FA0A1);
+            QTest::addRow("%s down", skin) << skin << "down" << 1.0 << QColor(0xAAAAAA) << QColor(0x929496);
+            QTest::addRow("%s disabled", skin) << skin << "disabled" << (tab ? 1.0 : 0.5) << upTop << upBottom;
+        }
+    }
+    void buttonOpacityByState()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, state);
+        QFETCH(double, opacity);
+        QFETCH(QColor, fillTop);
+        QFETCH(QColor, fillBottom);
+        auto window = createWindow(QStringLiteral(R"(
+            import QtQuick
+            import Kindrel
+            Window {
+                width: 200; height: 120; visible: true
+                CustomButton {
+                    objectName: "button"; x: 20; y: 20; width: 120; height: 60; text: "Tab"
+                    hoverEnabled: true
+                    background: %1 {}
+                }
+            })").arg(skin));
+        QVERIFY(window);
+        QQuickItem* button = findItem(window->contentItem(), u"button"_qs);
+        QQuickItem* background = button->property("background").value<QQuickItem*>();
+        QCOMPARE(background->objectName(), skin);
+        if (state == u"over") {
+            QTest::mouseMove(window.get(), QPoint(2, 2));
+            QTest::mouseMove(window.get(), QPoint(80, 50));
+        }
+        else if (state == u"down")
+            button->setProperty("down", true);
+        else if (state == u"disabled")
+            button->setEnabled(false);
+        QTRY_COMPARE(background->property("skinState").toString(), state);
+        QCOMPARE(button->opacity(), opacity);
+        QCOMPARE(background->property("fillTop").value<QColor>().rgba(), fillTop.rgba());
+        QCOMPARE(background->property("fillBottom").value<QColor>().rgba(), fillBottom.rgba());
+    }
+
+    // The list opens with four rows showing over its neighbour; Cancel leaves the choice; a
+    // tapped row becomes the choice and is announced; a choice made in code is not.
+    void dropDownList()
+    {
+        auto window = createWindow(QStringLiteral(R"(
+            import QtQuick
+            import Kindrel
+            Window {
+                width: 360; height: 640; visible: true
+                Column {
+                    y: 20
+                    DropDownList {
+                        objectName: "dd"; width: 300; height: 40; rowHeight: 40
+                        items: ["WEB", "KJV", "RV1909", "WLC", "CUV", "LSG"]
+                    }
+                    Rectangle { objectName: "neighbour"; width: 300; height: 200; color: "red" }
+                }
+            })"));
+        QVERIFY(window);
+        QQuickItem* dd = findItem(window->contentItem(), u"dd"_qs);
+        QSignalSpy changes(dd, SIGNAL(change(int)));
+        QSignalSpy taps(dd, SIGNAL(tap()));
+        dd->setProperty("selectedIndex", 1);
+        QCOMPARE(findItem(dd, u"dropDownText"_qs)->property("text").toString(), u"KJV"_qs);
+        QCOMPARE(changes.count(), 0);
+
+        auto tapAt = [&](QPointF scenePoint) { QTest::mouseClick(window.get(), Qt::LeftButton, {}, scenePoint.toPoint()); };
+        auto rowsList = [&] { return dd->property("list").value<QQuickItem*>(); };
+        tapAt(dd->mapToScene(QPointF(150, 20)));
+        QCOMPARE(taps.count(), 1);
+        QTRY_VERIFY(dd->property("isOpen").toBool());
+        QQuickItem* rows = rowsList();
+        QTRY_COMPARE(rows->height(), 160.0);
+        int shown = 0;
+        for (QQuickItem* row : findItems(rows, u"dropDownRow"_qs)) {
+            const double top = row->y() - rows->property("contentY").toDouble();
+            if (row->isVisible() && top >= 0 && top + row->height() <= rows->height())
+                ++shown;
+        }
+        QCOMPARE(shown, 4);
+        QCOMPARE(rows->property("count").toInt(), 6);
+
+        QQuickItem* cancel = window->findChild<QQuickItem*>(u"cancelButton"_qs);
+        QCOMPARE(cancel->property("text").toString(), u"Cancel"_qs);
+        tapAt(cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)));
+        QTRY_VERIFY(!dd->property("isOpen").toBool());
+        QCOMPARE(dd->property("selectedIndex").toInt(), 1);
+        QCOMPARE(changes.count(), 0);
+
+        // The third row lies over the red neighbour; the tap reaches the row.
+        tapAt(dd->mapToScene(QPointF(150, 20)));
+        QTRY_VERIFY(dd->property("isOpen").toBool());
+        QQuickItem* neighbour = findItem(window->contentItem(), u"neighbour"_qs);
+        const QPointF third = rows->mapToScene(QPointF(150, 2 * 40 + 20));
+        QVERIFY(neighbour->contains(neighbour->mapFromScene(third)));
+        tapAt(third);
+        QTRY_VERIFY(!dd->property("isOpen").toBool());
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toInt(), 2);
+        QCOMPARE(dd->property("selectedItem").toString(), u"RV1909"_qs);
+
+        // Closing from code.
+        QMetaObject::invokeMethod(dd, "open");
+        QTRY_VERIFY(dd->property("isOpen").toBool());
+        QMetaObject::invokeMethod(dd, "close");
+        QTRY_VERIFY(!dd->property("isOpen").toBool());
+    }
+
+    // Near the bottom of the window the list opens upwards and stays on the screen.
+    void dropDownListOpensUpwardsAtTheBottom()
+    {
+        auto window = createWindow(QStringLiteral(R"(
+            import QtQuick
+            import Kindrel
+            Window {
+                width: 360; height: 400; visible: true
+                DropDownList { objectName: "dd"; y: 350; width: 300; height: 40; rowHeight: 40; items: ["a", "b"] }
+            })"));
+        QVERIFY(window);
+        QQuickItem* dd = findItem(window->contentItem(), u"dd"_qs);
+        QMetaObject::invokeMethod(dd, "open");
+        QTRY_VERIFY(dd->property("isOpen").toBool());
+        QQuickItem* cancel = window->findChild<QQuickItem*>(u"cancelButton"_qs);
+        const QRectF list = dd->property("list").value<QQuickItem*>()->mapRectToScene(QRectF(0, 0, 300, 160));
+        const QRectF button = cancel->mapRectToScene(QRectF(0, 0, cancel->width(), cancel->height()));
+        QVERIFY(list.top() >= 0);
+        QVERIFY(button.bottom() <= dd->y());
+    }
+
+private:
+    Theme* themeSingleton()
+    {
+        const int id = qmlTypeId("Kindrel", 1, 0, "Theme");
+        return engine_.singletonInstance<Theme*>(id);
+    }
+
+    std::unique_ptr<QQuickWindow> createWindow(const QString& qml)
+    {
+        QQmlComponent component(&engine_);
+        component.setData(qml.toUtf8(), QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/tests/Probe.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        if (!object) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        auto* window = qobject_cast<QQuickWindow*>(object.release());
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        return std::unique_ptr<QQuickWindow>(window);
+    }
+
+    AppFixture fixture_;
+    std::unique_ptr<kindrel> app_;
+    QQmlApplicationEngine engine_;
+    QQuickWindow* window_ = nullptr;
+    QQuickItem* stack_ = nullptr;
+};
+
+QTEST_MAIN(SkinsTest)
+#include "tst_skins.moc"
