@@ -23,6 +23,12 @@ public:
             return;
         window = qobject_cast<QQuickWindow*>(app->mainWindow());
         window->resize(size);
+        window->requestActivate();
+        // The reader goes on top of the home screen, which start-up pushes after the first frame.
+        [[maybe_unused]] const bool home = QTest::qWaitFor([&] {
+            QQuickItem* stack = item(QStringLiteral("viewStack"));
+            return app->started() && stack && stack->property("depth").toInt() == 1;
+        }, 5000);
         app->pushScreen(QStringLiteral("ReadBibleView"), navigation);
     }
     ~ReaderWindow()
@@ -35,7 +41,11 @@ public:
     {
         if (!window)
             return false;
-        if (!QTest::qWaitFor([&] { return screen() && readerView() && readerView()->rebuildCount() >= 2; }, 5000))
+        if (!QTest::qWaitFor([&] {
+                QQuickItem* stack = item(QStringLiteral("viewStack"));
+                return screen() && readerView() && readerView()->rebuildCount() >= 2 && screen()->isVisible()
+                    && !stack->property("busy").toBool();
+            }, 5000))
             return false;
         QCoreApplication::processEvents();
         return true;

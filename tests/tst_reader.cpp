@@ -459,6 +459,40 @@ private slots:
         QCOMPARE(Global::scroller1pos, y);
     }
 
+    // On a desktop: arrow keys turn the chapter and a sideways mouse drag swipes.
+    void keysAndDragsTurnTheChapter()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::currentBook = 1;
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        QQuickItem* stack = w.item(u"viewStack"_qs);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::keyClick(w.window, Qt::Key_Right);
+        QCOMPARE(Global::currentCh, 1);
+        QTest::keyClick(w.window, Qt::Key_Left);
+        QTest::keyClick(w.window, Qt::Key_Left);
+        QCOMPARE(Global::currentBook, 0);
+        QCOMPARE(Global::currentCh, 49);
+
+        auto drag = [&](int fromX, int toX) {
+            const int y = 300;
+            QTest::mousePress(w.window, Qt::LeftButton, {}, QPoint(fromX, y));
+            for (int i = 1; i <= 10; ++i)
+                QTest::mouseMove(w.window, QPoint(fromX + (toX - fromX) * i / 10, y), 10);
+            QTest::mouseRelease(w.window, Qt::LeftButton, {}, QPoint(toX, y), 10);
+        };
+        drag(300, 60); // finger moves left: next chapter
+        QCOMPARE(Global::currentBook, 1);
+        QCOMPARE(Global::currentCh, 0);
+        drag(60, 300); // finger moves right: previous chapter
+        QCOMPARE(Global::currentBook, 0);
+        QCOMPARE(Global::currentCh, 49);
+    }
+
     void openedAtAVerse_data()
     {
         QTest::addColumn<int>("verse");

@@ -9,7 +9,6 @@ Page {
     objectName: "ReadBibleView"
     property var screenData: null
     background: null
-    focus: true
 
     readonly property real unit: 2 / 3
 
@@ -20,8 +19,17 @@ Page {
     }
     property alias view: view
 
-    Keys.onLeftPressed: view.goPrev()
-    Keys.onRightPressed: view.goNext()
+    // Arrow keys turn the chapter while the reader is the screen on top, wherever the focus is.
+    Shortcut {
+        sequence: "Left"
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: view.goPrev()
+    }
+    Shortcut {
+        sequence: "Right"
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: view.goNext()
+    }
 
     header: ToolBar {
         objectName: "actionBar"
@@ -264,7 +272,6 @@ Page {
         view.initView(screenData)
         view.resizeHandler(scroller1.width)
         view.textAreaHeightChanged(scroller1.width, scroller2.height)
-        forceActiveFocus()
     }
     Component.onDestruction: view.deactivateView()
     StackView.onDeactivating: view.deactivateView()
