@@ -50,7 +50,12 @@ bool settle(QQuickWindow* window, QQuickItem* stack)
     if (!QTest::qWaitFor([&] { return frames.count() >= 1 && !stack->property("busy").toBool(); }, 5000))
         return false;
     window->update();
-    return QTest::qWaitFor([&] { return frames.count() >= 2; }, 2000);
+    if (!QTest::qWaitFor([&] { return frames.count() >= 2; }, 2000))
+        return false;
+    // Deferred rebuilds after a resize land within a few frames more.
+    QTest::qWait(150);
+    window->update();
+    return QTest::qWaitFor([&] { return frames.count() >= 3; }, 2000);
 }
 
 } // namespace

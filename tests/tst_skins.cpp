@@ -241,6 +241,32 @@ private slots:
         QVERIFY(button.bottom() <= dd->y());
     }
 
+    // A label is as wide as its text up to its maximum width, then wraps; right-to-left
+    // labels align right and the others left, whatever script the text starts with.
+    void customLabelWrapsAtItsMaximumWidth()
+    {
+        auto window = createWindow(QStringLiteral(R"(
+            import QtQuick
+            import Kindrel
+            Window {
+                width: 400; height: 400; visible: true
+                CustomLabel { objectName: "short"; idnum: 7; maxWidth: 200; text: "In the beginning" }
+                CustomLabel { objectName: "long"; y: 50; maxWidth: 200; text: "In the beginning God created the heavens and the earth." }
+                CustomLabel { objectName: "rtl"; y: 200; maxWidth: 200; rightToLeft: true; text: "abc" }
+                CustomLabel { objectName: "hebrew"; y: 250; maxWidth: 200; text: "\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA \u05D1\u05E8\u05D0" }
+            })"));
+        QVERIFY(window);
+        QQuickItem* shortLabel = findItem(window->contentItem(), u"short"_qs);
+        QQuickItem* longLabel = findItem(window->contentItem(), u"long"_qs);
+        QCOMPARE(shortLabel->property("idnum").toInt(), 7);
+        QVERIFY(shortLabel->width() < 200);
+        QCOMPARE(shortLabel->width(), shortLabel->implicitWidth());
+        QCOMPARE(longLabel->width(), 200.0);
+        QVERIFY(longLabel->property("lineCount").toInt() > 1);
+        QCOMPARE(findItem(window->contentItem(), u"rtl"_qs)->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+        QCOMPARE(findItem(window->contentItem(), u"hebrew"_qs)->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+    }
+
 private:
     Theme* themeSingleton()
     {

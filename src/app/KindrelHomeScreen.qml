@@ -77,8 +77,9 @@ ScreenPage {
                 Column {
                     id: commands
                     readonly property real fullWidth: Math.min(parent.width - 2 * mainScroller.margin, Units.px(760))
-                    width: mainScroller.wide ? (parent.width - 3 * mainScroller.margin) / 2 : fullWidth
-                    x: mainScroller.wide ? mainScroller.margin : (parent.width - width) / 2
+                    // Side by side when the screen is wider than high, the pair centred.
+                    width: mainScroller.wide ? Math.min((parent.width - 3 * mainScroller.margin) / 2, Units.px(760)) : fullWidth
+                    x: mainScroller.wide ? (parent.width - 2 * width - mainScroller.margin) / 2 : (parent.width - width) / 2
                     y: mainScroller.margin
                     spacing: mainScroller.margin / 2
 

@@ -113,6 +113,15 @@ Item {
                     text: String(modelData)
                     font.pixelSize: dd.fontPixelSize
                     highlighted: index === dd.selectedIndex
+                    font.bold: highlighted
+                    background: Rectangle {
+                        color: parent.down ? "#c9d3dc" : parent.highlighted ? "#dde8f2" : "transparent"
+                        Rectangle {
+                            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                            height: 1
+                            color: "#d4d5d6"
+                        }
+                    }
                     onClicked: dd.choose(index)
                 }
                 ScrollIndicator.vertical: ScrollIndicator {}
