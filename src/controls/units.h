@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/units.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,7 +14,7 @@ class Units : public QObject {
     Q_PROPERTY(double scale READ scale CONSTANT)
 
 public:
-    static constexpr double kPixelsPerUnit = 2.0 / 3.0;
+    static constexpr double kPixelsPerUnit = units::kPixelsPerUnit;
 
     static constexpr double toPixels(double units) { return units * kPixelsPerUnit; }
     static constexpr double fromPixels(double pixels) { return pixels / kPixelsPerUnit; }

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 // Layouts are written in units for a 240 dpi screen; one unit is 2/3 of a logical pixel
-// (a dp), so a 360 dp phone is 540 units wide.
+// (a dp), so a 360 dp phone is 540 units wide. QML reaches the same figures through the
+// Units singleton.
 namespace units {
 
 inline constexpr double kPixelsPerUnit = 2.0 / 3.0;
