@@ -135,6 +135,26 @@ int main(int argc, char** argv)
             if (auto* menu = top->property("viewMenu").value<QObject*>())
                 QMetaObject::invokeMethod(menu, "close");
     }
+    // Large-button mode on a phone: the multiplier five 81-unit buttons across 540 units give.
+    Global::theme = 0;
+    app.setCustomSkin();
+    const double multiplier = 540.0 / 405.0;
+    Global::setButtonSize(81 * multiplier, 65 * multiplier);
+    for (const char* screen : kScreenNames) {
+        const QString name = QLatin1StringView(screen);
+        if (app.screenUrl(name).isEmpty())
+            continue;
+        app.popToFirst();
+        if (name != u"kindrelHomeView")
+            app.pushScreen(name);
+        window->resize(kSizes[0].dp);
+        if (!settle(window, stack))
+            std::fprintf(stderr, "shots: %s did not settle\n", screen);
+        window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("%1-large-buttons.png").arg(name)));
+        ++written;
+    }
+    Global::setButtonSize(81, 65);
+
     std::printf("shots: %d pictures in %s\n", written, qPrintable(QDir(outDir).absolutePath()));
     return 0;
 }

@@ -50,7 +50,12 @@ private slots:
         QDesktopServices::unsetUrlHandler(u"https"_qs);
         QDesktopServices::unsetUrlHandler(u"http"_qs);
     }
-    void init() { backToHome(); }
+    void init()
+    {
+        Global::setButtonSize(81, 65);
+        backToHome();
+    }
+    void cleanup() { Global::setButtonSize(81, 65); }
 
     void everyControlIsThere()
     {
@@ -72,14 +77,20 @@ private slots:
     void newsBoxFitsEverySize_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("phone landscape") << QSize(640, 360);
-        QTest::newRow("tablet") << QSize(800, 1280);
-        QTest::newRow("back to portrait") << QSize(360, 640);
+        QTest::addColumn<double>("buttonScale");
+        QTest::newRow("phone landscape") << QSize(640, 360) << 1.0;
+        QTest::newRow("tablet") << QSize(800, 1280) << 1.0;
+        QTest::newRow("back to portrait") << QSize(360, 640) << 1.0;
+        // Same screen size, larger buttons: the content moves under the box.
+        QTest::newRow("large buttons") << QSize(360, 640) << 540.0 / 405.0;
+        QTest::newRow("large buttons, landscape") << QSize(640, 360) << 540.0 / 405.0;
     }
     void newsBoxFitsEverySize()
     {
         QFETCH(QSize, size);
+        QFETCH(double, buttonScale);
         QSignalSpy drawn(view_, &kindrelHomeView::newsBoxDrawn);
+        Global::setButtonSize(81 * buttonScale, 65 * buttonScale);
         window_->resize(size);
         QTRY_VERIFY(drawn.count() > 0);
         QTRY_VERIFY(newsBoxFits());

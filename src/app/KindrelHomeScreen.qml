@@ -137,7 +137,7 @@ ScreenPage {
                     width: commands.width
                     // As tall as the text, within the room the screen leaves; never tiny.
                     readonly property real room: mainScroller.height - y - buttonsGroup.height - Units.px(10) - mainScroller.margin
-                    height: Math.max(Units.px(mainScroller.wide ? 160 : 240), Math.min(newsColumn.height, room))
+                    height: Math.max(Units.px(160), Math.min(newsColumn.height, room))
                     contentWidth: width
                     contentHeight: newsColumn.height
                     boundsBehavior: Flickable.StopAtBounds

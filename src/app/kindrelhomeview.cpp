@@ -23,13 +23,25 @@ void kindrelHomeView::setScreen(QQuickItem* item)
 void kindrelHomeView::setNewsScroller(QQuickItem* item)
 {
     newsScroller_ = item;
+    followGeometry(item);
     emit itemsChanged();
 }
 
 void kindrelHomeView::setButtonsGroup(QQuickItem* item)
 {
     buttonsGroup_ = item;
+    followGeometry(item);
     emit itemsChanged();
+}
+
+void kindrelHomeView::followGeometry(QQuickItem* item)
+{
+    // The box also follows its two items when they move without the screen changing size,
+    // as when the button size changes under a screen that stays on top.
+    if (!item)
+        return;
+    for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
+        connect(item, signal, this, &kindrelHomeView::scheduleNewsBox);
 }
 
 void kindrelHomeView::setNewsRect(QQuickItem* item)

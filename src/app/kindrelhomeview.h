@@ -62,6 +62,7 @@ signals:
 
 private:
     void open(const char* screenName);
+    void followGeometry(QQuickItem* item);
     void openPage(const QUrl& url);
 
     QPointer<QQuickItem> screen_;

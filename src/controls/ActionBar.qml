@@ -36,6 +36,9 @@ Rectangle {
         color: "#ffffff"
         font.pixelSize: Units.px(27)
         font.bold: true
+        // A long title shrinks a little before it is cut short.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Units.px(21)
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
     }
