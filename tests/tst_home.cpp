@@ -187,6 +187,11 @@ private slots:
         QCOMPARE(stack_->property("depth").toInt(), 2);
         QTest::keyClick(window_, Qt::Key_Escape);
         QTRY_COMPARE(stack_->property("depth").toInt(), 1);
+        // The device's back key does the same.
+        app_->pushScreen(u"kindrelHomeView"_qs);
+        QTRY_COMPARE(stack_->property("depth").toInt(), 2);
+        QTest::keyClick(window_, Qt::Key_Back);
+        QTRY_COMPARE(stack_->property("depth").toInt(), 1);
         QTest::keyClick(window_, Qt::Key_Escape);
         QTest::qWait(50);
         QCOMPARE(stack_->property("depth").toInt(), 1);

@@ -5,6 +5,15 @@ import Kindrel
 // What every screen shares: the action bar, the view menu, a transparent background so the
 // theme's picture shows, and the screen's content in a Loader that is built afresh each
 // time the screen comes to the top of the stack.
+//
+//   ScreenPage {
+//       objectName: "BooksView"; title: qsTr("Books")
+//       navigationItems: [ ActionBarButton { objectName: "homeButton"; iconName: "home"; onClicked: App.popToFirst() } ]
+//       actionItems: [ ActionBarButton { objectName: "menuButton"; iconName: "menu"; onClicked: showMenu() } ]
+//       menuItems: [ CustomButton { objectName: "settingsButton"; text: qsTr("Settings"); onClicked: ... } ]
+//       onActivated: view.activate()
+//       content: Component { ... }
+//   }
 Page {
     id: page
     property var screenData: null
