@@ -1,0 +1,169 @@
+// Pictures of the reader in its three layouts with a left-to-right pair, a right-to-left
+// text and a Chinese text, at phone and tablet sizes:
+//   readershots <outdir> [application folder holding assets/ and library/]
+#include "app/kindrel.h"
+#include "model/global.h"
+#include "platform/files.h"
+#include "testlibtexts.h"
+#include "views/readbibleview.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+namespace {
+
+QQuickItem* findNamed(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// The download library's catalog with one more entry: the Chinese text of the test library.
+QByteArray catalogWithChinese(const QByteArray& library, const QString& titles)
+{
+    QByteArray entry = "<bible><name>\xE4\xB8\xAD\xE6\x96\x87 - CUV</name><shortName>CUV</shortName>"
+                       "<fileName>CUV.xml</fileName><OT>true</OT><NT>true</NT><RTL>false</RTL><audio>0</audio>"
+                       "<singleCharWords>true</singleCharWords><langCode>0</langCode><bookTitles>";
+    const QStringList names = titles.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& n : names)
+        entry += "<b>" + n.toUtf8() + "</b>";
+    entry += "</bookTitles><shortBookTitles>";
+    for (const QString& n : names)
+        entry += "<b>" + n.left(2).toUtf8() + "</b>";
+    entry += "</shortBookTitles></bible>";
+    QByteArray out = library;
+    out.replace("<numBibles>4</numBibles>", "<numBibles>5</numBibles>");
+    out.replace("</biblesList>", entry + "\n</biblesList>");
+    return out;
+}
+
+bool settle(QQuickWindow* window)
+{
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->update();
+    QTest::qWait(200);
+    window->update();
+    return QTest::qWaitFor([&] { return frames.count() >= 2; }, 3000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    const QStringList args = application.arguments();
+    const QString outDir = args.value(1, QStringLiteral("shots"));
+    const QDir appDir(args.value(2, QStringLiteral(KINDREL_APP_DIR)));
+    QDir().mkpath(outDir);
+
+    QTemporaryDir scratch;
+    AppOptions options = AppOptions::defaults();
+    options.dataDir = scratch.filePath(QStringLiteral("data"));
+    options.homeDir = scratch.filePath(QStringLiteral("home"));
+    options.assetsDir = appDir.absolutePath();
+    QDir().mkpath(options.dataDir);
+
+    // Right to left from our own download library; Chinese from the shared test library.
+    const auto library = files::readAll(appDir.filePath(QStringLiteral("library/biblesFlex14.xml")), 1 << 20);
+    const bool haveHebrew = library && QFile::copy(appDir.filePath(QStringLiteral("library/WLC.xml")),
+                                                   QDir(options.dataDir).filePath(QStringLiteral("WLC.xml")));
+    QString titles;
+    const QByteArray chinese = testlibtexts::fromUsfx(QStringLiteral(KINDREL_TESTLIB) + u"/chi-cuv-trad/cuv-trad.usfx.xml"_qs,
+                                                      &titles);
+    const bool haveChinese = haveHebrew && !chinese.isEmpty();
+    if (haveChinese)
+        files::writeAtomically(QDir(options.dataDir).filePath(QStringLiteral("CUV.xml")), chinese);
+    if (haveHebrew)
+        files::writeAtomically(QDir(options.dataDir).filePath(QStringLiteral("bibles.xml")),
+                               haveChinese ? catalogWithChinese(*library, titles) : *library);
+    if (!haveHebrew)
+        std::fprintf(stderr, "readershots: no download library (./dev library); only the shipped pair\n");
+
+    kindrel app(options, ScreenInfo{QSize(540, 960), 240});
+    QQmlApplicationEngine engine;
+    if (!app.showMainWindow(engine))
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+    QQuickItem* stack = findNamed(window->contentItem(), QStringLiteral("viewStack"));
+    if (!QTest::qWaitFor([&] { return app.started() && stack && stack->property("depth").toInt() == 1; }, 10000))
+        return 1;
+
+    struct Pair {
+        const char* name;
+        int first;
+        int second;
+        int book;
+        int chapter;
+    };
+    QList<Pair> pairs{{"web-kjv", 0, 1, 18, 22}};
+    if (haveHebrew)
+        pairs << Pair{"wlc-web", 3, 0, 0, 0};
+    if (haveChinese)
+        pairs << Pair{"cuv-web", 4, 0, 42, 2};
+    struct Layout {
+        const char* name;
+        bool parallel;
+        bool sideBySide;
+    };
+    const Layout layouts[] = {{"single", false, false}, {"stacked", true, false}, {"sidebyside", true, true}};
+    struct Size {
+        const char* name;
+        QSize dp;
+    };
+    const Size sizes[] = {{"phone-portrait", {360, 640}}, {"phone-landscape", {640, 360}}, {"tablet", {800, 1280}}};
+
+    int written = 0;
+    for (const Pair& pair : pairs) {
+        for (const Layout& layout : layouts) {
+            for (const Size& size : sizes) {
+                app.popToFirst();
+                Global::bible1selected = pair.first;
+                Global::bible2selected = pair.second;
+                Global::parallelMode = layout.parallel;
+                Global::sidebysideMode = layout.sideBySide;
+                Global::currentBook = pair.book;
+                Global::currentCh = pair.chapter;
+                Global::scroller1pos = 0;
+                Global::theme = written % 4;
+                app.setCustomSkin();
+                app.loadBible1();
+                app.loadBible2();
+                app.setupBibleBooknames();
+                window->resize(size.dp);
+                settle(window);
+                app.pushScreen(QStringLiteral("ReadBibleView"));
+                if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2 && !stack->property("busy").toBool(); },
+                                     5000))
+                    std::fprintf(stderr, "readershots: the reader did not open for %s\n", pair.name);
+                settle(window);
+                const QString file = QDir(outDir).filePath(QStringLiteral("reader-%1-%2-%3.png")
+                                                               .arg(QLatin1StringView(pair.name), QLatin1StringView(layout.name),
+                                                                    QLatin1StringView(size.name)));
+                window->grabWindow().save(file);
+                ++written;
+            }
+        }
+    }
+    std::printf("readershots: %d pictures in %s\n", written, qPrintable(QDir(outDir).absolutePath()));
+    return 0;
+}
