@@ -2,6 +2,7 @@
 // the same texts drawn in the same window.
 #include "app/kindrel.h"
 #include "benchsupport.h"
+#include "controls/itemlookup.h"
 #include "library/bibletext.h"
 #include "model/canon.h"
 #include "model/global.h"
@@ -28,18 +29,6 @@ struct Reader {
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
 
-    QQuickItem* find(QQuickItem* root, const QString& name)
-    {
-        if (!root)
-            return nullptr;
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem* c : root->childItems())
-            if (QQuickItem* f = find(c, name))
-                return f;
-        return nullptr;
-    }
-
     ReadBibleView* open(int book, int chapter, bool sideBySide, bool parallel)
     {
         AppOptions o;
@@ -60,7 +49,7 @@ struct Reader {
         app->pushScreen(QStringLiteral("ReadBibleView"));
         ReadBibleView* view = nullptr;
         [[maybe_unused]] const bool opened = QTest::qWaitFor([&] {
-            QQuickItem* s = find(window->contentItem(), QStringLiteral("ReadBibleView"));
+            QQuickItem* s = itemlookup::first(window->contentItem(), QStringLiteral("ReadBibleView"));
             view = s ? s->property("view").value<ReadBibleView*>() : nullptr;
             return view && view->rebuildCount() >= 2;
         }, 5000);

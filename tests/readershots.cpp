@@ -2,6 +2,7 @@
 // text and a Chinese text, at phone and tablet sizes:
 //   readershots <outdir> [application folder holding assets/ and library/]
 #include "app/kindrel.h"
+#include "controls/itemlookup.h"
 #include "model/global.h"
 #include "platform/files.h"
 #include "testlibtexts.h"
@@ -22,18 +23,6 @@
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
 namespace {
-
-QQuickItem* findNamed(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
 
 // The download library's catalog with one more entry: the Chinese text of the test library.
 QByteArray catalogWithChinese(const QByteArray& library, const QString& titles)
@@ -104,7 +93,7 @@ int main(int argc, char** argv)
     if (!app.showMainWindow(engine))
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
-    QQuickItem* stack = findNamed(window->contentItem(), QStringLiteral("viewStack"));
+    QQuickItem* stack = itemlookup::first(window->contentItem(), QStringLiteral("viewStack"));
     if (!QTest::qWaitFor([&] { return app.started() && stack && stack->property("depth").toInt() == 1; }, 10000))
         return 1;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kindrel.h"
+#include "controls/itemlookup.h"
 #include "model/canon.h"
 #include "model/global.h"
 
@@ -94,20 +95,12 @@ inline QByteArray commentaryXml()
 // Items in the visual tree by objectName (Repeater rows are not QObject children).
 inline QList<QQuickItem*> findItems(QQuickItem* root, const QString& name)
 {
-    QList<QQuickItem*> found;
-    if (!root)
-        return found;
-    if (root->objectName() == name)
-        found << root;
-    for (QQuickItem* child : root->childItems())
-        found << findItems(child, name);
-    return found;
+    return itemlookup::all(root, name);
 }
 
 inline QQuickItem* findItem(QQuickItem* root, const QString& name)
 {
-    const auto all = findItems(root, name);
-    return all.isEmpty() ? nullptr : all.constFirst();
+    return itemlookup::first(root, name);
 }
 
 inline void writeFile(const QString& path, const QByteArray& bytes)

@@ -266,6 +266,15 @@ void kindrel::setupBibleBooknames()
     Global::shortBookNames = shortNames;
 }
 
+void kindrel::openInReader(int book, int chapter, std::optional<int> verse)
+{
+    if (!canon::isValidChapter(book, chapter))
+        return;
+    Global::setReadingPosition(book, chapter);
+    updateHistory();
+    pushScreen(QStringLiteral("ReadBibleView"), verse ? QVariant(*verse) : QVariant());
+}
+
 void kindrel::checkNewBiblesXML()
 {
     // The background catalog update arrives with its own transfer; nothing to wait for here.

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class RecordStore;
 class QQmlApplicationEngine;
@@ -45,6 +46,9 @@ public:
     Q_INVOKABLE void loadBible2();
     Q_INVOKABLE void setupBibleBooknames();
     Q_INVOKABLE void setCustomSkin();
+    // How every screen but the home screen opens the reader at a passage: the position is
+    // set and recorded in the history, then the reader is pushed, with the verse to show.
+    void openInReader(int book, int chapter, std::optional<int> verse = std::nullopt);
 
     // Start-up's own steps.
     void getSharedObjectData();

@@ -1,28 +1,13 @@
 #include "app/startupprobe.h"
 
 #include "app/kindrel.h"
+#include "controls/itemlookup.h"
 #include "views/readbibleview.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdio>
-
-namespace {
-
-QQuickItem* findNamed(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 StartupProbe::StartupProbe(kindrel& app, QString screen, const QElapsedTimer& sinceMain)
     : QObject(&app), app_(app), screen_(std::move(screen)), sinceMain_(sinceMain)
@@ -42,7 +27,7 @@ void StartupProbe::frameShown()
         window->update();
         return;
     }
-    QQuickItem* shown = findNamed(window->contentItem(), screen_);
+    QQuickItem* shown = itemlookup::first(window->contentItem(), screen_);
     if (!shown)
         return;
     if (auto* view = shown->property("view").value<ReadBibleView*>(); view && view->rebuildCount() < 2) {

@@ -93,6 +93,16 @@ GlobalNotifier& Global::notifier()
     return instance;
 }
 
+void Global::setReadingPosition(int book, int chapter)
+{
+    currentBook = book;
+    currentCh = chapter;
+    currentCommentary = 0;
+    currentNote = 0;
+    scroller1pos = 0;
+    scroller2pos = 0;
+}
+
 void Global::reset()
 {
     bible1selected = 0;

@@ -100,6 +100,9 @@ public:
     static void setButtonSize(double width, double height);
     static GlobalNotifier& notifier();
 
+    // A new chapter to read: it opens at the top, with the notes panel at its first entry.
+    static void setReadingPosition(int book, int chapter);
+
     // Back to the values before any start-up step ran (first-run values, empty lists).
     static void reset();
 

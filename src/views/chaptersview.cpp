@@ -27,14 +27,6 @@ void ChaptersView::readBible(int column, int position)
     const int chapter = column + position * 3;
     if (column < 0 || column > 2 || position < 0 || chapter >= canon::chapterCount(book_))
         return;
-    Global::currentBook = book_;
-    Global::currentCh = chapter;
-    Global::currentCommentary = 0;
-    Global::currentNote = 0;
-    Global::scroller1pos = 0;
-    Global::scroller2pos = 0;
-    if (kindrel* app = kindrel::instance()) {
-        app->updateHistory();
-        app->pushScreen(QStringLiteral("ReadBibleView"));
-    }
+    if (kindrel* app = kindrel::instance())
+        app->openInReader(book_, chapter);
 }

@@ -257,12 +257,7 @@ void ReadBibleView::endVerseSelection()
 void ReadBibleView::moveTo(int book, int chapter)
 {
     endVerseSelection();
-    Global::currentBook = book;
-    Global::currentCh = chapter;
-    Global::currentCommentary = 0;
-    Global::currentNote = 0;
-    Global::scroller1pos = 0;
-    Global::scroller2pos = 0;
+    Global::setReadingPosition(book, chapter);
     clearNavigationVerse();
     recordHistory();
     loadBibleText();
