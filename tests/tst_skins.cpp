@@ -1,3 +1,4 @@
+#include "controls/units.h"
 #include "skins/theme.h"
 #include "testsupport.h"
 
@@ -265,6 +266,51 @@ private slots:
         QVERIFY(longLabel->property("lineCount").toInt() > 1);
         QCOMPARE(findItem(window->contentItem(), u"rtl"_qs)->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
         QCOMPARE(findItem(window->contentItem(), u"hebrew"_qs)->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+    }
+
+    // Five buttons keep the application's button width while they fit the bar; with large
+    // buttons on a phone they share it without running into each other.
+    void actionBarButtonsFit_data()
+    {
+        QTest::addColumn<double>("buttonScale");
+        QTest::addColumn<bool>("fullWidth");
+        QTest::newRow("standard") << 1.0 << true;
+        QTest::newRow("large on a phone") << 540.0 / 405.0 << false;
+    }
+    void actionBarButtonsFit()
+    {
+        QFETCH(double, buttonScale);
+        QFETCH(bool, fullWidth);
+        Global::setButtonSize(81 * buttonScale, 65 * buttonScale);
+        auto window = createWindow(QStringLiteral(R"(
+            import QtQuick
+            import Kindrel
+            Window {
+                width: 360; height: 200; visible: true
+                ActionBar {
+                    objectName: "bar"; width: parent.width
+                    navigationItems: [ ActionBarButton { objectName: "b" }, ActionBarButton { objectName: "b" },
+                                       ActionBarButton { objectName: "b" }, ActionBarButton { objectName: "b" } ]
+                    actionItems: [ ActionBarButton { objectName: "b" } ]
+                }
+            })"));
+        Global::setButtonSize(81, 65);
+        QVERIFY(window);
+        QList<QQuickItem*> buttons = findItems(window->contentItem(), u"b"_qs);
+        QCOMPARE(buttons.size(), 5);
+        // The rows place their buttons when the first frame is prepared.
+        QTRY_VERIFY(buttons.last()->x() > 0 || buttons.last()->parentItem()->x() > 0);
+        QList<QRectF> rects;
+        for (QQuickItem* b : buttons)
+            rects << b->mapRectToScene(QRectF(0, 0, b->width(), b->height()));
+        std::sort(rects.begin(), rects.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+        for (int i = 0; i < rects.size(); ++i) {
+            QVERIFY(rects[i].left() >= 0 && rects[i].right() <= 360);
+            if (i > 0)
+                QVERIFY2(rects[i - 1].right() < rects[i].left(), qPrintable(QString::number(i)));
+            if (fullWidth)
+                QCOMPARE(rects[i].width(), Units::toPixels(81 * buttonScale));
+        }
     }
 
 private:

@@ -11,6 +11,20 @@ Rectangle {
     property alias navigationItems: navigationArea.data
     property alias actionItems: actionArea.data
     readonly property real gap: Units.px(8)
+    // Buttons keep the application's button width while they fit; on a narrow screen with
+    // large buttons they share the bar instead of running into each other.
+    readonly property int buttonCount: visibleCount(navigationArea.children) + visibleCount(actionArea.children)
+    readonly property real titleRoom: title !== "" ? Units.px(160) : 0
+    readonly property real fittedButtonWidth: buttonCount === 0 ? Units.px(Theme.buttonWidth)
+        : Math.max(0, Math.min(Units.px(Theme.buttonWidth), (width - titleRoom - gap * (buttonCount + 3)) / buttonCount))
+
+    function visibleCount(items) {
+        let n = 0
+        for (let i = 0; i < items.length; ++i)
+            if (items[i].visible)
+                ++n
+        return n
+    }
 
     implicitHeight: Units.px(Theme.buttonHeight) + 2 * gap
     gradient: Gradient {
