@@ -10,6 +10,7 @@
 #include "platform/embeddedfonts.h"
 #include "platform/files.h"
 #include "platform/recordstore.h"
+#include "skins/theme.h"
 
 #include <QCborValue>
 #include <QDir>
@@ -212,7 +213,11 @@ QCborMap kindrel::storedRecord() const
     if (!store_)
         return {};
     const auto bytes = store_->read(QLatin1StringView(staterecord::kRecordName));
-    return bytes ? QCborValue::fromCbor(*bytes).toMap() : QCborMap{};
+    if (!bytes)
+        return {};
+    QCborParserError error;
+    const QCborValue value = QCborValue::fromCbor(*bytes, &error);
+    return error.error == QCborError::NoError ? value.toMap() : QCborMap{};
 }
 
 void kindrel::loadBibleData()
@@ -321,10 +326,9 @@ void kindrel::loadBible2()
 
 void kindrel::setCustomSkin()
 {
-    static const char* skins[] = {"ApplicationSkin1", "ApplicationSkin2", "ApplicationSkin3", "ApplicationSkin4"};
-    if (Global::theme < 0 || Global::theme > 3)
+    if (!Theme::isValid(Global::theme))
         return;
-    const QString skin = QLatin1StringView(skins[Global::theme]);
+    const QString skin = QLatin1StringView(Theme::entry(Global::theme).skin);
     if (skin != skinName_) {
         skinName_ = skin;
         emit skinChanged();

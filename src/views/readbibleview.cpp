@@ -5,6 +5,7 @@
 #include "model/global.h"
 #include "platform/timekeeper.h"
 #include "platform/units.h"
+#include "skins/theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ ReadBibleView::~ReadBibleView()
 
 QColor ReadBibleView::themeTextColour(int theme)
 {
-    return (theme == 1 || theme == 3) ? QColor(QRgb(0xFFFFFF)) : QColor(QRgb(0x000000));
+    return QColor(QRgb(Theme::fontColorFor(theme)));
 }
 
 double ReadBibleView::bibleRowHeight() const
