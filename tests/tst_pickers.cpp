@@ -140,7 +140,7 @@ private slots:
         QTRY_VERIFY(findItem(window->contentItem(), u"ChaptersView"_qs));
         QQuickItem* chapters = findItem(window->contentItem(), u"ChaptersView"_qs);
         QCOMPARE(chapters->property("view").value<ChaptersView*>()->book(), 39);
-        QTRY_COMPARE(findItem(chapters, u"title"_qs)->property("text").toString(), u"WEB Book 40"_qs);
+        QTRY_COMPARE(findItem(chapters, u"actionBarTitle"_qs)->property("text").toString(), u"WEB Book 40"_qs);
         QQuickItem* column2 = findItem(chapters, u"chapterList2"_qs);
         QTRY_VERIFY(listRow(column2, 1));
         tap(window, listRow(column2, 1)); // chapter 5

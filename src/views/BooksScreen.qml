@@ -2,52 +2,58 @@ import QtQuick
 import QtQuick.Controls
 import Kindrel
 
-Page {
+// The book picker: Old Testament books on the left, New Testament books on the right.
+ScreenPage {
     id: screen
     objectName: "BooksView"
-    property var screenData: null
-    background: null
-    readonly property real unit: 2 / 3
+    title: qsTr("Bible Books")
+    readonly property BooksView view: loadedContent ? loadedContent.view : null
 
-    BooksView { id: view }
-    property alias view: view
+    navigationItems: [
+        ActionBarButton {
+            objectName: "backButton"
+            iconName: "back"
+            onClicked: App.popScreen()
+        }
+    ]
 
-    header: ToolBar {
-        ToolButton { objectName: "backButton"; text: "Back"; onClicked: App.popScreen() }
-        Label { anchors.centerIn: parent; text: "Bible Books"; font.pixelSize: 26 * screen.unit }
-    }
+    content: Component {
+        Row {
+            id: body
+            property alias view: view
+            BooksView { id: view }
 
-    component BookList: ListView {
-        id: list
-        property int firstBook: 0
-        clip: true
-        delegate: Component {
-            ItemDelegate {
-                width: list.width
-                text: modelData
-                font.pixelSize: Math.round(view.fontSize * screen.unit)
-                onClicked: view.goToChapters(list.firstBook + index)
+            component BookList: ListView {
+                id: list
+                property int firstBook: 0
+                width: body.width / 2
+                height: body.height
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                delegate: Component {
+                    ItemDelegate {
+                        width: list.width
+                        text: modelData
+                        font.pixelSize: Math.round(Units.px(view.fontSize))
+                        palette.text: Theme.textColor
+                        palette.windowText: Theme.textColor
+                        onClicked: view.goToChapters(list.firstBook + index)
+                    }
+                }
             }
+
+            BookList {
+                objectName: "OTBooksList"
+                model: view.otBooks
+                firstBook: 0
+            }
+            BookList {
+                objectName: "NTBooksList"
+                model: view.ntBooks
+                firstBook: 39
+            }
+
+            Component.onCompleted: view.initBooksLists()
         }
     }
-
-    Row {
-        anchors.fill: parent
-        BookList {
-            objectName: "OTBooksList"
-            width: parent.width / 2
-            height: parent.height
-            model: view.otBooks
-            firstBook: 0
-        }
-        BookList {
-            objectName: "NTBooksList"
-            width: parent.width / 2
-            height: parent.height
-            model: view.ntBooks
-            firstBook: 39
-        }
-    }
-
-    Component.onCompleted: view.initBooksLists()
 }

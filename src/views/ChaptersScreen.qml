@@ -2,52 +2,59 @@ import QtQuick
 import QtQuick.Controls
 import Kindrel
 
-Page {
+// The chapter grid of one book, three columns that scroll together.
+ScreenPage {
     id: screen
     objectName: "ChaptersView"
-    property var screenData: null
-    background: null
-    readonly property real unit: 2 / 3
+    readonly property ChaptersView view: loadedContent ? loadedContent.view : null
+    title: view ? view.title : qsTr("Book Chapters")
 
-    ChaptersView { id: view }
-    property alias view: view
+    navigationItems: [
+        ActionBarButton {
+            objectName: "backButton"
+            iconName: "back"
+            onClicked: App.popScreen()
+        }
+    ]
 
-    header: ToolBar {
-        ToolButton { objectName: "backButton"; text: "Back"; onClicked: App.popScreen() }
-        Label { objectName: "title"; anchors.centerIn: parent; text: view.title; font.pixelSize: 26 * screen.unit }
-    }
+    content: Component {
+        Flickable {
+            id: scrollerVGroup
+            objectName: "scrollerVGroup"
+            property alias view: view
+            contentHeight: columns.height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
 
-    // The three columns scroll together, never apart.
-    Flickable {
-        id: scrollerVGroup
-        objectName: "scrollerVGroup"
-        anchors.fill: parent
-        contentHeight: columns.height
-        clip: true
-        Row {
-            id: columns
-            width: scrollerVGroup.width
-            Repeater {
-                model: [view.column1, view.column2, view.column3]
-                ListView {
-                    id: list
-                    objectName: "chapterList" + (index + 1)
-                    property int column: index
-                    width: columns.width / 3
-                    height: contentHeight
-                    interactive: false
-                    model: modelData
-                    delegate: ItemDelegate {
-                        width: list.width
-                        text: modelData
-                        horizontalPadding: 0
-                        font.pixelSize: Math.round(view.fontSize * screen.unit)
-                        onClicked: view.readBible(list.column, index)
+            ChaptersView { id: view }
+
+            Row {
+                id: columns
+                width: scrollerVGroup.width
+                Repeater {
+                    model: [view.column1, view.column2, view.column3]
+                    ListView {
+                        id: list
+                        objectName: "chapterList" + (index + 1)
+                        property int column: index
+                        width: columns.width / 3
+                        height: contentHeight
+                        interactive: false
+                        model: modelData
+                        delegate: ItemDelegate {
+                            width: list.width
+                            text: modelData
+                            leftPadding: Units.px(40)
+                            font.pixelSize: Math.round(Units.px(view.fontSize))
+                            palette.text: Theme.textColor
+                            palette.windowText: Theme.textColor
+                            onClicked: view.readBible(list.column, index)
+                        }
                     }
                 }
             }
+
+            Component.onCompleted: view.initChapterLists(screen.screenData)
         }
     }
-
-    Component.onCompleted: view.initChapterLists(screenData)
 }
