@@ -46,12 +46,18 @@ struct Reader {
         app->showMainWindow(*engine);
         window = qobject_cast<QQuickWindow*>(app->mainWindow());
         window->resize(360, 640);
+        // Start-up pushes the home screen after its first frame; the reader goes on top of it.
+        QQuickItem* stack = nullptr;
+        [[maybe_unused]] const bool home = QTest::qWaitFor([&] {
+            stack = itemlookup::first(window->contentItem(), QStringLiteral("viewStack"));
+            return app->started() && stack && stack->property("depth").toInt() == 1;
+        }, 5000);
         app->pushScreen(QStringLiteral("ReadBibleView"));
         ReadBibleView* view = nullptr;
         [[maybe_unused]] const bool opened = QTest::qWaitFor([&] {
             QQuickItem* s = itemlookup::first(window->contentItem(), QStringLiteral("ReadBibleView"));
             view = s ? s->property("view").value<ReadBibleView*>() : nullptr;
-            return view && view->rebuildCount() >= 2;
+            return view && view->rebuildCount() >= 2 && s->isVisible() && !stack->property("busy").toBool();
         }, 5000);
         QTest::qWait(50);
         return view;

@@ -1,17 +1,8 @@
 import QtQuick
 
 // A plain group whose children sit at their own x and y; carries an id like CustomLabel.
+// Taps are handled once for many groups by whoever holds them, which reads idnum. Its size
+// is set by its holder: following its children's geometry would cost every row a binding.
 Item {
-    id: group
     property int idnum: 0
-    property bool tappable: false
-    signal tapped(int idnum)
-
-    implicitWidth: childrenRect.x + childrenRect.width
-    implicitHeight: childrenRect.y + childrenRect.height
-
-    TapHandler {
-        enabled: group.tappable
-        onTapped: group.tapped(group.idnum)
-    }
 }

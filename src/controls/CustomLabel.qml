@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Controls
 
 // A one-style text label that carries an id, so one tap handler can tell many rows apart.
-// It is as wide as its text and wraps at maxWidth.
-Label {
+// It is as wide as its text and wraps at maxWidth. A plain Text underneath: a chapter
+// makes hundreds of these, and the control version costs twice as much to create.
+Text {
     id: label
     property int idnum: 0
     property real maxWidth: -1
@@ -19,7 +19,9 @@ Label {
     horizontalAlignment: rightToLeft ? Text.AlignRight : Text.AlignLeft
     LayoutMirroring.enabled: false
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
+        z: -1
         color: label.backgroundColor
         opacity: label.backgroundOpacity
         visible: label.backgroundOpacity > 0

@@ -233,8 +233,8 @@ ScreenPage {
                                     color: view.fontColor
                                     font.family: row.family1
                                     font.pixelSize: row.textFontSize
-                                    backgroundColor: row.highlight
-                                    backgroundOpacity: 1
+                                    backgroundColor: Qt.rgba(row.highlight.r, row.highlight.g, row.highlight.b, 1)
+                                    backgroundOpacity: row.highlight.a
                                 }
                                 CustomLabel {
                                     objectName: "bible2label" + row.idnum
@@ -247,8 +247,8 @@ ScreenPage {
                                     color: view.fontColor
                                     font.family: row.family2
                                     font.pixelSize: row.textFontSize
-                                    backgroundColor: row.highlight
-                                    backgroundOpacity: 1
+                                    backgroundColor: Qt.rgba(row.highlight.r, row.highlight.g, row.highlight.b, 1)
+                                    backgroundOpacity: row.highlight.a
                                 }
                             }
                         }
