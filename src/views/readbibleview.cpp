@@ -124,7 +124,7 @@ void ReadBibleView::loadBibleText()
     emit contentHeightChanged();
     restoreScroll();
     if (width_ > 0) {
-        rows_.setWindow(viewTop_ - viewHeight_ / 2, viewTop_ + viewHeight_ * 1.5);
+        showRowsAround(viewTop_);
         continueMeasuring();
     }
     drawHighlights();
@@ -173,9 +173,15 @@ void ReadBibleView::setViewport(double contentY, double height)
         return;
     const bool wasComplete = layout_.complete();
     layout_.measureUntil(contentY + height * 2);
-    rows_.setWindow(contentY - height / 2, contentY + height * 1.5);
+    showRowsAround(contentY);
     if (!wasComplete)
         emit contentHeightChanged();
+}
+
+void ReadBibleView::showRowsAround(double top)
+{
+    // Half a screen of rows on either side, so a short scroll finds its rows made.
+    rows_.setWindow(top - viewHeight_ / 2, top + viewHeight_ * 1.5);
 }
 
 double ReadBibleView::rowY(int row)
@@ -421,7 +427,7 @@ void ReadBibleView::scrollToVerse(int verse)
     layout_.measureUntil(y + viewHeight_ * 2);
     emit contentHeightChanged();
     viewTop_ = y;
-    rows_.setWindow(y - viewHeight_ / 2, y + viewHeight_ * 1.5);
+    showRowsAround(y);
     emit scroller1PositionRequested(y);
     Global::scroller1pos = y;
     save();

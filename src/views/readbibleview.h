@@ -115,6 +115,7 @@ private:
     void endVerseSelection();
     void restoreScroll();
     void continueMeasuring();
+    void showRowsAround(double top);
     void clearNavigationVerse();
 
     ChapterContent content_;
