@@ -24,7 +24,7 @@ std::unique_ptr<Commentary> Commentary::parse(DocumentBuffer buffer, QString* er
     cmty->title_ = QString::fromUtf8(root.attribute("title").value()).trimmed();
 
     // Entries are gathered per canon chapter, so a chapter the document lacks has none.
-    std::vector<std::vector<TextSlot>> perChapter(size_t(canon::kChapterTotal));
+    std::vector<std::vector<TextSlot>> perChapter(static_cast<size_t>(canon::kChapterTotal));
     positional::forEachNamed(root, "div", canon::kBookCount, [&](int b, pugi::xml_node book) {
         positional::forEachNamed(book, "chapter", canon::chapterCount(b), [&](int c, pugi::xml_node chapter) {
             auto& list = perChapter[size_t(canon::chapterOrdinal(b, c))];
