@@ -33,17 +33,21 @@ bool haveAssets(benchmark::State& state)
     return true;
 }
 
+// A first run in `dir`, so the next one restores.
+void startOnce(const QTemporaryDir& dir)
+{
+    Global::reset();
+    kindrel first(optionsIn(dir), ScreenInfo{});
+    first.init();
+}
+
 // A restored start: the store already holds a record from an earlier run.
 void BM_Init_Restored(benchmark::State& state)
 {
     if (!haveAssets(state))
         return;
     QTemporaryDir dir;
-    {
-        Global::reset();
-        kindrel first(optionsIn(dir), ScreenInfo{});
-        first.init();
-    }
+    startOnce(dir);
     for (auto _ : state) {
         Global::reset();
         kindrel app(optionsIn(dir), ScreenInfo{});
@@ -72,11 +76,7 @@ void BM_Part_StoreRestore(benchmark::State& state)
     if (!haveAssets(state))
         return;
     QTemporaryDir dir;
-    {
-        Global::reset();
-        kindrel first(optionsIn(dir), ScreenInfo{});
-        first.init();
-    }
+    startOnce(dir);
     for (auto _ : state) {
         kindrel app(optionsIn(dir), ScreenInfo{});
         app.getSharedObjectData();

@@ -22,16 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 #if defined(FUZZ_record)
     // A record the parser accepts restores to a state inside the canon, and saves again.
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(QByteArray(bytes.data(), qsizetype(size)), &error);
-    if (error.error != QCborError::NoError || !value.isMap())
+    const std::optional<QCborMap> record = staterecord::decodeRecord(QByteArray(bytes.data(), qsizetype(size)));
+    if (!record)
         return 0;
-    staterecord::readGlobal(value.toMap(), 3);
+    staterecord::readGlobal(*record, 3);
     if (!canon::isValidChapter(Global::currentBook, Global::currentCh) || Global::tabVerse.size() != 5)
         fail();
-    QCborParserError again;
-    QCborValue::fromCbor(staterecord::encodeRecord(staterecord::extraKeysOf(value.toMap())), &again);
-    if (again.error != QCborError::NoError)
+    if (!staterecord::decodeRecord(staterecord::encodeRecord(staterecord::extraKeysOf(*record))))
         fail();
 #elif defined(FUZZ_text)
     if (auto text = BibleText::parse(DocumentBuffer::fromBytes(bytes)))

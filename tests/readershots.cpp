@@ -2,6 +2,7 @@
 // text and a Chinese text, at phone and tablet sizes:
 //   readershots <outdir> [application folder holding assets/ and library/]
 #include "app/kindrel.h"
+#include "shotsupport.h"
 #include "controls/itemlookup.h"
 #include "model/global.h"
 #include "platform/files.h"
@@ -43,14 +44,6 @@ QByteArray catalogWithChinese(const QByteArray& library, const QString& titles)
     return out;
 }
 
-bool settle(QQuickWindow* window)
-{
-    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
-    window->update();
-    QTest::qWait(200);
-    window->update();
-    return QTest::qWaitFor([&] { return frames.count() >= 2; }, 3000);
-}
 
 } // namespace
 
@@ -139,12 +132,12 @@ int main(int argc, char** argv)
                 app.loadBible2();
                 app.setupBibleBooknames();
                 window->resize(size.dp);
-                settle(window);
+                settle(window, stack);
                 app.pushScreen(QStringLiteral("ReadBibleView"));
                 if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2 && !stack->property("busy").toBool(); },
                                      5000))
                     std::fprintf(stderr, "readershots: the reader did not open for %s\n", pair.name);
-                settle(window);
+                settle(window, stack);
                 const QString file = QDir(outDir).filePath(QStringLiteral("reader-%1-%2-%3.png")
                                                                .arg(QLatin1StringView(pair.name), QLatin1StringView(layout.name),
                                                                     QLatin1StringView(size.name)));

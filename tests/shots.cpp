@@ -2,6 +2,7 @@
 // and tablet sizes, so the layouts can be looked at by eye:
 //   shots <outdir> [application folder holding assets/]
 #include "app/kindrel.h"
+#include "shotsupport.h"
 #include "model/global.h"
 
 #include <QDir>
@@ -42,21 +43,6 @@ const char* kScreenNames[] = {
     "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView",
 };
 
-bool settle(QQuickWindow* window, QQuickItem* stack)
-{
-    // Two real frames: the first lays out, the second shows what was fitted after it.
-    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
-    window->update();
-    if (!QTest::qWaitFor([&] { return frames.count() >= 1 && !stack->property("busy").toBool(); }, 5000))
-        return false;
-    window->update();
-    if (!QTest::qWaitFor([&] { return frames.count() >= 2; }, 2000))
-        return false;
-    // Deferred rebuilds after a resize land within a few frames more.
-    QTest::qWait(150);
-    window->update();
-    return QTest::qWaitFor([&] { return frames.count() >= 3; }, 2000);
-}
 
 } // namespace
 

@@ -409,12 +409,11 @@ private slots:
             for (int i = 0; i < flips; ++i)
                 damaged[int(random.bounded(damaged.size()))] = char(random.bounded(256));
             // As start-up does: a record the parser reports as broken is set aside, not read.
-            QCborParserError error;
-            const QCborValue value = QCborValue::fromCbor(damaged, &error);
-            if (error.error != QCborError::NoError || !value.isMap())
+            const std::optional<QCborMap> record = staterecord::decodeRecord(damaged);
+            if (!record)
                 continue;
             ++decoded;
-            staterecord::readGlobal(value.toMap(), 3);
+            staterecord::readGlobal(*record, 3);
             QVERIFY(canon::isValidChapter(Global::currentBook, Global::currentCh));
             QVERIFY(Global::currentTab >= 0 && Global::currentTab < 5);
             QCOMPARE(Global::tabVerse.size(), 5);

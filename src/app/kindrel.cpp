@@ -148,9 +148,14 @@ void kindrel::openStore()
     store_ = std::make_unique<RecordStore>(dataPath(QLatin1StringView(kStoreFile)));
     const RecordStore::OpenResult result = store_->open();
     if (!result.setAsidePath.isEmpty())
-        addNotice(tr("Your saved data could not be read; it was kept in %1.").arg(QDir::toNativeSeparators(result.setAsidePath)));
+        noticeKeptAside(result.setAsidePath);
     else if (!result.ok)
         addNotice(tr("Your saved data cannot be opened; changes will not be kept."));
+}
+
+void kindrel::noticeKeptAside(const QString& path)
+{
+    addNotice(tr("Your saved data could not be read; it was kept in %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void kindrel::getSharedObjectData()
@@ -159,15 +164,12 @@ void kindrel::getSharedObjectData()
     std::optional<QByteArray> bytes = store_->read(QLatin1StringView(staterecord::kRecordName));
     QCborMap record;
     if (bytes) {
-        QCborParserError error;
-        const QCborValue value = QCborValue::fromCbor(*bytes, &error);
-        if (error.error != QCborError::NoError || !value.isMap()) {
+        if (std::optional<QCborMap> decoded = staterecord::decodeRecord(*bytes)) {
+            record = std::move(*decoded);
+        } else {
             const RecordStore::OpenResult aside = store_->setAside(QStringLiteral("record not decodable"));
             if (!aside.setAsidePath.isEmpty())
-                addNotice(tr("Your saved data could not be read; it was kept in %1.")
-                              .arg(QDir::toNativeSeparators(aside.setAsidePath)));
-        } else {
-            record = value.toMap();
+                noticeKeptAside(aside.setAsidePath);
         }
     }
     if (!record.contains(QLatin1StringView(staterecord::kFirstLoadComplete))) {
@@ -213,11 +215,7 @@ QCborMap kindrel::storedRecord() const
     if (!store_)
         return {};
     const auto bytes = store_->read(QLatin1StringView(staterecord::kRecordName));
-    if (!bytes)
-        return {};
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(*bytes, &error);
-    return error.error == QCborError::NoError ? value.toMap() : QCborMap{};
+    return bytes ? staterecord::decodeRecord(*bytes).value_or(QCborMap{}) : QCborMap{};
 }
 
 void kindrel::loadBibleData()

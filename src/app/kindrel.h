@@ -91,6 +91,7 @@ private:
     void openStore();
     std::shared_ptr<const class BibleText> loadTranslation(int index);
     void addNotice(const QString& text);
+    void noticeKeptAside(const QString& path);
 
     AppOptions options_;
     ScreenInfo screen_;

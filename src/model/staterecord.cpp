@@ -414,6 +414,15 @@ QByteArray encodeRecord(const QCborMap& extraKeys)
     return bytes;
 }
 
+std::optional<QCborMap> decodeRecord(const QByteArray& bytes)
+{
+    QCborParserError error;
+    const QCborValue value = QCborValue::fromCbor(bytes, &error);
+    if (error.error != QCborError::NoError || !value.isMap())
+        return std::nullopt;
+    return value.toMap();
+}
+
 QCborMap extraKeysOf(const QCborMap& record)
 {
     QCborMap extras;

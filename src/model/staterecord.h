@@ -4,6 +4,7 @@
 #include <QCborMap>
 #include <QSize>
 #include <QStringList>
+#include <optional>
 
 #include "model/records.h"
 
@@ -21,6 +22,10 @@ const QStringList& persistedKeys();
 // know) first, then every persisted member in order. Streams straight from Global, since
 // the highlights grid alone is 31,102 values and a save follows most taps.
 QByteArray encodeRecord(const QCborMap& extraKeys);
+
+// The stored bytes as a record, or nothing when the parser reports them broken (a damaged
+// map it hands back anyway must not be read) or they are not a map.
+std::optional<QCborMap> decodeRecord(const QByteArray& bytes);
 
 // The keys of a decoded record that are not persisted members.
 QCborMap extraKeysOf(const QCborMap& record);

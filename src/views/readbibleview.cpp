@@ -326,27 +326,23 @@ void ReadBibleView::goToTab(int n)
 
 void ReadBibleView::setBible1(int position)
 {
-    if (position < 0 || position >= biblesDDIndex_.size())
-        return;
-    bible1index_ = position;
-    Global::bible1selected = biblesDDIndex_.at(position);
-    save();
-    if (kindrel* app = kindrel::instance()) {
-        app->loadBible1();
-        app->setupBibleBooknames();
-    }
-    loadBibleText();
+    chooseBible(bible1index_, Global::bible1selected, &kindrel::loadBible1, position);
 }
 
 void ReadBibleView::setBible2(int position)
 {
+    chooseBible(bible2index_, Global::bible2selected, &kindrel::loadBible2, position);
+}
+
+void ReadBibleView::chooseBible(int& listIndex, int& selected, void (kindrel::*load)(), int position)
+{
     if (position < 0 || position >= biblesDDIndex_.size())
         return;
-    bible2index_ = position;
-    Global::bible2selected = biblesDDIndex_.at(position);
+    listIndex = position;
+    selected = biblesDDIndex_.at(position);
     save();
     if (kindrel* app = kindrel::instance()) {
-        app->loadBible2();
+        (app->*load)();
         app->setupBibleBooknames();
     }
     loadBibleText();

@@ -14,6 +14,8 @@
 // The reader: the chapter of the reading position in one of three layouts, the five tabs,
 // previous and next across the canon, the translation lists, the shares of the height and
 // the bars that depend on the text area's size. The QML screen lays it out and calls in.
+class kindrel;
+
 class ReadBibleView : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -116,6 +118,8 @@ private:
     void restoreScroll();
     void continueMeasuring();
     void showRowsAround(double top);
+    // Save, load the chosen text, rename the books, rebuild: the order a change of translation keeps.
+    void chooseBible(int& listIndex, int& selected, void (kindrel::*load)(), int position);
     void clearNavigationVerse();
 
     ChapterContent content_;
