@@ -55,6 +55,8 @@ public:
     void loadInitialData();
     void loadBibleData();
     void checkNewBiblesXML();
+    // A catalog the background update stored.
+    void adoptCatalog(std::shared_ptr<const class CatalogDocument> catalog);
     void loadCommentary();
 
     // The view stack of the main window.
@@ -85,6 +87,8 @@ signals:
     void skinChanged();
     void noticesChanged();
     void startedChanged();
+    void catalogChanged();
+    void catalogCheckFinished();
 
 private:
     void readWorkingCatalog();
