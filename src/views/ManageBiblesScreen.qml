@@ -41,7 +41,7 @@ ScreenPage {
                 model: view.bibleNames
                 currentIndex: view.selectedRow
                 highlightMoveDuration: 0
-                delegate: ItemDelegate {
+                delegate: ListRow {
                     objectName: "bibleRow"
                     required property int index
                     required property string modelData
@@ -50,9 +50,7 @@ ScreenPage {
                     text: modelData
                     font.pixelSize: Units.px(26)
                     highlighted: index === view.selectedRow
-                    palette.text: Theme.textColor
-                    palette.windowText: Theme.textColor
-                    palette.highlightedText: "#1b1c1d"
+                    textColor: highlighted ? "#1b1c1d" : Theme.textColor
                     background: Rectangle {
                         color: parent.highlighted ? Qt.rgba(0.87, 0.91, 0.95, 0.95)
                                                   : parent.down ? Qt.rgba(0.5, 0.5, 0.5, 0.4) : "transparent"
