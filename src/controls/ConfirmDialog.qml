@@ -14,7 +14,7 @@ Popup {
         parent = owner
         open()
     }
-    function onClick(committed) {
+    function answer(committed) {
         close()
         closedWith(committed)
     }
@@ -48,14 +48,14 @@ Popup {
                 width: parent.buttonWidth
                 height: Units.px(Theme.buttonHeight)
                 text: qsTr("Yes")
-                onClicked: dialog.onClick(true)
+                onClicked: dialog.answer(true)
             }
             CustomButton {
                 objectName: "noButton"
                 width: parent.buttonWidth
                 height: Units.px(Theme.buttonHeight)
                 text: qsTr("No")
-                onClicked: dialog.onClick(false)
+                onClicked: dialog.answer(false)
             }
         }
     }

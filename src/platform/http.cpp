@@ -65,6 +65,10 @@ void drop(QPointer<QNetworkReply>& reply)
 } // namespace
 } // namespace http
 
+namespace {
+constexpr qint64 kReadAheadBytes = 256 * 1024;
+}
+
 HttpGet::HttpGet(QUrl url, qint64 maxBytes, QObject* parent) : QObject(parent), url_(std::move(url)), maxBytes_(maxBytes) {}
 
 HttpGet::~HttpGet()
@@ -78,6 +82,8 @@ void HttpGet::start()
     if (reply_ || done_)
         return;
     reply_ = http::network().get(http::requestFor(url_));
+    // Without a bound Qt reads ahead into memory as fast as the peer sends, whatever we refuse.
+    reply_->setReadBufferSize(kReadAheadBytes);
     connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
         announced_ = length.isValid() ? length.toLongLong() : -1;
