@@ -31,6 +31,13 @@ public:
     {
         files_[name] = File{std::move(body), std::move(faults), 0};
     }
+    // Ends every stalled answer with a closed connection.
+    void dropStalled()
+    {
+        for (const QPointer<QTcpSocket>& socket : std::exchange(stalled_, {}))
+            if (socket)
+                socket->abort();
+    }
     // "GET name" or "HEAD name" for every request, in order.
     QStringList requests;
     qint64 endlessBytesSent = 0;
@@ -60,6 +67,8 @@ protected:
         } else if (fault == Fault::ResetMidBody || fault == Fault::Stall) {
             socket->write(headers("200 OK", length) + file.body.left(file.body.size() / 2));
             socket->flush();
+            if (fault == Fault::Stall)
+                stalled_ << QPointer<QTcpSocket>(socket);
             if (fault == Fault::ResetMidBody) {
                 socket->waitForBytesWritten(2000);
                 const linger hard{1, 0};
@@ -106,6 +115,7 @@ private:
 
     quint16 port_ = 0;
     QMap<QString, File> files_;
+    QList<QPointer<QTcpSocket>> stalled_;
 };
 
 } // namespace testsupport

@@ -2,8 +2,11 @@
 // and tablet sizes, so the layouts can be looked at by eye:
 //   shots <outdir> [application folder holding assets/]
 #include "app/kindrel.h"
+#include "libraryserver.h"
 #include "shotsupport.h"
 #include "model/global.h"
+#include "views/managebiblesview.h"
+#include "views/settingsview.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -44,6 +47,42 @@ const char* kScreenNames[] = {
 };
 
 
+QQuickItem* topScreen(QQuickItem* stack)
+{
+    return stack->property("currentItem").value<QQuickItem*>();
+}
+
+// Manage Bibles while a download runs (the server sends half, then waits), and after it
+// failed twice (the wait ends in a dropped connection, the retry finds nothing).
+int shootManageBibles(kindrel& app, QQuickWindow* window, QQuickItem* stack, testsupport::LibraryServer& server,
+                      const QString& outDir, const char* themeFile)
+{
+    const int absent = int(Global::bibleExists.indexOf(false));
+    if (absent < 0)
+        return 0;
+    const QString fileName = Global::bibleFileNames.value(absent);
+    QByteArray body = "<bible><check>validcheck</check>";
+    body += QByteArray(600 * 1000, ' ');
+    body += "</bible>";
+    server.put(fileName, body, {testsupport::LibraryServer::Fault::Stall, testsupport::LibraryServer::Fault::NotFound});
+    app.popToFirst();
+    app.pushScreen(QStringLiteral("ManageBiblesView"));
+    window->resize(kSizes[0].dp);
+    if (!QTest::qWaitFor([&] { return topScreen(stack) && topScreen(stack)->property("view").value<ManageBiblesView*>(); }, 5000))
+        return 0;
+    auto* view = topScreen(stack)->property("view").value<ManageBiblesView*>();
+    view->bibleSelected(int(Global::bibleIndexSorted.indexOf(absent)));
+    view->startDownload();
+    QTest::qWaitFor([&] { return view->fileStatusText().startsWith(u"Downloading... "_qs); }, 5000);
+    settle(window, stack);
+    window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("ManageBiblesView-downloading-%1.png").arg(QLatin1StringView(themeFile))));
+    server.dropStalled();
+    QTest::qWaitFor([&] { return !view->downloadInProgress(); }, 10000);
+    settle(window, stack);
+    window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("ManageBiblesView-failed-%1.png").arg(QLatin1StringView(themeFile))));
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,6 +105,9 @@ int main(int argc, char** argv)
     options.homeDir = scratch.filePath(QStringLiteral("home"));
     options.assetsDir = QDir(appDir).absolutePath();
     QDir().mkpath(options.homeDir);
+    // A library of our own: it has no next catalog, and its downloads misbehave on purpose.
+    testsupport::LibraryServer server;
+    options.libraryUrl = server.base();
 
     kindrel app(options, ScreenInfo{QSize(540, 960), 240});
     QQmlApplicationEngine engine;
@@ -107,6 +149,7 @@ int main(int argc, char** argv)
                 ++written;
             }
         }
+        written += shootManageBibles(app, window, stack, server, outDir, kThemeFiles[theme]);
         // The home screen's view menu, open, at phone size.
         app.popToFirst();
         window->resize(kSizes[0].dp);
@@ -121,25 +164,28 @@ int main(int argc, char** argv)
             if (auto* menu = top->property("viewMenu").value<QObject*>())
                 QMetaObject::invokeMethod(menu, "close");
     }
-    // Large-button mode on a phone: the multiplier five 81-unit buttons across 540 units give.
-    Global::theme = 0;
-    app.setCustomSkin();
-    const double multiplier = 540.0 / 405.0;
-    Global::setButtonSize(81 * multiplier, 65 * multiplier);
-    for (const char* screen : kScreenNames) {
-        const QString name = QLatin1StringView(screen);
-        if (app.screenUrl(name).isEmpty())
-            continue;
-        app.popToFirst();
-        if (name != u"kindrelHomeView")
-            app.pushScreen(name);
-        window->resize(kSizes[0].dp);
-        if (!settle(window, stack))
-            std::fprintf(stderr, "shots: %s did not settle\n", screen);
-        window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("%1-large-buttons.png").arg(name)));
-        ++written;
+    // Large-button mode on a phone, as the settings switch applies it (the multiplier five
+    // 81-unit buttons across 540 units give), in every theme.
+    SettingsView::applySuperSize(true);
+    for (int theme = 0; theme < 4; ++theme) {
+        Global::theme = theme;
+        app.setCustomSkin();
+        for (const char* screen : kScreenNames) {
+            const QString name = QLatin1StringView(screen);
+            if (app.screenUrl(name).isEmpty())
+                continue;
+            app.popToFirst();
+            if (name != u"kindrelHomeView")
+                app.pushScreen(name);
+            window->resize(kSizes[0].dp);
+            if (!settle(window, stack))
+                std::fprintf(stderr, "shots: %s did not settle\n", screen);
+            window->grabWindow().save(QDir(outDir).filePath(
+                QStringLiteral("%1-large-buttons-%2.png").arg(name, QLatin1StringView(kThemeFiles[theme]))));
+            ++written;
+        }
     }
-    Global::setButtonSize(81, 65);
+    SettingsView::applySuperSize(false);
 
     std::printf("shots: %d pictures in %s\n", written, qPrintable(QDir(outDir).absolutePath()));
     return 0;

@@ -1,3 +1,4 @@
+#include "views/aboutview.h"
 #include "views/settingsview.h"
 #include "skins/theme.h"
 #include "testsupport.h"
@@ -158,6 +159,30 @@ private slots:
 
         tap(window, item("manageBiblesButton"));
         QTRY_VERIFY(findItem(window->contentItem(), u"ManageBiblesView"_qs));
+    }
+
+    // The version line, the contact, four paragraphs, and every credit file beside the application.
+    void aboutTexts()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        writeFile(f.asset(u"assets/credits/texts.md"_qs), "# Bible texts\n\nPublic domain texts.\n");
+        writeFile(f.asset(u"assets/credits/fonts-and-icons.md"_qs), "# Icons\n\nBreeze, LGPL.\n");
+        f.start();
+        AboutView view;
+        view.initAboutLabels();
+        QCOMPARE(view.aboutTitleText(), u"Kindrel Bible Reader for Android Ver "_qs + QStringLiteral(KINDREL_VERSION)
+                                            + u"\n\n"_qs + QStringLiteral(KINDREL_SUPPORT_EMAIL) + u"\n\n"_qs);
+        const QStringList blocks = view.aboutText().split(u"\n\n"_qs);
+        QCOMPARE(blocks.size(), 4); // thanks and donations, artwork, texts, then the end
+        QCOMPARE(blocks[0].count(u'\n'), 1);
+        QVERIFY(blocks[0].contains(u"receipt"_qs));
+        QVERIFY(blocks[1].contains(u"GNU Free Documentation License"_qs));
+        QVERIFY(blocks[2].contains(QStringLiteral(KINDREL_TEXT_SOURCE)));
+        QVERIFY(blocks[3].isEmpty());
+        // Bible texts first, then the other credits.
+        QVERIFY(view.creditsText().startsWith(u"# Bible texts"_qs));
+        QVERIFY(view.creditsText().contains(u"Breeze, LGPL."_qs));
     }
 
 private:

@@ -42,8 +42,8 @@ void AboutView::initAboutLabels()
              "Documentation License. The button icons are the KDE community's Breeze icons, under the GNU "
              "Lesser General Public License, version 3 or later.")
         + QStringLiteral("\n\n")
-        + tr("The Bible texts were obtained from %1, which publishes Bible texts freely, and were adapted "
-             "for this application. This software grants no rights over the texts; each keeps the terms "
+        + tr("The Bible texts were obtained from %1, which publish Bible texts freely as open files, and were "
+             "adapted for this application. This software grants no rights over the texts; each keeps the terms "
              "of its publisher, listed below.")
               .arg(textSource())
         + QStringLiteral("\n\n");
