@@ -120,22 +120,30 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Puts a screen on top of the home screen; false for one not built yet or that did not open.
+    auto open = [&](const char* screen) {
+        const QString name = QLatin1StringView(screen);
+        if (app.screenUrl(name).isEmpty())
+            return false;
+        app.popToFirst();
+        if (name == u"kindrelHomeView")
+            return true;
+        app.pushScreen(name);
+        if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2; }, 5000)) {
+            std::fprintf(stderr, "shots: %s did not open\n", screen);
+            return false;
+        }
+        return true;
+    };
+
     int written = 0;
     for (int theme = 0; theme < 4; ++theme) {
         Global::theme = theme;
         app.setCustomSkin();
         for (const char* screen : kScreenNames) {
             const QString name = QLatin1StringView(screen);
-            if (app.screenUrl(name).isEmpty())
+            if (!open(screen))
                 continue;
-            app.popToFirst();
-            if (name != u"kindrelHomeView") {
-                app.pushScreen(name);
-                if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2; }, 5000)) {
-                    std::fprintf(stderr, "shots: %s did not open\n", screen);
-                    continue;
-                }
-            }
             for (const ShotSize& size : kSizes) {
                 window->resize(size.dp);
                 if (!settle(window, stack))
@@ -172,11 +180,8 @@ int main(int argc, char** argv)
         app.setCustomSkin();
         for (const char* screen : kScreenNames) {
             const QString name = QLatin1StringView(screen);
-            if (app.screenUrl(name).isEmpty())
+            if (!open(screen))
                 continue;
-            app.popToFirst();
-            if (name != u"kindrelHomeView")
-                app.pushScreen(name);
             window->resize(kSizes[0].dp);
             if (!settle(window, stack))
                 std::fprintf(stderr, "shots: %s did not settle\n", screen);

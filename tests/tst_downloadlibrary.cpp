@@ -100,7 +100,7 @@ private slots:
 
         app.pushScreen(u"SettingsView"_qs);
         QTRY_VERIFY(top(window) && top(window)->objectName() == u"SettingsView");
-        tap(window, item(window, u"manageBiblesButton"_qs));
+        tapItem(window, item(window, u"manageBiblesButton"_qs));
         QTRY_VERIFY(top(window) && top(window)->objectName() == u"ManageBiblesView");
         auto* view = top(window)->property("view").value<ManageBiblesView*>();
         QTRY_VERIFY(view);
@@ -115,9 +115,9 @@ private slots:
         for (int index : {hebrew, spanish}) {
             QQuickItem* row = rowNamed(window, Global::bibleNames[index]);
             QVERIFY(row);
-            tap(window, row);
+            tapItem(window, row);
             QTRY_COMPARE(view->bibleIndex(), index);
-            tap(window, item(window, u"downloadButton"_qs));
+            tapItem(window, item(window, u"downloadButton"_qs));
             QTRY_COMPARE_WITH_TIMEOUT(view->fileStatusText(), u"Download complete"_qs, 30000);
             QVERIFY(Global::bibleExists[index]);
         }
@@ -125,12 +125,12 @@ private slots:
         QVERIFY(sawFraction);
 
         // Hebrew as the primary text, Spanish beside it.
-        tap(window, rowNamed(window, Global::bibleNames[hebrew]));
+        tapItem(window, rowNamed(window, Global::bibleNames[hebrew]));
         QTRY_COMPARE(view->bibleIndex(), hebrew);
-        tap(window, item(window, u"primaryButton"_qs));
-        tap(window, rowNamed(window, Global::bibleNames[spanish]));
+        tapItem(window, item(window, u"primaryButton"_qs));
+        tapItem(window, rowNamed(window, Global::bibleNames[spanish]));
         QTRY_COMPARE(view->bibleIndex(), spanish);
-        tap(window, item(window, u"secondaryButton"_qs));
+        tapItem(window, item(window, u"secondaryButton"_qs));
         QCOMPARE(Global::bible1selected, hebrew);
         QCOMPARE(Global::bible2selected, spanish);
         Global::parallelMode = true;
@@ -184,12 +184,6 @@ private:
             if (row->property("text").toString() == name)
                 return row;
         return nullptr;
-    }
-    static void tap(QQuickWindow* window, QQuickItem* target)
-    {
-        QVERIFY(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
 };
 

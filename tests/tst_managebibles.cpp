@@ -351,13 +351,13 @@ private slots:
         QTRY_VERIFY(findItem(window->contentItem(), u"kindrelHomeView"_qs));
         app.pushScreen(u"SettingsView"_qs);
         QTRY_VERIFY(topIs(window, u"SettingsView"_qs));
-        tap(window, item(window, u"manageBiblesButton"_qs));
+        tapItem(window, item(window, u"manageBiblesButton"_qs));
         QTRY_VERIFY(topIs(window, u"ManageBiblesView"_qs));
         QQuickItem* list = item(window, u"biblesList"_qs);
         QTRY_VERIFY(rowNamed(list, u"Translation WLC"_qs));
-        tap(window, rowNamed(list, u"Translation WLC"_qs));
+        tapItem(window, rowNamed(list, u"Translation WLC"_qs));
         QTRY_COMPARE(text(window, u"fileStatusText"_qs), u"Bible available for download"_qs);
-        tap(window, item(window, u"downloadButton"_qs));
+        tapItem(window, item(window, u"downloadButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(text(window, u"fileStatusText"_qs), u"Download complete"_qs, 20000);
         QVERIFY(item(window, u"delButton"_qs)->isEnabled());
 
@@ -365,22 +365,22 @@ private slots:
         QObject* dialog = window->findChild<QObject*>(u"confirmDialog"_qs);
         auto inDialog = [&](const QString& name) { return window->findChild<QQuickItem*>(name); };
         QVERIFY(dialog);
-        tap(window, item(window, u"delButton"_qs));
+        tapItem(window, item(window, u"delButton"_qs));
         QTRY_VERIFY(dialog->property("opened").toBool());
         waitForFrame(window); // a user sees the dialog laid out before tapping it
         QCOMPARE(inDialog(u"confirmMessage"_qs)->property("text").toString(), u"Confirm delete?"_qs);
         // Modal: the list beneath takes no taps while it is open.
-        tap(window, rowNamed(list, u"Translation KJV"_qs));
+        tapItem(window, rowNamed(list, u"Translation KJV"_qs));
         QCOMPARE(text(window, u"fileStatusText"_qs), u"Download complete"_qs);
-        tap(window, inDialog(u"noButton"_qs));
+        tapItem(window, inDialog(u"noButton"_qs));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QVERIFY(QFileInfo::exists(x.f.data(u"WLC.xml"_qs)));
         QCOMPARE(text(window, u"fileStatusText"_qs), u"Download complete"_qs);
 
-        tap(window, item(window, u"delButton"_qs));
+        tapItem(window, item(window, u"delButton"_qs));
         QTRY_VERIFY(dialog->property("opened").toBool());
         waitForFrame(window); // a user sees the dialog laid out before tapping it
-        tap(window, inDialog(u"yesButton"_qs));
+        tapItem(window, inDialog(u"yesButton"_qs));
 
         QTRY_COMPARE(text(window, u"fileStatusText"_qs), u"Bible deleted"_qs);
         QVERIFY(!QFileInfo::exists(x.f.data(u"WLC.xml"_qs)));
@@ -416,12 +416,6 @@ private:
         QSignalSpy frames(window, &QQuickWindow::frameSwapped);
         window->update();
         QVERIFY(frames.wait(2000));
-    }
-    static void tap(QQuickWindow* window, QQuickItem* target)
-    {
-        QVERIFY(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
 };
 

@@ -122,12 +122,12 @@ private slots:
 
         QCOMPARE(item("noteBoxSizeLabel")->property("text").toString(), u"Commentary Box Size = 25%"_qs);
         QVERIFY(!item("superSizeSwitch")->property("checked").toBool());
-        tap(window, item("superSizeSwitch"));
+        tapItem(window, item("superSizeSwitch"));
         QVERIFY(Global::superSized);
         QCOMPARE(app.storedRecord().value(u"superSized"_qs).toBool(), true);
         QCOMPARE(item("fontSizeSlider")->property("to").toDouble(), 128.0);
         QCOMPARE(item("noteFontSizeSlider")->property("to").toDouble(), 72.0);
-        tap(window, item("superSizeSwitch"));
+        tapItem(window, item("superSizeSwitch"));
         QVERIFY(!Global::superSized);
 
         // Dragging the box size slider changes nothing until the thumb is let go.
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(app.skinName(), u"ApplicationSkin3"_qs);
         QCOMPARE(Theme::fontColorFor(Global::theme), 0x000000u);
 
-        tap(window, item("manageBiblesButton"));
+        tapItem(window, item("manageBiblesButton"));
         QTRY_VERIFY(findItem(window->contentItem(), u"ManageBiblesView"_qs));
     }
 
@@ -185,13 +185,6 @@ private slots:
         QVERIFY(view.creditsText().contains(u"Breeze, LGPL."_qs));
     }
 
-private:
-    static void tap(QQuickWindow* window, QQuickItem* target)
-    {
-        QVERIFY(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    }
 };
 
 QTEST_MAIN(SettingsTest)

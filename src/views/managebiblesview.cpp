@@ -84,25 +84,22 @@ void ManageBiblesView::setFileStatus(const QString& text)
 
 void ManageBiblesView::setBible1()
 {
-    kindrel* app = kindrel::instance();
-    if (!app || !Global::bibleExists.value(bibleIndex_, false))
-        return;
-    Global::bible1selected = bibleIndex_;
-    app->saveSharedObjectData();
-    app->loadBible1();
-    app->setupBibleBooknames();
-    setButtonsState();
-    setStatusText();
+    choose(Global::bible1selected, &kindrel::loadBible1);
 }
 
 void ManageBiblesView::setBible2()
 {
+    choose(Global::bible2selected, &kindrel::loadBible2);
+}
+
+void ManageBiblesView::choose(int& selected, void (kindrel::*load)())
+{
     kindrel* app = kindrel::instance();
     if (!app || !Global::bibleExists.value(bibleIndex_, false))
         return;
-    Global::bible2selected = bibleIndex_;
+    selected = bibleIndex_;
     app->saveSharedObjectData();
-    app->loadBible2();
+    (app->*load)();
     app->setupBibleBooknames();
     setButtonsState();
     setStatusText();

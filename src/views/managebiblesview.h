@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class BibleDownload;
+class kindrel;
 
 // The Manage Bibles screen: every translation of the catalog by name; downloads one that
 // is absent, deletes a downloaded one after a confirmation, and makes a present one the
@@ -59,6 +60,8 @@ signals:
 
 private:
     void setButtonsState();
+    // Makes the selected translation the primary or secondary one.
+    void choose(int& selected, void (kindrel::*load)());
     void setStatusText();
     void setFileStatus(const QString& text);
     void downloadBible();
