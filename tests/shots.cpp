@@ -73,11 +73,13 @@ int shootManageBibles(kindrel& app, QQuickWindow* window, QQuickItem* stack, tes
     auto* view = topScreen(stack)->property("view").value<ManageBiblesView*>();
     view->bibleSelected(int(Global::bibleIndexSorted.indexOf(absent)));
     view->startDownload();
-    QTest::qWaitFor([&] { return view->fileStatusText().startsWith(u"Downloading... "_qs); }, 5000);
+    if (!QTest::qWaitFor([&] { return view->fileStatusText().startsWith(u"Downloading... "_qs); }, 5000))
+        std::fprintf(stderr, "shots: the download did not start\n");
     settle(window, stack);
     window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("ManageBiblesView-downloading-%1.png").arg(QLatin1StringView(themeFile))));
     server.dropStalled();
-    QTest::qWaitFor([&] { return !view->downloadInProgress(); }, 10000);
+    if (!QTest::qWaitFor([&] { return !view->downloadInProgress(); }, 10000))
+        std::fprintf(stderr, "shots: the download did not end\n");
     settle(window, stack);
     window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("ManageBiblesView-failed-%1.png").arg(QLatin1StringView(themeFile))));
     return 2;

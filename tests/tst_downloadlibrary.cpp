@@ -28,7 +28,7 @@ public:
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(KINDREL_SERVE_LIBRARY), {library, site});
         QByteArray output;
-        QTest::qWaitFor([&] {
+        [[maybe_unused]] const bool started = QTest::qWaitFor([&] {
             output += process.readAll();
             const qsizetype at = output.indexOf(" port ");
             if (at < 0)

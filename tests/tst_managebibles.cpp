@@ -122,6 +122,43 @@ private slots:
         QCOMPARE(BibleDownload::textUrl(QUrl(u"http://h/kindrel/"_qs), fileName).toString(QUrl::FullyEncoded), url);
     }
 
+    // Which failures count as input/output errors.
+    void failureKinds_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ioError");
+        QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError) << 0 << true;
+        QTest::newRow("host not found") << int(QNetworkReply::HostNotFoundError) << 0 << true;
+        QTest::newRow("time-out") << int(QNetworkReply::TimeoutError) << 0 << true;
+        QTest::newRow("remote closed") << int(QNetworkReply::RemoteHostClosedError) << 0 << true;
+        QTest::newRow("404") << int(QNetworkReply::ContentNotFoundError) << 404 << true;
+        QTest::newRow("503") << int(QNetworkReply::ServiceUnavailableError) << 503 << true;
+        QTest::newRow("TLS") << int(QNetworkReply::SslHandshakeFailedError) << 0 << false;
+        QTest::newRow("protocol") << int(QNetworkReply::ProtocolFailure) << 0 << false;
+        QTest::newRow("redirects") << int(QNetworkReply::TooManyRedirectsError) << 0 << false;
+    }
+    void failureKinds()
+    {
+        QFETCH(int, error);
+        QFETCH(int, status);
+        QFETCH(bool, ioError);
+        QCOMPARE(http::classify(QNetworkReply::NetworkError(error), status) == http::Failure::IoError, ioError);
+    }
+
+    // Nobody listening at the library's address: tried twice, an input/output error.
+    void refusedConnection()
+    {
+        LibraryFixture x;
+        x.f.options.libraryUrl = QUrl(u"http://127.0.0.1:9/kindrel/"_qs);
+        x.start();
+        auto view = x.viewOn(3);
+        view->startDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(kFinalTexts.contains(x.lastShown()), 20000);
+        QCOMPARE(x.lastShown(), u"Download failed: ioError"_qs);
+        QVERIFY(x.shown.contains(u"Re-trying download..."_qs));
+    }
+
     void openingShowsTheFirstRow()
     {
         LibraryFixture x;
