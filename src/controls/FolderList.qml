@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import Kindrel
+
+// A list of plain text rows for the file screens: folders to enter, or files to pick.
+// `selectable` lists keep a chosen row marked; folder lists act on the tap alone.
+ListView {
+    id: list
+    property bool selectable: false
+    signal rowTapped(int row)
+
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    currentIndex: -1
+    delegate: ItemDelegate {
+        required property string modelData
+        required property int index
+        objectName: "folderRow"
+        width: list.width
+        text: modelData
+        font.pixelSize: Math.round(Units.px(26))
+        palette.text: Theme.textColor
+        palette.windowText: Theme.textColor
+        highlighted: list.selectable && index === list.currentIndex
+        onClicked: list.rowTapped(index)
+    }
+    ScrollIndicator.vertical: ScrollIndicator {}
+}
