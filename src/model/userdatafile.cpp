@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -102,11 +103,27 @@ QString trimmedText(const pugi::xml_node& node)
 // the range of int saturate, so they fail every range test instead of wrapping into one.
 int numberOf(const pugi::xml_node& node)
 {
+    // Plain integers, nearly every value of a file, are read without a detour through text.
+    const char* s = node.text().get();
+    auto isSpace = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+    while (isSpace(*s))
+        ++s;
+    const char* p = s + (*s == '-');
+    long long value = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits)
+        value = value * 10 + (*p - '0');
+    while (isSpace(*p))
+        ++p;
+    if (digits > 0 && *p == 0) {
+        value = *s == '-' ? -value : value;
+        return int(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
     bool ok = false;
-    const double value = trimmedText(node).toDouble(&ok);
-    if (!ok || std::isnan(value))
+    const double real = trimmedText(node).toDouble(&ok);
+    if (!ok || std::isnan(real))
         return 0;
-    const double cut = std::trunc(value);
+    const double cut = std::trunc(real);
     if (cut >= double(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
     if (cut <= double(std::numeric_limits<int>::min()))
