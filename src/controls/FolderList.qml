@@ -13,15 +13,23 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     currentIndex: -1
     delegate: ItemDelegate {
+        id: row
         required property string modelData
         required property int index
         objectName: "folderRow"
         width: list.width
         text: modelData
         font.pixelSize: Math.round(Units.px(26))
-        palette.text: Theme.textColor
-        palette.windowText: Theme.textColor
         highlighted: list.selectable && index === list.currentIndex
+        // Long file names wrap in a half-width column instead of being cut.
+        contentItem: Text {
+            text: row.text
+            font: row.font
+            color: Theme.textColor
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            textFormat: Text.PlainText
+            verticalAlignment: Text.AlignVCenter
+        }
         onClicked: list.rowTapped(index)
     }
     ScrollIndicator.vertical: ScrollIndicator {}
