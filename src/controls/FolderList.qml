@@ -30,6 +30,10 @@ ListView {
             textFormat: Text.PlainText
             verticalAlignment: Text.AlignVCenter
         }
+        // A tint that keeps the theme's text readable on light and dark pictures alike.
+        background: Rectangle {
+            color: row.highlighted ? Qt.rgba(0.35, 0.55, 0.95, 0.45) : row.down ? Qt.rgba(0.5, 0.5, 0.5, 0.3) : "transparent"
+        }
         onClicked: list.rowTapped(index)
     }
     ScrollIndicator.vertical: ScrollIndicator {}

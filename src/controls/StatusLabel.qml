@@ -13,9 +13,10 @@ CustomLabel {
     text: line ? line.text : ""
     maxWidth: anchorWidth * 0.8
     font.pixelSize: Math.round(Units.px(26))
-    color: "#ffffff"
-    backgroundColor: "#202020"
-    backgroundOpacity: 0.85
+    // The opposite of the theme's backdrop, so the message stands out on every picture.
+    color: Theme.dark ? "#000000" : "#ffffff"
+    backgroundColor: Theme.dark ? "#f0f0f0" : "#202020"
+    backgroundOpacity: 0.95
     padding: Units.px(12)
     z: 10
 }
