@@ -44,7 +44,9 @@ ScreenPage {
                 CustomButton {
                     id: searchButton
                     objectName: "searchButton"
-                    text: qsTr("Search")
+                    iconName: "search"
+                    Accessible.name: qsTr("Search")
+                    width: Units.px(Theme.buttonWidth)
                     height: Units.px(Theme.buttonHeight)
                     onClicked: view.search(queryField.text)
                 }
