@@ -43,9 +43,32 @@ const char* kThemeFiles[] = {"white", "black", "lightwood", "darkwood"};
 const char* kScreenNames[] = {
     "kindrelHomeView", "ReadBibleView", "BooksView", "ChaptersView", "HistoryView", "BookmarksView",
     "NotesListView", "EditNoteView", "ExportFileView", "ImportFileView", "ReadingPlans", "RPDetailsView",
-    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView",
+    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView", "SearchView",
 };
 
+// The two file screens with their message shown, after an export and an import.
+int fileScreenShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QString& outDir)
+{
+    int written = 0;
+    for (const char* screen : {"ExportFileView", "ImportFileView"}) {
+        const QString name = QLatin1StringView(screen);
+        if (app.screenUrl(name).isEmpty())
+            continue;
+        app.popToFirst();
+        app.pushScreen(name);
+        window->resize(kSizes[0].dp);
+        settle(window, stack);
+        auto* top = stack->property("currentItem").value<QQuickItem*>();
+        QObject* view = top ? top->property("view").value<QObject*>() : nullptr;
+        if (!view)
+            continue;
+        QMetaObject::invokeMethod(view, name == u"ExportFileView" ? "exportDataFile" : "importFile");
+        settle(window, stack);
+        window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("%1-message.png").arg(name)));
+        ++written;
+    }
+    return written;
+}
 
 QQuickItem* topScreen(QQuickItem* stack)
 {
@@ -110,6 +133,9 @@ int main(int argc, char** argv)
     // A library of our own: it has no next catalog, and its downloads misbehave on purpose.
     testsupport::LibraryServer server;
     options.libraryUrl = server.base();
+    // A home folder with something in it, for the file screens.
+    for (const char* folder : {"Documents", "Music", "Pictures", "Kindrel Backups"})
+        QDir().mkpath(QDir(options.homeDir).filePath(QLatin1StringView(folder)));
 
     kindrel app(options, ScreenInfo{QSize(540, 960), 240});
     QQmlApplicationEngine engine;
@@ -193,6 +219,7 @@ int main(int argc, char** argv)
         }
     }
     SettingsView::applySuperSize(false);
+    written += fileScreenShots(app, window, stack, outDir);
 
     std::printf("shots: %d pictures in %s\n", written, qPrintable(QDir(outDir).absolutePath()));
     return 0;
