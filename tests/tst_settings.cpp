@@ -127,6 +127,20 @@ private slots:
         QCOMPARE(app.storedRecord().value(u"superSized"_qs).toBool(), true);
         QCOMPARE(item("fontSizeSlider")->property("to").toDouble(), 128.0);
         QCOMPARE(item("noteFontSizeSlider")->property("to").toDouble(), 72.0);
+        // The grown switches keep clear of their captions.
+        QTRY_VERIFY(item("superSizeSwitch")->scale() > 1);
+        const std::pair<const char*, const char*> captioned[] = {{"parallelSwitch", "parallelSwitchLabel"},
+                                                                 {"sidebysideSwitch", "sidebysideLabel"},
+                                                                 {"notesSwitch", "notesLabel"},
+                                                                 {"superSizeSwitch", "superSizeSwitchLabel"}};
+        for (const auto& [name, label] : captioned) {
+            QQuickItem* toggle = item(name);
+            QQuickItem* caption = item(label);
+            QVERIFY2(toggle && caption, name);
+            const QRectF c = caption->mapRectToScene(QRectF(0, 0, caption->width(), caption->height()));
+            const QRectF t = toggle->mapRectToScene(QRectF(0, 0, toggle->width(), toggle->height()));
+            QVERIFY2(c.right() <= t.left(), name);
+        }
         tapItem(window, item("superSizeSwitch"));
         QVERIFY(!Global::superSized);
 

@@ -45,18 +45,24 @@ ScreenPage {
                 height: settingsScroller.rowHeight
                 Label {
                     id: caption
-                    anchors { left: parent.left; right: toggle.left; verticalCenter: parent.verticalCenter; rightMargin: Units.px(12) }
+                    anchors { left: parent.left; right: toggleBox.left; verticalCenter: parent.verticalCenter; rightMargin: Units.px(12) }
                     wrapMode: Text.Wrap
                     color: Theme.textColor
                     font.pixelSize: settingsScroller.captionSize
                 }
-                Switch {
-                    id: toggle
+                // Larger with large buttons; the box keeps the caption clear of the grown switch.
+                Item {
+                    id: toggleBox
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                    scale: Math.max(1, settingsScroller.rowHeight / Units.px(65))
-                    transformOrigin: Item.Right
-                    Accessible.name: caption.text
-                    onToggled: row.toggledTo(checked)
+                    width: toggle.width * toggle.scale
+                    height: toggle.height * toggle.scale
+                    Switch {
+                        id: toggle
+                        anchors.centerIn: parent
+                        scale: Math.min(1.6, Math.max(1, settingsScroller.rowHeight / Units.px(65)))
+                        Accessible.name: caption.text
+                        onToggled: row.toggledTo(checked)
+                    }
                 }
             }
 
