@@ -1,5 +1,6 @@
 #include "library/bibledownload.h"
 #include "library/bibletext.h"
+#include "library/catalog.h"
 #include "platform/http.h"
 #include "platform/timekeeper.h"
 #include "views/managebiblesview.h"
@@ -301,6 +302,25 @@ private slots:
         view.reset();
         QTRY_VERIFY_WITH_TIMEOUT(Global::bibleExists[3], 20000);
         QVERIFY(QFileInfo(x.f.data(u"WLC.xml"_qs)).isFile());
+    }
+
+    // A catalog update landing while the screen is open: each row still opens the
+    // translation it names, and the selection stays where it was.
+    void catalogUpdateWhileOpen()
+    {
+        LibraryFixture x;
+        kindrel& app = x.start();
+        auto view = x.viewOn(3);
+        QCOMPARE(view->bibleNames().value(view->selectedRow()), u"Translation WLC"_qs);
+        QList<FixtureEntry> entries = standardEntries(5);
+        entries << FixtureEntry{u"Afrikaans Test"_qs, u"AFR"_qs, u"AFR.xml"_qs};
+        app.adoptCatalog(std::make_shared<const CatalogDocument>(*CatalogDocument::parse(catalogXml(14, entries))));
+        QCOMPARE(view->bibleNames(), Global::bibleListSorted);
+        QCOMPARE(view->bibleNames().constFirst(), u"Afrikaans Test"_qs);
+        QCOMPARE(view->bibleIndex(), 3);
+        QCOMPARE(view->bibleNames().value(view->selectedRow()), u"Translation WLC"_qs);
+        view->bibleSelected(0);
+        QCOMPARE(view->bibleIndex(), 5);
     }
 
     void primaryAndSecondary()

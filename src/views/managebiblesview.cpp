@@ -36,6 +36,11 @@ QString ManageBiblesView::kilobytes(qint64 bytes)
 
 void ManageBiblesView::initBiblesList()
 {
+    kindrel* app = kindrel::instance();
+    if (app && !followingCatalog_) {
+        followingCatalog_ = true;
+        connect(app, &kindrel::catalogChanged, this, &ManageBiblesView::catalogChanged);
+    }
     bibleNames_ = Global::bibleListSorted;
     emit listChanged();
     primaryEnabled_ = secondaryEnabled_ = downloadEnabled_ = delEnabled_ = false;
@@ -43,6 +48,18 @@ void ManageBiblesView::initBiblesList()
     if (!bibleNames_.isEmpty())
         bibleSelected(0);
     emit stateChanged();
+}
+
+void ManageBiblesView::catalogChanged()
+{
+    // The catalog update can land while the screen is open; rows must keep meaning the
+    // translations they show, and the selection stays on the same translation.
+    bibleNames_ = Global::bibleListSorted;
+    emit listChanged();
+    const int row = int(Global::bibleIndexSorted.indexOf(bibleIndex_));
+    if (row >= 0)
+        bibleSelected(row);
+    setStatusText();
 }
 
 void ManageBiblesView::bibleSelected(int row)

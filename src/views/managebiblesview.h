@@ -60,6 +60,7 @@ signals:
 
 private:
     void setButtonsState();
+    void catalogChanged();
     // Makes the selected translation the primary or secondary one.
     void choose(int& selected, void (kindrel::*load)());
     void setStatusText();
@@ -80,4 +81,5 @@ private:
     bool downloadEnabled_ = false;
     bool delEnabled_ = false;
     double progressFraction_ = -1;
+    bool followingCatalog_ = false;
 };
