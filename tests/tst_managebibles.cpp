@@ -295,12 +295,20 @@ private slots:
     void downloadOutlivesTheScreen()
     {
         LibraryFixture x;
-        x.server.put(u"WLC.xml"_qs, textXml("WLC", true));
         x.start();
+        x.server.put(u"WLC.xml"_qs, textXml("WLC", true), {Fault::Stall, Fault::Serve});
         auto view = x.viewOn(3);
         view->startDownload();
+        QTRY_VERIFY(x.lastShown().startsWith(u"Downloading... "_qs));
         view.reset();
+        // Back on the screen while it runs: the same text is not fetched twice at once.
+        auto again = x.viewOn(3);
+        QCOMPARE(again->fileStatusText(), u"Bible available for download"_qs);
+        QVERIFY(!again->downloadEnabled());
+        again->startDownload();
+        x.server.dropStalled();
         QTRY_VERIFY_WITH_TIMEOUT(Global::bibleExists[3], 20000);
+        QCOMPARE(x.server.requests, (QStringList{u"GET WLC.xml"_qs, u"GET WLC.xml"_qs})); // the first and its retry
         QVERIFY(QFileInfo(x.f.data(u"WLC.xml"_qs)).isFile());
     }
 

@@ -7,9 +7,29 @@
 #include "platform/http.h"
 
 #include <QDir>
+#include <QMultiHash>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcDownload, "kindrel.download")
+
+namespace {
+// One user-interface thread starts and ends every download.
+QMultiHash<int, const BibleDownload*>& runningDownloads()
+{
+    static QMultiHash<int, const BibleDownload*> running;
+    return running;
+}
+} // namespace
+
+bool BibleDownload::isRunning(int catalogIndex)
+{
+    return runningDownloads().contains(catalogIndex);
+}
+
+BibleDownload::~BibleDownload()
+{
+    runningDownloads().remove(index_, this);
+}
 
 QUrl BibleDownload::textUrl(const QUrl& base, const QString& fileName)
 {
@@ -29,6 +49,7 @@ void BibleDownload::start()
     if (running_)
         return;
     running_ = true;
+    runningDownloads().insert(index_, this);
     firstError_ = true;
     attempt();
 }
@@ -87,6 +108,7 @@ void BibleDownload::transferFinished(int outcomeValue)
 void BibleDownload::end(Result result)
 {
     running_ = false;
+    runningDownloads().remove(index_, this);
     if (transfer_)
         transfer_->deleteLater();
     // Stored, the translation is present; rejected, it is not. A failed transfer or write

@@ -30,6 +30,10 @@ public:
     static QUrl textUrl(const QUrl& base, const QString& fileName);
 
     BibleDownload(int catalogIndex, QUrl base, QString dataDir, QObject* parent);
+    ~BibleDownload() override;
+
+    // Whether a download of this translation runs, started from any screen.
+    static bool isRunning(int catalogIndex);
 
     void start();
     int catalogIndex() const { return index_; }

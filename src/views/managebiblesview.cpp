@@ -80,7 +80,8 @@ void ManageBiblesView::setButtonsState()
         fileStatusText_ = tr("Bible ready to use");
     } else {
         primaryEnabled_ = secondaryEnabled_ = delEnabled_ = false;
-        downloadEnabled_ = !downloadInProgress_;
+        // A download this screen did not start may still run: the user left and came back.
+        downloadEnabled_ = !downloadInProgress_ && !BibleDownload::isRunning(bibleIndex_);
         fileStatusText_ = tr("Bible available for download");
     }
     emit stateChanged();
@@ -124,7 +125,8 @@ void ManageBiblesView::choose(int& selected, void (kindrel::*load)())
 
 void ManageBiblesView::startDownload()
 {
-    if (downloadInProgress_ || bibleIndex_ < 0 || Global::bibleExists.value(bibleIndex_, true))
+    if (downloadInProgress_ || bibleIndex_ < 0 || Global::bibleExists.value(bibleIndex_, true)
+        || BibleDownload::isRunning(bibleIndex_))
         return;
     firstError_ = true;
     indexDownloading_ = bibleIndex_;
