@@ -98,7 +98,7 @@ ScreenPage {
             Column {
                 id: settingsVGroup
                 objectName: "settingsVGroup"
-                x: settingsScroller.margin
+                x: (settingsScroller.width - width) / 2
                 y: settingsScroller.margin
                 width: Math.min(settingsScroller.width - 2 * settingsScroller.margin, Units.px(900))
                 spacing: Units.px(14)
