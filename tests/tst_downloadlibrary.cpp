@@ -157,6 +157,12 @@ private slots:
                 QCOMPARE(first, u"N/A"_qs); // the Hebrew text has no New Testament
             QVERIFY(!first.isEmpty());
             QCOMPARE(shownText(rows, 1, "text2", ltr), Global::bible2->verse(c.book, 0, 0));
+            // Drawn so: the Hebrew column flush right, the Spanish one flush left.
+            QQuickItem* hebrewLabel = findItem(top(window), u"bible1label1"_qs);
+            QQuickItem* spanishLabel = findItem(top(window), u"bible2label1"_qs);
+            QTRY_VERIFY(hebrewLabel && spanishLabel);
+            QCOMPARE(hebrewLabel->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+            QCOMPARE(spanishLabel->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
             QVERIFY(!Global::bible2->verse(c.book, 0, 0).isEmpty());
             app.popScreen();
         }
