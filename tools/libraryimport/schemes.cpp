@@ -155,7 +155,7 @@ int Schemes::maxVerseCount(int book, int chapter) const
 
 std::optional<Mapped> Schemes::toKjv(Scheme scheme, int book, int chapter, int verse) const
 {
-    if (verse < 1 || verse > verseCount(scheme, book, chapter))
+    if (verse < 1 || book < 0 || book >= canon::kBookCount)
         return std::nullopt;
     Mapped m;
     switch (scheme) {
@@ -171,8 +171,9 @@ std::optional<Mapped> Schemes::toKjv(Scheme scheme, int book, int chapter, int v
         break;
     }
     default: {
-        // libsword reads past its tables for a book the source system lacks: verseCount
-        // above has made sure the system has this verse.
+        // libsword reads past its tables for a verse the source system lacks.
+        if (verse > verseCount(scheme, book, chapter))
+            return std::nullopt;
         const char* osis = hebrewlib::osisId(book);
         int c = chapter, v = verse, end = verse;
         system(swordSystem(scheme))->translateVerse(system("KJV"), &osis, &c, &v, &end);
