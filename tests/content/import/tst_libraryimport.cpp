@@ -1,5 +1,7 @@
 #include "importer.h"
 
+#include "books.h"
+
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "model/canon.h"
@@ -119,20 +121,22 @@ struct Text {
     Scheme scheme;
     int books;
     bool ot, nt;
+    const char* firstTitle; // the catalog's name for the text's first book
     int chapters = 0; // when the measured count is of labels rather than of books
 };
 
 const Text kTexts[] = {
-    { "chi-cuv-trad", "cuv-trad.usfx.xml", "CUVT", false, Format::Usfx, Scheme::Kjv, 66, true, true },
-    { "heb-wlc", "wlc.zefania.xml", "WLCZ", true, Format::Zefania, Scheme::Hebrew, 39, true, false },
+    { "chi-cuv-trad", "cuv-trad.usfx.xml", "CUVT", false, Format::Usfx, Scheme::Kjv, 66, true, true, "創世紀" },
+    { "heb-wlc", "wlc.zefania.xml", "WLCZ", true, Format::Zefania, Scheme::Hebrew, 39, true, false, "Genesis" },
     // The measured counts are of book labels; by place and shape the file has all 66 books and
     // the 1,189 chapters its source notes name.
-    { "ara-svd", "svd.zefania.xml", "SVD", true, Format::Zefania, Scheme::Kjv, 66, true, true, 1189 },
-    { "grc-tr1894", "tr1894.zefania.xml", "TR1894", false, Format::Zefania, Scheme::Kjv, 27, false, true },
-    { "eng-jps1917-ot", "jps1917.zefania.xml", "JPS", false, Format::Zefania, Scheme::Kjv, 39, true, false },
-    { "fra-lsg1910", "lsg1910.zefania.xml", "LSG", false, Format::Zefania, Scheme::Kjv, 66, true, true },
-    { "deu-luther1912", "luther1912.zefania.xml", "LUT", false, Format::Zefania, Scheme::Hebrew, 66, true, true },
-    { "rus-synodal", "synodal.zefania.xml", "RST", false, Format::Zefania, Scheme::Hebrew, 66, true, true },
+    { "ara-svd", "svd.zefania.xml", "SVD", true, Format::Zefania, Scheme::Kjv, 66, true, true, "Genesis", 1189 },
+    { "grc-tr1894", "tr1894.zefania.xml", "TR1894", false, Format::Zefania, Scheme::Kjv, 27, false, true, "Matthew" },
+    { "eng-jps1917-ot", "jps1917.zefania.xml", "JPS", false, Format::Zefania, Scheme::Kjv, 39, true, false, "Genesis" },
+    { "fra-lsg1910", "lsg1910.zefania.xml", "LSG", false, Format::Zefania, Scheme::Kjv, 66, true, true, "Genèse" },
+    { "deu-luther1912", "luther1912.zefania.xml", "LUT", false, Format::Zefania, Scheme::Hebrew, 66, true, true, "1 Mose" },
+    { "rus-synodal", "synodal.zefania.xml", "RST", false, Format::Zefania, Scheme::Hebrew, 66, true, true,
+        "Первая книга Моисеева. Бытие" },
 };
 
 // All eight good texts published once, in table order, into one library.
@@ -199,6 +203,8 @@ private slots:
         QCOMPARE(e.hasOT, t.ot);
         QCOMPARE(e.hasNT, t.nt);
         QCOMPARE(e.bookTitles.size(), canon::kBookCount);
+        // Zefania's German labels on a text in another language are not its names.
+        QCOMPARE(e.bookTitles.at(t.ot ? 0 : 39), QString::fromUtf8(t.firstTitle));
         QCOMPARE(e.shortBookTitles.size(), canon::kBookCount);
 
         // The text: validcheck first, every verse the source has lands somewhere, the missing
@@ -271,6 +277,34 @@ private slots:
                     QCOMPARE(std::max(m->first.verse, 1), v.number);
                 }
         QCOMPARE(checked, 23213);
+    }
+
+    void leningradTextMatchesTheHebrewLibrary()
+    {
+        // The same text and correspondence as the library's own Hebrew text: the same King James
+        // verses stay empty.
+        std::vector<std::string> expected;
+        for (const hebrewlib::Ref& r : hebrewlib::kjvVersesWithoutHebrew())
+            expected.push_back(hebrewlib::englishName(r.book) + (" " + std::to_string(r.chapter)) + ":"
+                + std::to_string(r.verse));
+        QCOMPARE(published().results.at("WLCZ").placement.missingLines, expected);
+    }
+
+    void versesBeyondASchemeHaveNoPlace_data()
+    {
+        QTest::addColumn<Scheme>("scheme");
+        QTest::addColumn<QList<int>>("verse"); // book, chapter, verse
+        QTest::newRow("Synodal chapter past Daniel") << Scheme::Synodal << QList<int> { 26, 15, 1 };
+        QTest::newRow("NRSV verse past 3 John") << Scheme::Nrsv << QList<int> { 63, 1, 16 };
+        QTest::newRow("Vulgate chapter past Malachi") << Scheme::Vulgate << QList<int> { 38, 5, 1 };
+        QTest::newRow("King James verse past Psalm 3") << Scheme::Kjv << QList<int> { 18, 3, 9 };
+        QTest::newRow("Synodal additions to Daniel") << Scheme::Synodal << QList<int> { 26, 13, 1 };
+    }
+    void versesBeyondASchemeHaveNoPlace()
+    {
+        QFETCH(Scheme, scheme);
+        QFETCH(QList<int>, verse);
+        QVERIFY(!schemes().toKjv(scheme, verse[0], verse[1], verse[2]));
     }
 
     void movedVersesCarryTheirWords_data()
