@@ -6,7 +6,7 @@
 #include <QString>
 
 #include <array>
-#include <cctype>
+#include <cstdlib>
 
 namespace libraryimport {
 namespace {

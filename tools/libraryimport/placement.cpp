@@ -145,23 +145,27 @@ private:
         return best;
     }
 
-    // A chapter whose verse count only another scheme has is numbered by that scheme, unless the
-    // count is a coincidence: the other scheme would put the chapter into another King James
-    // chapter (Synodal counts the psalms one apart).
+    // A chapter keeps the file's scheme when its verse count is that scheme's. Otherwise a scheme
+    // whose count it has takes over, its book's favourite first, unless the count is a coincidence:
+    // that scheme would put the chapter into another King James chapter (Synodal counts the
+    // psalms one apart). With no scheme fitting, the book's favourite numbers it.
     Scheme chapterScheme(int b, const SourceChapter& chapter, Scheme bookScheme) const
     {
-        if (told_ || fits(schemes_, bookScheme, b, chapter))
-            return bookScheme;
+        const Scheme file = result_.choice.scheme;
+        if (told_ || fits(schemes_, file, b, chapter))
+            return file;
         const int middle = std::max(1, highestVerse(chapter) / 2);
-        const std::optional<Mapped> usual = schemes_.toKjv(bookScheme, b, chapter.number, middle);
-        auto agrees = [&](Scheme s) {
+        const std::optional<Mapped> usual = schemes_.toKjv(file, b, chapter.number, middle);
+        auto takesOver = [&](Scheme s) {
+            if (!fits(schemes_, s, b, chapter))
+                return false;
             const std::optional<Mapped> other = schemes_.toKjv(s, b, chapter.number, middle);
             return !usual || !other || (other->first.book == usual->first.book && other->first.chapter == usual->first.chapter);
         };
-        if (fits(schemes_, result_.choice.scheme, b, chapter) && agrees(result_.choice.scheme))
-            return result_.choice.scheme;
+        if (takesOver(bookScheme))
+            return bookScheme;
         for (Scheme s : kSchemes)
-            if (fits(schemes_, s, b, chapter) && agrees(s))
+            if (takesOver(s))
                 return s;
         return bookScheme;
     }

@@ -13,22 +13,16 @@
 namespace libraryimport {
 namespace {
 
-const char* swordSystem(Scheme scheme)
-{
-    switch (scheme) {
-    case Scheme::Kjv:
-        return "KJV";
-    case Scheme::Hebrew:
-        return "Leningrad";
-    case Scheme::Nrsv:
-        return "NRSV";
-    case Scheme::Synodal:
-        return "Synodal";
-    case Scheme::Vulgate:
-        return "Vulg";
-    }
-    return "KJV";
-}
+struct SchemeNames {
+    const char* name; // as the report and --versification spell it
+    const char* swordSystem; // the libsword system with its shape (and, but for Hebrew, its mapping)
+};
+
+// In the order of kSchemes.
+constexpr std::array<SchemeNames, kSchemes.size()> kNames { { { "KJV", "KJV" }, { "Hebrew", "Leningrad" },
+    { "NRSV", "NRSV" }, { "Synodal", "Synodal" }, { "Vulgate", "Vulg" } } };
+
+const char* swordSystem(Scheme scheme) { return kNames[size_t(scheme)].swordSystem; }
 
 const sword::VersificationMgr::System* system(const char* name)
 {
@@ -58,22 +52,7 @@ bool isKjv(const KjvPlace& p)
 
 } // namespace
 
-const char* schemeName(Scheme scheme)
-{
-    switch (scheme) {
-    case Scheme::Kjv:
-        return "KJV";
-    case Scheme::Hebrew:
-        return "Hebrew";
-    case Scheme::Nrsv:
-        return "NRSV";
-    case Scheme::Synodal:
-        return "Synodal";
-    case Scheme::Vulgate:
-        return "Vulgate";
-    }
-    return "";
-}
+const char* schemeName(Scheme scheme) { return kNames[size_t(scheme)].name; }
 
 std::optional<Scheme> schemeFromName(std::string_view name)
 {
