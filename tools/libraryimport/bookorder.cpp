@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -26,14 +27,19 @@ QString folded(std::string_view s)
     return out;
 }
 
-// How well a source book fits a canon book; 0 when nothing speaks for it.
+constexpr int kLeftOut = -2; // the cost of leaving a source book out
+
+// How well a source book fits a canon book; 0 when nothing speaks for it. A label (its code,
+// number or name: one piece of evidence however many agree) outweighs the number of chapters,
+// which a part of a book does not have; books whose chapters fit the places around them
+// outweigh their labels together.
 int fit(const SourceBook& book, int b, const Schemes& schemes)
 {
-    int score = 0;
+    int label = 0;
     if (!book.code.empty() && bookFromUsfxCode(book.code) == b)
-        score += 4;
+        label = 4;
     if (book.labelNumber == b + 1)
-        score += 2;
+        label = std::max(label, 3);
     const QString names[] = { folded(book.name), folded(book.shortName) };
     const QString known[] = { folded(hebrewlib::englishName(b)), folded(hebrewlib::osisId(b)),
         folded(canon::englishShortBookNames().value(b).toStdString()), folded(kUsfxCodes[size_t(b)]) };
@@ -42,13 +48,14 @@ int fit(const SourceBook& book, int b, const Schemes& schemes)
         for (const QString& k : known)
             nameFits = nameFits || (!n.isEmpty() && n == k);
     if (nameFits)
-        score += 2;
+        label = std::max(label, 3);
+    int score = label;
     const int chapters = int(book.chapters.size());
     bool shapeFits = false;
     for (Scheme s : kSchemes)
         shapeFits = shapeFits || schemes.chapterCount(s, b) == chapters;
     if (shapeFits)
-        score += 3;
+        score += 2;
     else if (std::abs(chapters - canon::chapterCount(b)) <= 1)
         score += 1;
     return score;
@@ -92,7 +99,7 @@ BookOrder identifyBooks(const Source& source, const Schemes& schemes)
         row.fill(0);
     for (size_t i = 1; i <= n; ++i) {
         for (int b = 0; b <= kBooks; ++b) {
-            best[i][size_t(b)] = best[i - 1][size_t(b)];
+            best[i][size_t(b)] = best[i - 1][size_t(b)] + kLeftOut;
             choice[i][size_t(b)] = -1;
             if (b == 0)
                 continue;

@@ -365,6 +365,26 @@ private slots:
             qPrintable(placed.left(200)));
     }
 
+    void toldVulgateNumberingMovesPsalms()
+    {
+        // The Vulgate counts Psalms 9 and 10 as one psalm of 39 verses, with the title as verse 1.
+        QByteArray xml = "<XMLBIBLE><BIBLEBOOK bnumber=\"19\" bname=\"Psalmi\"><CHAPTER cnumber=\"9\">";
+        for (int v = 1; v <= 39; ++v)
+            xml += "<VERS vnumber=\"" + QByteArray::number(v) + "\">v" + QByteArray::number(v) + "</VERS>";
+        xml += "</CHAPTER></BIBLEBOOK></XMLBIBLE>";
+        Library library;
+        writeFile(library.path(u"vulgate.xml"_qs), xml);
+        const ImportResult r = library.import(library.path(u"vulgate.xml"_qs), "VG", false, false, Scheme::Vulgate);
+        QVERIFY2(r.published, formatReport(r, {}).c_str());
+        QVERIFY(r.placement.choice.told);
+        const std::unique_ptr<BibleText> text = BibleText::load(library.path(u"VG.xml"_qs));
+        QVERIFY(text);
+        QCOMPARE(kjv(*text, 18, 9, 1), u"v1 v2"_qs);
+        QCOMPARE(kjv(*text, 18, 9, 20), u"v21"_qs);
+        QCOMPARE(kjv(*text, 18, 10, 1), u"v22"_qs);
+        QCOMPARE(kjv(*text, 18, 10, 18), u"v39"_qs);
+    }
+
     void aVerseHoldingTwoIsNotMissing()
     {
         // Luther's Acts 19:40 holds King James 19:40-41; the next chapter is untouched.
