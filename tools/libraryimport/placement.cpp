@@ -326,7 +326,8 @@ private:
                 return;
             const KjvPlace& p = *verses[size_t(run.anchor)].second;
             const std::string what = run.first == 0 && run.last == 0 ? "the text before verse 1"
-                                                                      : "verses " + verseRange(run.first, run.last);
+                : run.first == run.last                              ? "verse " + std::to_string(run.first)
+                                                                     : "verses " + verseRange(run.first, run.last);
             result_.unplacedLines.push_back(bookName(b) + " " + std::to_string(run.chapter) + ": " + what
                 + " (no King James place) joined to " + bookName(p.book) + " " + std::to_string(p.chapter) + ":"
                 + std::to_string(std::max(p.verse, 1)));
