@@ -53,6 +53,27 @@ struct RunWriter {
     }
 };
 
+// How the verse numbers of one source chapter reach King James positions.
+struct ChapterNumbering {
+    Scheme scheme = Scheme::Kjv;
+    int chapter = 0;
+    int shift = 0; // verses of the chapter before that open this one
+    int kept = 0; // with `nextScheme` set: the verses before the boundary the source draws late
+    std::optional<Scheme> nextScheme;
+    bool titled = false; // a psalm numbered like King James but for its title as verse 1
+
+    bool opensNext(int verse) const { return nextScheme && verse > kept; }
+    std::optional<Mapped> map(const Schemes& schemes, int book, int verse) const
+    {
+        if (opensNext(verse))
+            return schemes.toKjv(*nextScheme, book, chapter + 1, verse - kept);
+        if (titled)
+            return verse == 1 ? std::optional<Mapped>(Mapped { { book, chapter, 0 }, 0 })
+                              : schemes.toKjv(Scheme::Kjv, book, chapter, verse - 1);
+        return schemes.toKjv(scheme, book, chapter, verse + shift);
+    }
+};
+
 struct Part {
     int order;
     const std::string* text;
@@ -148,8 +169,8 @@ private:
     // A chapter keeps the file's scheme when its verse count is that scheme's. Otherwise a scheme
     // whose count it has takes over, its book's favourite first, unless the count is a coincidence:
     // that scheme would put the chapter into another King James chapter (Synodal counts the
-    // psalms one apart). With no scheme fitting, the book's favourite numbers it.
-    Scheme chapterScheme(int b, const SourceChapter& chapter, Scheme bookScheme) const
+    // psalms one apart). Nothing when no scheme fits.
+    std::optional<Scheme> fittingScheme(int b, const SourceChapter& chapter, Scheme bookScheme) const
     {
         const Scheme file = result_.choice.scheme;
         if (told_ || fits(schemes_, file, b, chapter))
@@ -167,7 +188,7 @@ private:
         for (Scheme s : kSchemes)
             if (takesOver(s))
                 return s;
-        return bookScheme;
+        return std::nullopt;
     }
 
     void placeBook(const SourceBook& book, int b, Scheme bookScheme)
@@ -178,10 +199,16 @@ private:
         // The book's verses in reading order with their places, for joining those without one.
         std::vector<std::pair<const SourceVerse*, std::optional<KjvPlace>>> verses;
         std::vector<int> chapterOf;
+        // A chapter no scheme fits is numbered by its book's favourite.
         std::vector<Scheme> used;
-        for (const SourceChapter& chapter : book.chapters)
-            used.push_back(chapterScheme(b, chapter, bookScheme));
+        std::vector<bool> unfitting;
+        for (const SourceChapter& chapter : book.chapters) {
+            const std::optional<Scheme> s = fittingScheme(b, chapter, bookScheme);
+            used.push_back(s.value_or(bookScheme));
+            unfitting.push_back(!s);
+        }
         const std::vector<int> moved = movedBoundaries(b, book, used);
+        std::vector<int> titled;
         for (size_t ci = 0; ci < book.chapters.size(); ++ci) {
             const SourceChapter& chapter = book.chapters[ci];
             ++result_.chapters;
@@ -190,18 +217,19 @@ private:
                 otherChapters[scheme].push_back(chapter.number);
             if (chapter.number > schemes_.maxChapterCount(b))
                 fault(bookName(b) + " " + std::to_string(chapter.number) + ": no numbering has this chapter");
-            const int kept = schemes_.verseCount(scheme, b, chapter.number); // verses before a moved boundary
-            const int shift = ci > 0 ? moved[ci - 1] : 0; // verses of the chapter before that open this one
+            ChapterNumbering numbering { scheme, chapter.number, ci > 0 ? moved[ci - 1] : 0,
+                schemes_.verseCount(scheme, b, chapter.number), std::nullopt, unfitting[ci] && titledPsalm(b, chapter) };
+            if (moved[ci] > 0)
+                numbering.nextScheme = used[ci + 1];
+            if (numbering.titled)
+                titled.push_back(chapter.number);
             RunWriter beyond { faultLines_, bookName(b) + " " + std::to_string(chapter.number) + ":" };
             for (const SourceVerse& v : chapter.verses) {
                 result_.sourceVerses += v.number > 0;
-                const bool opensNext = moved[ci] > 0 && v.number > kept;
-                if (!opensNext && v.number > schemes_.maxVerseCount(b, chapter.number)
+                if (!numbering.opensNext(v.number) && v.number > schemes_.maxVerseCount(b, chapter.number)
                     && chapter.number <= schemes_.maxChapterCount(b))
                     beyond.add(v.number);
-                const int mapChapter = opensNext ? chapter.number + 1 : chapter.number;
-                const int mapVerse = opensNext ? v.number - kept : v.number + shift;
-                verses.push_back({ &v, place(b, chapter, v, opensNext ? used[ci + 1] : scheme, mapChapter, mapVerse) });
+                verses.push_back({ &v, place(b, chapter, v, numbering) });
                 chapterOf.push_back(int(ci));
             }
             beyond.flush();
@@ -209,12 +237,16 @@ private:
         for (std::string& line : faultLines_)
             fault(line + ": no numbering has such verses");
         faultLines_.clear();
-        for (auto& [scheme, chapters] : otherChapters) {
+        auto listChapters = [&](const std::vector<int>& chapters, const std::string& how) {
             std::string line = bookName(b) + " ";
             for (size_t k = 0; k < chapters.size(); ++k)
                 line += (k ? ", " : "") + std::to_string(chapters[k]);
-            result_.choice.exceptions.push_back(line + ": " + schemeName(scheme));
-        }
+            result_.choice.exceptions.push_back(line + ": " + how);
+        };
+        for (auto& [scheme, chapters] : otherChapters)
+            listChapters(chapters, schemeName(scheme));
+        if (!titled.empty())
+            listChapters(titled, "KJV with the title as verse 1");
         joinUnplaced(b, verses, chapterOf);
     }
 
@@ -237,12 +269,20 @@ private:
         return moved;
     }
 
-    std::optional<KjvPlace> place(
-        int b, const SourceChapter& chapter, const SourceVerse& v, Scheme scheme, int mapChapter, int mapVerse)
+    // Luther numbers Psalm 13 as the King James verses after its title, where the Hebrew
+    // correspondence joins two of them: a psalm that no scheme fits but with one verse more than
+    // King James has its title as verse 1.
+    static bool titledPsalm(int b, const SourceChapter& chapter)
+    {
+        constexpr int kPsalms = 18;
+        return b == kPsalms && highestVerse(chapter) == canon::verseCount(b, chapter.number - 1) + 1;
+    }
+
+    std::optional<KjvPlace> place(int b, const SourceChapter& chapter, const SourceVerse& v, const ChapterNumbering& numbering)
     {
         if (v.number == 0)
             return std::nullopt;
-        const std::optional<Mapped> m = schemes_.toKjv(scheme, b, mapChapter, mapVerse);
+        const std::optional<Mapped> m = numbering.map(schemes_, b, v.number);
         if (!m)
             return std::nullopt;
         const KjvPlace& to = m->first;
@@ -252,7 +292,7 @@ private:
             { v.order, &v.text, chapter.number, v.number });
         int last = m->last;
         if (v.lastNumber > v.number)
-            if (const std::optional<Mapped> end = schemes_.toKjv(scheme, b, mapChapter, mapVerse + v.lastNumber - v.number);
+            if (const std::optional<Mapped> end = numbering.map(schemes_, b, v.lastNumber);
                 end && end->first.book == to.book && end->first.chapter == to.chapter)
                 last = std::max(last, end->last);
         if (last > to.verse && !title) {

@@ -325,6 +325,8 @@ private slots:
                                                          << QList<int> { 18, 3, 2 } << QList<int> { 18, 3, 1 } << false;
         QTest::newRow("Luther 1 Kings 5:1 is 4:21") << u"deu-luther1912/luther1912.zefania.xml"_qs << u"LUT"_qs
                                                     << QList<int> { 10, 5, 1 } << QList<int> { 10, 4, 21 } << true;
+        QTest::newRow("Luther Psalm 13:7 is 13:6") << u"deu-luther1912/luther1912.zefania.xml"_qs << u"LUT"_qs
+                                                   << QList<int> { 18, 13, 7 } << QList<int> { 18, 13, 6 } << true;
         // NRSV's numbering for one chapter of Luther's Revelation, through libsword.
         QTest::newRow("Luther Revelation 12:18 opens 13:1") << u"deu-luther1912/luther1912.zefania.xml"_qs << u"LUT"_qs
                                                             << QList<int> { 65, 12, 18 } << QList<int> { 65, 13, 1 } << true;
