@@ -40,9 +40,32 @@ const char* kThemeFiles[] = {"white", "black", "lightwood", "darkwood"};
 const char* kScreenNames[] = {
     "kindrelHomeView", "ReadBibleView", "BooksView", "ChaptersView", "HistoryView", "BookmarksView",
     "NotesListView", "EditNoteView", "ExportFileView", "ImportFileView", "ReadingPlans", "RPDetailsView",
-    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView",
+    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView", "SearchView",
 };
 
+// The two file screens with their message shown, after an export and an import.
+int fileScreenShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QString& outDir)
+{
+    int written = 0;
+    for (const char* screen : {"ExportFileView", "ImportFileView"}) {
+        const QString name = QLatin1StringView(screen);
+        if (app.screenUrl(name).isEmpty())
+            continue;
+        app.popToFirst();
+        app.pushScreen(name);
+        window->resize(kSizes[0].dp);
+        settle(window, stack);
+        auto* top = stack->property("currentItem").value<QQuickItem*>();
+        QObject* view = top ? top->property("view").value<QObject*>() : nullptr;
+        if (!view)
+            continue;
+        QMetaObject::invokeMethod(view, name == u"ExportFileView" ? "exportDataFile" : "importFile");
+        settle(window, stack);
+        window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("%1-message.png").arg(name)));
+        ++written;
+    }
+    return written;
+}
 
 } // namespace
 
@@ -66,6 +89,9 @@ int main(int argc, char** argv)
     options.homeDir = scratch.filePath(QStringLiteral("home"));
     options.assetsDir = QDir(appDir).absolutePath();
     QDir().mkpath(options.homeDir);
+    // A home folder with something in it, for the file screens.
+    for (const char* folder : {"Documents", "Music", "Pictures", "Kindrel Backups"})
+        QDir().mkpath(QDir(options.homeDir).filePath(QLatin1StringView(folder)));
 
     kindrel app(options, ScreenInfo{QSize(540, 960), 240});
     QQmlApplicationEngine engine;
@@ -140,6 +166,7 @@ int main(int argc, char** argv)
         ++written;
     }
     Global::setButtonSize(81, 65);
+    written += fileScreenShots(app, window, stack, outDir);
 
     std::printf("shots: %d pictures in %s\n", written, qPrintable(QDir(outDir).absolutePath()));
     return 0;

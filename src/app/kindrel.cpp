@@ -1,5 +1,6 @@
 #include "app/kindrel.h"
 
+#include "app/dailybackup.h"
 #include "app/multidpisplashscreen.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
@@ -10,6 +11,7 @@
 #include "platform/embeddedfonts.h"
 #include "platform/files.h"
 #include "platform/recordstore.h"
+#include "platform/timekeeper.h"
 #include "skins/theme.h"
 
 #include <QCborValue>
@@ -37,6 +39,9 @@ const ScreenEntry kScreens[] = {
     {"ReadBibleView", "views/ReadBibleScreen.qml"},
     {"BooksView", "views/BooksScreen.qml"},
     {"ChaptersView", "views/ChaptersScreen.qml"},
+    {"ExportFileView", "views/ExportFileScreen.qml"},
+    {"ImportFileView", "views/ImportFileScreen.qml"},
+    {"SearchView", "views/SearchScreen.qml"},
 };
 } // namespace
 
@@ -202,6 +207,20 @@ void kindrel::saveSharedObjectData()
     staterecord::storeReadingPositionInTab();
     if (store_)
         store_->write(QLatin1StringView(staterecord::kRecordName), staterecord::encodeRecord(recordExtras_));
+    writeDailyBackup();
+}
+
+void kindrel::writeDailyBackup()
+{
+    // A copy that cannot be written never holds up the save; the user hears of it once.
+    if (!backup_)
+        backup_ = std::make_unique<DailyBackup>(QDir(options_.homeDir).filePath(QLatin1StringView(DailyBackup::kFolderName)));
+    QString error;
+    if (backup_->afterSave(Timekeeper::current().now().date(), &error) || backupFailureTold_)
+        return;
+    backupFailureTold_ = true;
+    addNotice(tr("The daily backup of your notes could not be written to %1 (%2).")
+                  .arg(QDir::toNativeSeparators(backup_->folder()), error));
 }
 
 void kindrel::updateHistory()

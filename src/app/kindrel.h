@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class DailyBackup;
 class RecordStore;
 class QQmlApplicationEngine;
 
@@ -92,10 +93,13 @@ private:
     std::shared_ptr<const class BibleText> loadTranslation(int index);
     void addNotice(const QString& text);
     void noticeKeptAside(const QString& path);
+    void writeDailyBackup();
 
     AppOptions options_;
     ScreenInfo screen_;
     std::unique_ptr<RecordStore> store_;
+    std::unique_ptr<DailyBackup> backup_;
+    bool backupFailureTold_ = false;
     QCborMap recordExtras_; // firstLoadComplete and keys this build does not know
     QString skinName_;
     QStringList notices_;
