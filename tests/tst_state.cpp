@@ -403,7 +403,7 @@ private slots:
         const QByteArray bytes = QCborValue(base).toCbor();
         QRandomGenerator random(7);
         int decoded = 0;
-        for (int round = 0; round < 400; ++round) {
+        for (int round = 0; round < 800; ++round) {
             QByteArray damaged = bytes;
             const int flips = 1 + int(random.bounded(3));
             for (int i = 0; i < flips; ++i)
@@ -428,7 +428,7 @@ private slots:
             QVERIFY(Global::bible1selected >= 0 && Global::bible1selected < 3);
             QVERIFY(Global::theme >= 0 && Global::theme <= 3);
         }
-        QVERIFY(decoded > 50);
+        QVERIFY2(decoded > 50, qPrintable(QString::number(decoded)));
     }
 
     void unreadableStoreIsKeptAside_data()

@@ -19,6 +19,8 @@ class kindrel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString skinName READ skinName NOTIFY skinChanged)
     Q_PROPERTY(QStringList notices READ notices NOTIFY noticesChanged)
+    // True while the last save failed (or saving is off for this run): every screen says so.
+    Q_PROPERTY(bool changesNotSaved READ changesNotSaved NOTIFY changesNotSavedChanged)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
     Q_PROPERTY(QUrl splashImage READ splashImage CONSTANT)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
@@ -73,6 +75,7 @@ public:
 
     QString skinName() const { return skinName_; }
     QStringList notices() const { return notices_; }
+    bool changesNotSaved() const { return changesNotSaved_; }
     bool started() const { return started_; }
     QUrl splashImage() const;
     QString appVersion() const;
@@ -84,6 +87,7 @@ public:
 signals:
     void skinChanged();
     void noticesChanged();
+    void changesNotSavedChanged();
     void startedChanged();
 
 private:
@@ -92,6 +96,10 @@ private:
     std::shared_ptr<const class BibleText> loadTranslation(int index);
     void addNotice(const QString& text);
     void noticeKeptAside(const QString& path);
+    // Damage proven while reading: the store goes aside before anything is seeded over it.
+    void keepStoreAside(const QString& reason);
+    void stopSavingForThisRun(const QString& notice);
+    void setChangesNotSaved(bool notSaved);
 
     AppOptions options_;
     ScreenInfo screen_;
@@ -100,6 +108,8 @@ private:
     QString skinName_;
     QStringList notices_;
     bool started_ = false;
+    bool savingOff_ = false; // the store could not be read: writing would replace it unseen
+    bool changesNotSaved_ = false;
     bool initDone_ = false;
     QPointer<QObject> window_;
 };

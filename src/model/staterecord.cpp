@@ -5,7 +5,9 @@
 #include "model/global.h"
 
 #include <QCborArray>
+#include <QCborStreamReader>
 #include <QCborValue>
+#include <QSet>
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
@@ -416,21 +418,34 @@ QByteArray encodeRecord(const QCborMap& extraKeys)
 
 std::optional<QCborMap> decodeRecord(const QByteArray& bytes)
 {
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(bytes, &error);
-    if (error.error != QCborError::NoError || !value.isMap())
+    // The whole value is one item: bytes after it mean the record was cut or overwritten,
+    // and a map that ends early would read every later key as missing.
+    QCborStreamReader reader(bytes);
+    const QCborValue value = QCborValue::fromCbor(reader);
+    if (reader.lastError() != QCborError::NoError || reader.currentOffset() != bytes.size() || !value.isMap())
         return std::nullopt;
     return value.toMap();
 }
 
 QCborMap extraKeysOf(const QCborMap& record)
 {
-    QCborMap extras;
+    static const QSet<QString> known(persistedKeys().cbegin(), persistedKeys().cend());
+    auto isExtra = [](const QCborValue& key) { return !key.isString() || !known.contains(key.toString()); };
+    // Gathered as bytes and decoded once: a map searches itself on every insert, which a
+    // record with many unknown keys turns into minutes.
+    qsizetype count = 0;
+    for (auto it = record.constBegin(); it != record.constEnd(); ++it)
+        count += isExtra(it.key()) ? 1 : 0;
+    QByteArray bytes;
+    CborWriter w(bytes);
+    w.startMap(std::uint64_t(count));
     for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
-        if (!it.key().isString() || !persistedKeys().contains(it.key().toString()))
-            extras.insert(it.key(), it.value());
+        if (isExtra(it.key())) {
+            w.value(it.key());
+            w.value(it.value());
+        }
     }
-    return extras;
+    return QCborValue::fromCbor(bytes).toMap();
 }
 
 RestoreOutcome readGlobal(const QCborMap& record, int numBibles)
@@ -480,7 +495,9 @@ RestoreOutcome readGlobal(const QCborMap& record, int numBibles)
     Global::superSized = r.boolean("superSized", false);
 
     // Records of earlier layouts lack whole groups of keys; each group is completed at once.
-    if (!r.value("myPlans").isArray()) {
+    // Only a missing key is an earlier layout: a damaged one was mended above, and must not
+    // empty the imported plans with it.
+    if (r.value("myPlans").isUndefined()) {
         Global::myPlans = {};
         Global::plansDay = {};
         Global::plansStatus = {};
