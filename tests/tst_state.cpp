@@ -156,6 +156,11 @@ private slots:
         QTest::newRow("no audioFilesPath")
             << QStringList{QStringLiteral("audioFilesPath")} << planned << 1 << false << true;
         QTest::newRow("no superSized") << QStringList{QStringLiteral("superSized")} << planned << 1 << false << false;
+        // A damaged plan list is mended alone; the imported plans beside it stay.
+        QCborMap brokenPlans = planned;
+        brokenPlans.insert(QStringLiteral("myPlans"), QStringLiteral("not a list"));
+        brokenPlans.insert(QStringLiteral("userPlans"), QCborArray{QCborArray{QStringLiteral("My plan"), 30}});
+        QTest::newRow("myPlans of the wrong type") << QStringList{} << brokenPlans << 0 << false << false;
         QTest::newRow("oldest layout: all three")
             << QStringList{QStringLiteral("myPlans"), QStringLiteral("plansDay"), QStringLiteral("plansStatus"),
                            QStringLiteral("userPlans"), QStringLiteral("audioFilesPath"), QStringLiteral("keepAwake"),
@@ -186,6 +191,7 @@ private slots:
         QCOMPARE(Global::keepAwake, !audioReset && !removed.contains(QStringLiteral("keepAwake")));
         QCOMPARE(Global::audioAutoScroll, !audioReset);
         QCOMPARE(Global::superSized, !removed.contains(QStringLiteral("superSized")));
+        QCOMPARE(Global::userPlans, plansReset ? QCborArray{} : changed.value(QStringLiteral("userPlans")).toArray());
         // What was migrated is on disk: the next start finds a complete record.
         const QCborMap stored = app.storedRecord();
         for (const QString& key : staterecord::persistedKeys())
@@ -438,6 +444,7 @@ private slots:
         QTest::newRow("record not decodable") << "garbage record";
         QTest::newRow("record not a map") << "list record";
         QTest::newRow("newer layout") << "newer layout";
+        QTest::newRow("bytes after the record") << "trailing bytes";
     }
     void unreadableStoreIsKeptAside()
     {
@@ -450,8 +457,11 @@ private slots:
         } else {
             RecordStore store(path);
             QVERIFY(store.open().ok);
-            store.write(QStringLiteral("kindreldata"),
-                        damage == u"list record" ? QCborValue(QCborArray{1, 2}).toCbor() : QByteArray("\xff\x00\x13", 3));
+            QByteArray value = damage == u"list record" ? QCborValue(QCborArray{1, 2}).toCbor() : QByteArray("\xff\x00\x13", 3);
+            // A whole record followed by more bytes: the map alone would decode.
+            if (damage == u"trailing bytes")
+                value = QCborValue(seededRecord()).toCbor() + QByteArray(16, '\0');
+            store.write(QStringLiteral("kindreldata"), value);
             if (damage == u"newer layout") {
                 store.write(QStringLiteral("kindreldata"), QCborValue(seededRecord()).toCbor());
                 store.close();

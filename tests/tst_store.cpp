@@ -430,6 +430,63 @@ private slots:
         QCOMPARE(Global::notes[1].title, kUserNote);
     }
 
+    // The working catalog on a disk that refuses it: the old file stays whole, and the
+    // shipped catalog serves from memory.
+    void catalogOnARefusingDisk_data()
+    {
+        QTest::addColumn<Disk>("disk");
+        QTest::addColumn<int>("workingVersion"); // 0: none
+        QTest::newRow("full disk, version 11 to replace") << Disk::Full << 11;
+        QTest::newRow("full disk, none yet") << Disk::Full << 0;
+        QTest::newRow("read-only folder, none yet") << Disk::ReadOnly << 0;
+        QTest::newRow("read-only folder, version 11 to replace") << Disk::ReadOnly << 11;
+    }
+    void catalogOnARefusingDisk()
+    {
+        QFETCH(Disk, disk);
+        QFETCH(int, workingVersion);
+        AppFixture f;
+        f.writeShippedAssets();
+        Mount mount;
+        if (disk == Disk::Full && !mount.tmpfs(f.options.dataDir, "1m"))
+            QSKIP(qPrintable(QStringLiteral("needs a tmpfs mount, not permitted here: ") + mount.error));
+        const QString working = f.data(QStringLiteral("bibles.xml"));
+        const QByteArray old = catalogXml(11, standardEntries(2));
+        if (workingVersion)
+            writeFile(working, old);
+        if (disk == Disk::Full)
+            fillDisk(f.options.dataDir);
+        else if (!mount.readOnlyBind(f.options.dataDir, f.options.dataDir))
+            QSKIP(qPrintable(QStringLiteral("needs a bind mount, not permitted here: ") + mount.error));
+        kindrel& app = f.start();
+        QCOMPARE(Global::bibleXMLVer, 13);
+        QCOMPARE(Global::numBibles, 3);
+        QVERIFY(!app.notices().join(u' ').contains(u"list of translations"));
+        if (workingVersion)
+            QCOMPARE(readBytes(working), old);
+        else
+            QVERIFY(!QFileInfo::exists(working));
+    }
+
+    // Markup nested tens of thousands deep in a verse and in the commentary: the real
+    // binary starts and prints its state.
+    void deepMarkupDoesNotStopStartUp()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        QByteArray text = textXml("WEB");
+        text.replace("<v>WEB 1:1:1</v>", "<v>" + QByteArray("<i>").repeated(80000) + "deep" + QByteArray("</i>").repeated(80000) + "</v>");
+        writeFile(f.asset(QStringLiteral("assets/WEB.xml")), text);
+        QByteArray cmty = commentaryXml();
+        const qsizetype second = cmty.indexOf("<verse>Second</verse>");
+        cmty.replace(second, 21, "<verse>" + QByteArray("<p>").repeated(100000) + "x" + QByteArray("</p>").repeated(100000) + "</verse>");
+        writeFile(f.asset(QStringLiteral("assets/CMTY_osis.xml")), cmty);
+        const Run run = runBinary(f);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(!run.err.contains("could not be read"));
+        QVERIFY(run.out.contains("firstLoadComplete"));
+    }
+
     // The one notice every screen shows: on the home screen while saving fails, gone after.
     void screensShowTheNotSavedNotice()
     {
