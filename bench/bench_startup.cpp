@@ -210,9 +210,9 @@ BENCHMARK(BM_Part_Catalog)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Part_Text, WEB, "WEB.xml")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Part_Text, KJV, "KJV.xml")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Part_Commentary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Start_UnknownKeys)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Start_UnknownKeys)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Floor_DecodeUnknownKeys)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Start_LargeCatalog)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Start_LargeCatalog)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Floor_ParseLargeCatalog)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

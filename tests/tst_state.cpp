@@ -437,13 +437,44 @@ private slots:
         QVERIFY2(decoded > 50, qPrintable(QString::number(decoded)));
     }
 
+    // A store a later version wrote is sound: it stays where it is, untouched, for when
+    // that version runs again; this run neither reads nor writes it.
+    void newerStoreIsLeftAlone()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        const QString path = f.data(QStringLiteral("kindrel.sqlite"));
+        writeRecord(path, seededRecord());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version=7"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        kindrel& app = f.start();
+        QCOMPARE(app.notices().size(), 1);
+        QVERIFY(app.notices().constFirst().startsWith(u"Your saved data was written by a newer version"));
+        QVERIFY(app.changesNotSaved());
+        app.saveSharedObjectData();
+        QCOMPARE(app.store()->writeCount(), 0);
+        QVERIFY(QDir(f.options.dataDir).entryList({QStringLiteral("kindrel.sqlite.unreadable-*")}).isEmpty());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
     void unreadableStoreIsKeptAside_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::newRow("not a database") << "garbage file";
         QTest::newRow("record not decodable") << "garbage record";
         QTest::newRow("record not a map") << "list record";
-        QTest::newRow("newer layout") << "newer layout";
         QTest::newRow("bytes after the record") << "trailing bytes";
     }
     void unreadableStoreIsKeptAside()
@@ -462,17 +493,7 @@ private slots:
             if (damage == u"trailing bytes")
                 value = QCborValue(seededRecord()).toCbor() + QByteArray(16, '\0');
             store.write(QStringLiteral("kindreldata"), value);
-            if (damage == u"newer layout") {
-                store.write(QStringLiteral("kindreldata"), QCborValue(seededRecord()).toCbor());
-                store.close();
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
-                db.setDatabaseName(path);
-                QVERIFY(db.open());
-                QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version=7"));
-                db.close();
-            }
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
         QFile original(path);
         QVERIFY(original.open(QIODevice::ReadOnly));
         const QByteArray before = original.readAll();

@@ -156,6 +156,9 @@ void kindrel::openStore()
         noticeKeptAside(result.setAsidePath);
     else if (result.problem == RecordStore::Problem::Damaged)
         stopSavingForThisRun(tr("Your saved data could not be read and could not be kept aside; changes will not be kept."));
+    else if (result.problem == RecordStore::Problem::Newer)
+        stopSavingForThisRun(tr("Your saved data was written by a newer version of Kindrel; it is left as it is "
+                                "and changes will not be kept."));
     else if (!result.ok)
         stopSavingForThisRun(tr("Your saved data cannot be read right now, so changes will not be kept. "
                                 "It will be tried again at the next start."));

@@ -115,8 +115,11 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
     if (!exec(q, QStringLiteral("PRAGMA user_version"), error, problem))
         return false;
     layout_ = firstValue(q).toInt();
-    if (layout_ > kLayoutVersion)
-        return damaged(QStringLiteral("written by a newer version (layout %1)").arg(layout_));
+    if (layout_ > kLayoutVersion) {
+        *error = QStringLiteral("written by a newer version (layout %1)").arg(layout_);
+        *problem = Problem::Newer;
+        return false;
+    }
     // The quick check passes a file cut short or with flipped bytes near its end.
     if (!exec(q, QStringLiteral("PRAGMA integrity_check"), error, problem))
         return false;
@@ -293,8 +296,8 @@ RecordStore::OpenResult RecordStore::open()
     close();
     if (problem == Problem::Damaged)
         return setAside(error);
-    qCWarning(lcStore) << "store cannot be read now, left as it is:" << error;
-    result.problem = Problem::Unavailable;
+    qCWarning(lcStore) << "store cannot be read, left as it is:" << error;
+    result.problem = problem == Problem::Newer ? Problem::Newer : Problem::Unavailable;
     result.reason = error;
     return result;
 }
@@ -412,7 +415,11 @@ bool RecordStore::writeRecord(const QString& name, const QByteArray& value, QStr
         return false;
     }
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO records (name, value, checksum) VALUES (?, ?, ?)"));
+    if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO records (name, value, checksum) VALUES (?, ?, ?)"))) {
+        *error = describe(q.lastError());
+        db.rollback();
+        return false;
+    }
     q.addBindValue(name);
     q.addBindValue(value);
     q.addBindValue(qint64(checksum(value)));

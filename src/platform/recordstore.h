@@ -14,7 +14,8 @@
 // aside; a disk that cannot be read or written right now leaves it exactly as it is.
 class RecordStore {
 public:
-    // The layout of the file this build writes; a file with a higher one is left alone.
+    // The layout of the file this build writes; a file with a higher one is left alone, so
+    // going back to an older version and forward again loses nothing.
     // 1: records(name, value). 2: adds the value's checksum.
     static constexpr int kLayoutVersion = 2;
 
@@ -22,6 +23,7 @@ public:
         None,
         Damaged,     // proven damage: not a database, failed checks, not our schema, a bad checksum
         Unavailable, // the disk refused (full, read-only, busy, cannot open): nothing is proven
+        Newer,       // written by a later version: sound, but not ours to read or write
     };
 
     struct OpenResult {
@@ -46,8 +48,8 @@ public:
     RecordStore& operator=(const RecordStore&) = delete;
 
     // Checks an existing file read-only, or creates one when there is none. A damaged file
-    // or one of a newer layout is renamed aside (never overwritten) and a new one started;
-    // a file the disk will not give up right now is left as it is (problem Unavailable).
+    // is renamed aside (never overwritten) and a new one started; a file the disk will not
+    // give up right now, or one a later version wrote, is left as it is.
     OpenResult open();
     bool isOpen() const;
     QString filePath() const { return path_; }
