@@ -236,8 +236,9 @@ void kindrel::getSharedObjectData()
     if (!record.contains(QLatin1StringView(staterecord::kFirstLoadComplete))) {
         loadInitialData();
     } else {
-        recordExtras_ = staterecord::extraKeysOf(record);
-        const staterecord::RestoreOutcome outcome = staterecord::readGlobal(record, Global::numBibles);
+        staterecord::SplitRecord split = staterecord::splitRecord(record);
+        recordExtras_ = std::move(split.extras);
+        const staterecord::RestoreOutcome outcome = staterecord::readGlobal(split.known, Global::numBibles);
         // Each migration is written back at once, as its own save.
         if (outcome.planMigration)
             saveSharedObjectData();

@@ -427,25 +427,35 @@ std::optional<QCborMap> decodeRecord(const QByteArray& bytes)
     return value.toMap();
 }
 
-QCborMap extraKeysOf(const QCborMap& record)
+SplitRecord splitRecord(const QCborMap& record)
 {
     static const QSet<QString> known(persistedKeys().cbegin(), persistedKeys().cend());
-    auto isExtra = [](const QCborValue& key) { return !key.isString() || !known.contains(key.toString()); };
-    // Gathered as bytes and decoded once: a map searches itself on every insert, which a
-    // record with many unknown keys turns into minutes.
-    qsizetype count = 0;
-    for (auto it = record.constBegin(); it != record.constEnd(); ++it)
-        count += isExtra(it.key()) ? 1 : 0;
-    QByteArray bytes;
-    CborWriter w(bytes);
-    w.startMap(std::uint64_t(count));
+    // One pass: the known keys go into a map of at most their own number, so reading them
+    // never searches the whole record; the others are gathered as bytes and decoded once,
+    // since a map searches itself on every insert, which many unknown keys turn into minutes.
+    SplitRecord split;
+    QByteArray extraBytes;
+    CborWriter w(extraBytes);
+    qsizetype extras = 0;
     for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
-        if (isExtra(it.key())) {
-            w.value(it.key());
+        const QCborValue key = it.key();
+        if (key.isString() && known.contains(key.toString())) {
+            split.known.insert(key, it.value());
+        } else {
+            w.value(key);
             w.value(it.value());
+            ++extras;
         }
     }
-    return QCborValue::fromCbor(bytes).toMap();
+    QByteArray head;
+    CborWriter(head).startMap(std::uint64_t(extras));
+    split.extras = QCborValue::fromCbor(head + extraBytes).toMap();
+    return split;
+}
+
+QCborMap extraKeysOf(const QCborMap& record)
+{
+    return splitRecord(record).extras;
 }
 
 RestoreOutcome readGlobal(const QCborMap& record, int numBibles)
