@@ -45,6 +45,29 @@ const char* kScreenNames[] = {
     "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView",
 };
 
+// The two file screens with their message shown, after an export and an import.
+int fileScreenShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QString& outDir)
+{
+    int written = 0;
+    for (const char* screen : {"ExportFileView", "ImportFileView"}) {
+        const QString name = QLatin1StringView(screen);
+        if (app.screenUrl(name).isEmpty())
+            continue;
+        app.popToFirst();
+        app.pushScreen(name);
+        window->resize(kSizes[0].dp);
+        settle(window, stack);
+        auto* top = stack->property("currentItem").value<QQuickItem*>();
+        QObject* view = top ? top->property("view").value<QObject*>() : nullptr;
+        if (!view)
+            continue;
+        QMetaObject::invokeMethod(view, name == u"ExportFileView" ? "exportDataFile" : "importFile");
+        settle(window, stack);
+        window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("%1-message.png").arg(name)));
+        ++written;
+    }
+    return written;
+}
 
 } // namespace
 
@@ -68,6 +91,9 @@ int main(int argc, char** argv)
     options.homeDir = scratch.filePath(QStringLiteral("home"));
     options.assetsDir = QDir(appDir).absolutePath();
     QDir().mkpath(options.homeDir);
+    // A home folder with something in it, for the file screens.
+    for (const char* folder : {"Documents", "Music", "Pictures", "Kindrel Backups"})
+        QDir().mkpath(QDir(options.homeDir).filePath(QLatin1StringView(folder)));
 
     kindrel app(options, ScreenInfo{QSize(540, 960), 240});
     QQmlApplicationEngine engine;
@@ -142,6 +168,7 @@ int main(int argc, char** argv)
         ++written;
     }
     Global::setButtonSize(81, 65);
+    written += fileScreenShots(app, window, stack, outDir);
 
     // Saving refused (the table swapped for one of another shape): the notice every screen
     // shows, on the home screen and in the reader.

@@ -31,11 +31,17 @@ std::optional<AppOptions> AppOptions::fromArguments(const QStringList& arguments
                                         QStringLiteral("Base address of the catalog and download servers."),
                                         QStringLiteral("url"));
     const QCommandLineOption dumpState(QStringLiteral("dump-state"), QStringLiteral("Print the stored record as JSON and exit."));
+    const QCommandLineOption exportTo(QStringLiteral("export"),
+                                      QStringLiteral("Write the notes, highlights and bookmarks to a user data file in a folder, and exit."),
+                                      QStringLiteral("folder"));
+    const QCommandLineOption importFrom(QStringLiteral("import"),
+                                        QStringLiteral("Merge a user data file into the saved state, and exit."),
+                                        QStringLiteral("file"));
     QCommandLineOption probe(QStringLiteral("startup-probe"),
                              QStringLiteral("Measure the time to the first frame of a screen, then quit."),
                              QStringLiteral("screen"));
     probe.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, dataDir, assetsDir, homeDir, libraryUrl, dumpState, probe});
+    parser.addOptions({help, dataDir, assetsDir, homeDir, libraryUrl, dumpState, exportTo, importFrom, probe});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText() + u'\n' + parser.helpText();
@@ -66,6 +72,10 @@ std::optional<AppOptions> AppOptions::fromArguments(const QStringList& arguments
         }
     }
     o.dumpState = parser.isSet(dumpState);
+    if (parser.isSet(exportTo))
+        o.exportFolder = QDir(parser.value(exportTo)).absolutePath();
+    if (parser.isSet(importFrom))
+        o.importFile = QDir(parser.value(importFrom)).absolutePath();
     o.startupProbe = parser.value(probe);
     return o;
 }

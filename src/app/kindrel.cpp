@@ -37,6 +37,8 @@ const ScreenEntry kScreens[] = {
     {"ReadBibleView", "views/ReadBibleScreen.qml"},
     {"BooksView", "views/BooksScreen.qml"},
     {"ChaptersView", "views/ChaptersScreen.qml"},
+    {"ExportFileView", "views/ExportFileScreen.qml"},
+    {"ImportFileView", "views/ImportFileScreen.qml"},
 };
 } // namespace
 

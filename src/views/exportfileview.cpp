@@ -1,0 +1,24 @@
+#include "views/exportfileview.h"
+
+#include "app/kindrel.h"
+#include "model/userdatafile.h"
+#include "platform/timekeeper.h"
+
+void ExportFileView::initFoldersList()
+{
+    folders_.open(kindrel::instance()->options().homeDir);
+}
+
+void ExportFileView::updateFolder(int row)
+{
+    folders_.chooseFolder(row);
+}
+
+void ExportFileView::exportDataFile()
+{
+    const auto outcome = userdatafile::exportToFolder(folders_.currentFolder(), Timekeeper::current().now());
+    if (outcome.ok)
+        status_.show(userdatafile::exportCompleteMessage(folders_.currentFolder(), outcome.fileName), kMessageMs);
+    else
+        status_.show(u"\nExport failed: "_qs + outcome.error + u"\n "_qs, kMessageMs);
+}
