@@ -123,9 +123,19 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
     // The quick check passes a file cut short or with flipped bytes near its end.
     if (!exec(q, QStringLiteral("PRAGMA integrity_check"), error, problem))
         return false;
+    // A row that fails to come is a failed read, not a finding: it is judged by its code.
+    auto stepFailed = [&] {
+        if (!q.lastError().isValid())
+            return false;
+        *error = describe(q.lastError());
+        *problem = problemOf(q.lastError());
+        return true;
+    };
     QStringList findings;
     while (q.next() && findings.size() < 4)
         findings << q.value(0).toString();
+    if (findings.isEmpty() && stepFailed())
+        return false;
     if (findings != QStringList{QStringLiteral("ok")})
         return damaged(QStringLiteral("damaged: %1").arg(findings.join(QStringLiteral("; "))));
 
@@ -134,6 +144,8 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
     QStringList objects;
     while (q.next())
         objects << q.value(0).toString() + u' ' + q.value(1).toString();
+    if (stepFailed())
+        return false;
     if (objects.isEmpty()) {
         if (layout_ != 0)
             return damaged(QStringLiteral("no records table in a store of layout %1").arg(layout_));
@@ -148,6 +160,8 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
     while (q.next())
         columns << QStringLiteral("%1 %2 %3 %4").arg(q.value(1).toString(), q.value(2).toString().toUpper(),
                                                     q.value(3).toString(), q.value(5).toString());
+    if (stepFailed())
+        return false;
     QStringList expected(std::begin(kRecordsColumnsV1), std::end(kRecordsColumnsV1));
     if (layout_ >= 2)
         expected << QStringLiteral("checksum INTEGER 1 0");
@@ -155,7 +169,12 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
         return damaged(QStringLiteral("not our schema: columns %1").arg(columns.join(QStringLiteral(", "))));
     if (!exec(q, QStringLiteral("SELECT count(*) FROM records"), error, problem))
         return false;
-    empty_ = firstValue(q).toLongLong() == 0;
+    if (!q.next()) {
+        if (!stepFailed())
+            return damaged(QStringLiteral("the records could not be counted"));
+        return false;
+    }
+    empty_ = q.value(0).toLongLong() == 0;
     return true;
 }
 
