@@ -121,13 +121,13 @@ struct Run {
     QByteArray err;
 };
 
-// The real application, started once to print its stored state.
-Run runBinary(const AppFixture& f)
+// The real application, started once to print its stored state (or to run another verb).
+Run runBinary(const AppFixture& f, const QStringList& verb = {QStringLiteral("--dump-state")})
 {
     QProcess p;
     p.start(QStringLiteral(KINDREL_BINARY),
-            {QStringLiteral("--dump-state"), QStringLiteral("--data-dir"), f.options.dataDir,
-             QStringLiteral("--assets-dir"), f.options.assetsDir, QStringLiteral("--home-dir"), f.options.homeDir});
+            verb + QStringList{QStringLiteral("--data-dir"), f.options.dataDir, QStringLiteral("--assets-dir"),
+                               f.options.assetsDir, QStringLiteral("--home-dir"), f.options.homeDir});
     Run r;
     if (!p.waitForFinished(60000))
         p.kill();
@@ -234,6 +234,7 @@ private slots:
         QTest::newRow("intact store") << "" << Disk::Normal << Notice::None << true << false << false;
         QTest::newRow("layout 1 store migrates in place") << "layout 1" << Disk::Normal << Notice::None << true << false << false;
         QTest::newRow("cut by one byte") << "cut 1" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("cut to its first page") << "cut to first" << Disk::Normal << Notice::KeptAside << false << true << false;
         QTest::newRow("cut at a page boundary") << "cut page" << Disk::Normal << Notice::KeptAside << false << true << false;
         QTest::newRow("last byte flipped") << "flip last" << Disk::Normal << Notice::KeptAside << false << true << false;
         QTest::newRow("the value's last byte flipped") << "flip value end" << Disk::Normal << Notice::KeptAside << false << true << false;
@@ -283,10 +284,11 @@ private slots:
             writeLayoutOneStore(store, value);
             if (damage == u"zero layout 1")
                 zeroBytesInsideTheNote(store);
-        } else if (damage == u"cut 1" || damage == u"cut page") {
+        } else if (damage.startsWith(u"cut")) {
             const QByteArray bytes = readBytes(store);
             QVERIFY2(bytes.size() > 65536 && bytes.size() % 65536 == 0, QByteArray::number(bytes.size()).constData());
-            writeFile(store, bytes.left(damage == u"cut 1" ? bytes.size() - 1 : bytes.size() - 65536));
+            const qsizetype kept = damage == u"cut 1" ? bytes.size() - 1 : damage == u"cut page" ? bytes.size() - 65536 : 65536;
+            writeFile(store, bytes.left(kept));
         } else if (damage == u"flip last" || damage == u"flip value end") {
             QByteArray bytes = readBytes(store);
             // The record ends with the large-button flag, a single byte after its key.
@@ -485,6 +487,36 @@ private slots:
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QVERIFY(!run.err.contains("could not be read"));
         QVERIFY(run.out.contains("firstLoadComplete"));
+    }
+
+    // A save the disk refuses, through the real binary: the import says it failed and the
+    // stored record is the one from before; once there is room the same import succeeds.
+    void failedSaveThroughTheBinary()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Mount mount;
+        if (!mount.tmpfs(f.options.dataDir, "3m"))
+            QSKIP(qPrintable(QStringLiteral("needs a tmpfs mount, not permitted here: ") + mount.error));
+        writeUserStore(f);
+        const Run exported = runBinary(f, {QStringLiteral("--export"), f.options.homeDir});
+        QVERIFY2(exported.exitCode == 0, exported.err.constData());
+        const QStringList files = QDir(f.options.homeDir).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(f.options.homeDir).filePath(files.constFirst());
+
+        const QString filler = fillDisk(f.options.dataDir);
+        const QByteArray before = readBytes(f.data(kStore));
+        const Run refused = runBinary(f, {QStringLiteral("--import"), file});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("The saved state could not be written."), refused.err.constData());
+        QCOMPARE(readBytes(f.data(kStore)), before);
+        QCOMPARE(asideFiles(f.options.dataDir).size(), 0);
+
+        QVERIFY(QFile::remove(filler));
+        const Run accepted = runBinary(f, {QStringLiteral("--import"), file});
+        QVERIFY2(accepted.exitCode == 0, accepted.err.constData());
+        QVERIFY(runBinary(f).out.contains(kUserNote.toUtf8()));
     }
 
     // The one notice every screen shows: on the home screen while saving fails, gone after.
