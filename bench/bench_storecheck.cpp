@@ -23,11 +23,13 @@ const QString& storePath()
         const QString p = dir.filePath(QStringLiteral("kindrel.sqlite"));
         staterecord::seedGlobal();
         for (int i = 0; i < kNotes; ++i)
-            Global::notes << NoteDataObject{i % 20, i % 66, 0, 2026, i % 12, 1 + i % 28, QStringLiteral("Note %1").arg(i),
-                                            QStringLiteral("A few sentences of a typical note, written while reading. ").repeated(2)};
+            Global::notes << NoteDataObject { i % 20, i % 66, 0, 2026, i % 12, 1 + i % 28,
+                QStringLiteral("Note %1").arg(i),
+                QStringLiteral("A few sentences of a typical note, written while reading. ").repeated(2) };
         RecordStore store(p);
         store.open();
-        store.write(QStringLiteral("kindreldata"), staterecord::encodeRecord({{QStringLiteral("firstLoadComplete"), 1}}));
+        store.write(
+            QStringLiteral("kindreldata"), staterecord::encodeRecord({ { QStringLiteral("firstLoadComplete"), 1 } }));
         return p;
     }();
     return path;

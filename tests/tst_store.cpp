@@ -40,7 +40,7 @@ public:
     bool readOnlyBind(const QString& from, const QString& where)
     {
         if (!check(::mount(from.toLocal8Bit().constData(), where.toLocal8Bit().constData(), nullptr, MS_BIND, nullptr),
-                   where, true))
+                where, true))
             return false;
         return remount(true);
     }
@@ -80,12 +80,10 @@ QString fillDisk(const QString& folder)
     if (!f.open(QIODevice::WriteOnly))
         return path;
     const QByteArray block(64 * 1024, 'x');
-    while (f.write(block) == block.size() && f.flush()) {
-    }
+    while (f.write(block) == block.size() && f.flush()) { }
     // The last few bytes a page could still take.
     const QByteArray small(512, 'x');
-    while (f.write(small) == small.size() && f.flush()) {
-    }
+    while (f.write(small) == small.size() && f.flush()) { }
     return path;
 }
 
@@ -97,7 +95,8 @@ QByteArray readBytes(const QString& path)
 
 QStringList asideFiles(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("kindrel.sqlite.unreadable-*")}, QDir::Files)
+    return QDir(folder)
+        .entryList({ QStringLiteral("kindrel.sqlite.unreadable-*") }, QDir::Files)
         .filter(QRegularExpression(QStringLiteral("unreadable-[0-9-]+$")));
 }
 
@@ -122,12 +121,13 @@ struct Run {
 };
 
 // The real application, started once to print its stored state (or to run another verb).
-Run runBinary(const AppFixture& f, const QStringList& verb = {QStringLiteral("--dump-state")})
+Run runBinary(const AppFixture& f, const QStringList& verb = { QStringLiteral("--dump-state") })
 {
     QProcess p;
     p.start(QStringLiteral(KINDREL_BINARY),
-            verb + QStringList{QStringLiteral("--data-dir"), f.options.dataDir, QStringLiteral("--assets-dir"),
-                               f.options.assetsDir, QStringLiteral("--home-dir"), f.options.homeDir});
+        verb
+            + QStringList { QStringLiteral("--data-dir"), f.options.dataDir, QStringLiteral("--assets-dir"),
+                f.options.assetsDir, QStringLiteral("--home-dir"), f.options.homeDir });
     Run r;
     if (!p.waitForFinished(60000))
         p.kill();
@@ -141,8 +141,8 @@ Run runBinary(const AppFixture& f, const QStringList& verb = {QStringLiteral("--
 void writeUserStore(AppFixture& f)
 {
     f.start();
-    Global::notes << NoteDataObject{0, 42, 2, 2024, 5, 3, kUserNote, QStringLiteral("For God so loved the world")};
-    Global::bookmarks << BookmarkEntry{42, 2, 15};
+    Global::notes << NoteDataObject { 0, 42, 2, 2024, 5, 3, kUserNote, QStringLiteral("For God so loved the world") };
+    Global::bookmarks << BookmarkEntry { 42, 2, 15 };
     Global::highlights.set(18, 22, 0, 4);
     f.app->saveSharedObjectData();
     f.app.reset();
@@ -161,9 +161,10 @@ void zeroBytesInsideTheNote(const QString& path)
 // A store as the first layout wrote it: no checksum beside the value.
 void writeLayoutOneStore(const QString& path, const QByteArray& value)
 {
-    execSql(path, {QStringLiteral("PRAGMA page_size=65536"), QStringLiteral("PRAGMA journal_mode=WAL"),
-                   QStringLiteral("CREATE TABLE records (name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"),
-                   QStringLiteral("PRAGMA user_version=1")});
+    execSql(path,
+        { QStringLiteral("PRAGMA page_size=65536"), QStringLiteral("PRAGMA journal_mode=WAL"),
+            QStringLiteral("CREATE TABLE records (name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"),
+            QStringLiteral("PRAGMA user_version=1") });
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
     {
         db.setDatabaseName(path);
@@ -202,10 +203,14 @@ enum class Disk { Normal, Full, ReadOnly };
 const char* noticeText(Notice n)
 {
     switch (n) {
-    case Notice::None: return "";
-    case Notice::KeptAside: return "Your saved data could not be read; it was kept in ";
-    case Notice::CannotReadNow: return "Your saved data cannot be read right now, so changes will not be kept.";
-    case Notice::CannotKeepAside: return "Your saved data could not be read and could not be kept aside";
+    case Notice::None:
+        return "";
+    case Notice::KeptAside:
+        return "Your saved data could not be read; it was kept in ";
+    case Notice::CannotReadNow:
+        return "Your saved data cannot be read right now, so changes will not be kept.";
+    case Notice::CannotKeepAside:
+        return "Your saved data could not be read and could not be kept aside";
     }
     return "";
 }
@@ -232,12 +237,17 @@ private slots:
         QTest::addColumn<bool>("notSaved"); // the start already says changes are not saved
 
         QTest::newRow("intact store") << "" << Disk::Normal << Notice::None << true << false << false;
-        QTest::newRow("layout 1 store migrates in place") << "layout 1" << Disk::Normal << Notice::None << true << false << false;
+        QTest::newRow("layout 1 store migrates in place")
+            << "layout 1" << Disk::Normal << Notice::None << true << false << false;
         QTest::newRow("cut by one byte") << "cut 1" << Disk::Normal << Notice::KeptAside << false << true << false;
-        QTest::newRow("cut to its first page") << "cut to first" << Disk::Normal << Notice::KeptAside << false << true << false;
-        QTest::newRow("cut at a page boundary") << "cut page" << Disk::Normal << Notice::KeptAside << false << true << false;
-        QTest::newRow("last byte flipped") << "flip last" << Disk::Normal << Notice::KeptAside << false << true << false;
-        QTest::newRow("the value's last byte flipped") << "flip value end" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("cut to its first page")
+            << "cut to first" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("cut at a page boundary")
+            << "cut page" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("last byte flipped")
+            << "flip last" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("the value's last byte flipped")
+            << "flip value end" << Disk::Normal << Notice::KeptAside << false << true << false;
         QTest::newRow("zeroed bytes inside the value")
             << "zero value" << Disk::Normal << Notice::KeptAside << false << true << false;
         QTest::newRow("zeroed bytes inside a layout 1 value")
@@ -245,16 +255,20 @@ private slots:
         QTest::newRow("not a database") << "garbage" << Disk::Normal << Notice::KeptAside << false << true << false;
         QTest::newRow("foreign schema: another column")
             << "schema column" << Disk::Normal << Notice::KeptAside << false << true << false;
-        QTest::newRow("foreign schema: a view") << "schema view" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("foreign schema: a view")
+            << "schema view" << Disk::Normal << Notice::KeptAside << false << true << false;
         QTest::newRow("foreign schema: no primary key")
             << "schema no key" << Disk::Normal << Notice::KeptAside << false << true << false;
-        QTest::newRow("other records, not ours") << "not ours" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("other records, not ours")
+            << "not ours" << Disk::Normal << Notice::KeptAside << false << true << false;
         QTest::newRow("record without firstLoadComplete")
             << "no firstLoadComplete" << Disk::Normal << Notice::KeptAside << false << true << false;
         QTest::newRow("full disk, intact store") << "" << Disk::Full << Notice::None << true << false << true;
-        QTest::newRow("full disk, damaged store") << "cut page" << Disk::Full << Notice::KeptAside << false << true << true;
+        QTest::newRow("full disk, damaged store")
+            << "cut page" << Disk::Full << Notice::KeptAside << false << true << true;
         QTest::newRow("full disk, first start") << "absent" << Disk::Full << Notice::None << false << false << true;
-        QTest::newRow("read-only folder, intact store") << "" << Disk::ReadOnly << Notice::None << true << false << true;
+        QTest::newRow("read-only folder, intact store")
+            << "" << Disk::ReadOnly << Notice::None << true << false << true;
         QTest::newRow("read-only folder, damaged store")
             << "garbage" << Disk::ReadOnly << Notice::CannotKeepAside << false << false << true;
     }
@@ -287,7 +301,9 @@ private slots:
         } else if (damage.startsWith(u"cut")) {
             const QByteArray bytes = readBytes(store);
             QVERIFY2(bytes.size() > 65536 && bytes.size() % 65536 == 0, QByteArray::number(bytes.size()).constData());
-            const qsizetype kept = damage == u"cut 1" ? bytes.size() - 1 : damage == u"cut page" ? bytes.size() - 65536 : 65536;
+            const qsizetype kept = damage == u"cut 1" ? bytes.size() - 1
+                : damage == u"cut page"               ? bytes.size() - 65536
+                                                      : 65536;
             writeFile(store, bytes.left(kept));
         } else if (damage == u"flip last" || damage == u"flip value end") {
             QByteArray bytes = readBytes(store);
@@ -301,14 +317,15 @@ private slots:
         } else if (damage == u"garbage") {
             writeFile(store, QByteArray(8192, '\x5a'));
         } else if (damage == u"schema column") {
-            execSql(store, {QStringLiteral("ALTER TABLE records ADD COLUMN owner TEXT")});
+            execSql(store, { QStringLiteral("ALTER TABLE records ADD COLUMN owner TEXT") });
         } else if (damage == u"schema view") {
-            execSql(store, {QStringLiteral("CREATE VIEW everything AS SELECT * FROM records")});
+            execSql(store, { QStringLiteral("CREATE VIEW everything AS SELECT * FROM records") });
         } else if (damage == u"schema no key") {
-            execSql(store, {QStringLiteral("CREATE TABLE copy AS SELECT * FROM records"), QStringLiteral("DROP TABLE records"),
-                            QStringLiteral("ALTER TABLE copy RENAME TO records")});
+            execSql(store,
+                { QStringLiteral("CREATE TABLE copy AS SELECT * FROM records"), QStringLiteral("DROP TABLE records"),
+                    QStringLiteral("ALTER TABLE copy RENAME TO records") });
         } else if (damage == u"not ours") {
-            execSql(store, {QStringLiteral("UPDATE records SET name = 'otherdata'")});
+            execSql(store, { QStringLiteral("UPDATE records SET name = 'otherdata'") });
         } else if (damage == u"no firstLoadComplete") {
             QCborMap record = QCborValue::fromCbor(storedValue(store)).toMap();
             record.remove(QStringLiteral("firstLoadComplete"));
@@ -322,7 +339,8 @@ private slots:
             filler = fillDisk(data);
         } else if (disk == Disk::ReadOnly) {
             if (!mount.readOnlyBind(data, data))
-                QSKIP(qPrintable(QStringLiteral("a read-only folder needs a bind mount, not permitted here: ") + mount.error));
+                QSKIP(qPrintable(
+                    QStringLiteral("a read-only folder needs a bind mount, not permitted here: ") + mount.error));
         }
 
         // Twice under the same condition: the second start sets nothing aside again.
@@ -338,7 +356,8 @@ private slots:
             QVERIFY2(run.err.contains("changes are not being saved") == notSaved, run.err.constData());
             QCOMPARE(asideFiles(data).size(), keptAside ? 1 : 0);
             // The working catalog is written whole or not at all.
-            QVERIFY(!QFileInfo::exists(f.data(QStringLiteral("bibles.xml"))) || QFileInfo(f.data(QStringLiteral("bibles.xml"))).size() > 0);
+            QVERIFY(!QFileInfo::exists(f.data(QStringLiteral("bibles.xml")))
+                || QFileInfo(f.data(QStringLiteral("bibles.xml"))).size() > 0);
             if (keptAside) {
                 QCOMPARE(readBytes(QDir(data).filePath(asideFiles(data).constFirst())), before);
                 // Never an empty file where the store belongs.
@@ -402,11 +421,12 @@ private slots:
         if (cause == u"full")
             filler = fillDisk(f.options.dataDir);
         else if (cause == u"schema")
-            execSql(f.data(kStore), {QStringLiteral("ALTER TABLE records RENAME TO old"),
-                                      QStringLiteral("CREATE TABLE records (name TEXT, value BLOB)")});
+            execSql(f.data(kStore),
+                { QStringLiteral("ALTER TABLE records RENAME TO old"),
+                    QStringLiteral("CREATE TABLE records (name TEXT, value BLOB)") });
         const QByteArray lastGood = cause == u"schema" ? QByteArray() : readBytes(f.data(kStore));
 
-        Global::notes << NoteDataObject{0, 0, 0, 2026, 0, 1, QStringLiteral("Written while the disk was full"), {}};
+        Global::notes << NoteDataObject { 0, 0, 0, 2026, 0, 1, QStringLiteral("Written while the disk was full"), {} };
         app.saveSharedObjectData();
         QVERIFY(app.changesNotSaved());
         app.updateHistory();
@@ -421,7 +441,8 @@ private slots:
         else if (cause == u"read-only")
             QVERIFY(mount.remount(false));
         else
-            execSql(f.data(kStore), {QStringLiteral("DROP TABLE records"), QStringLiteral("ALTER TABLE old RENAME TO records")});
+            execSql(f.data(kStore),
+                { QStringLiteral("DROP TABLE records"), QStringLiteral("ALTER TABLE old RENAME TO records") });
         app.saveSharedObjectData();
         QVERIFY2(!app.changesNotSaved(), qPrintable(app.store()->lastError()));
         QCOMPARE(told.size(), cause == u"read-only" ? 1 : 2);
@@ -477,11 +498,13 @@ private slots:
         AppFixture f;
         f.writeShippedAssets();
         QByteArray text = textXml("WEB");
-        text.replace("<v>WEB 1:1:1</v>", "<v>" + QByteArray("<i>").repeated(80000) + "deep" + QByteArray("</i>").repeated(80000) + "</v>");
+        text.replace("<v>WEB 1:1:1</v>",
+            "<v>" + QByteArray("<i>").repeated(80000) + "deep" + QByteArray("</i>").repeated(80000) + "</v>");
         writeFile(f.asset(QStringLiteral("assets/WEB.xml")), text);
         QByteArray cmty = commentaryXml();
         const qsizetype second = cmty.indexOf("<verse>Second</verse>");
-        cmty.replace(second, 21, "<verse>" + QByteArray("<p>").repeated(100000) + "x" + QByteArray("</p>").repeated(100000) + "</verse>");
+        cmty.replace(second, 21,
+            "<verse>" + QByteArray("<p>").repeated(100000) + "x" + QByteArray("</p>").repeated(100000) + "</verse>");
         writeFile(f.asset(QStringLiteral("assets/CMTY_osis.xml")), cmty);
         const Run run = runBinary(f);
         QVERIFY2(run.exitCode == 0, run.err.constData());
@@ -499,7 +522,7 @@ private slots:
         if (!mount.tmpfs(f.options.dataDir, "3m"))
             QSKIP(qPrintable(QStringLiteral("needs a tmpfs mount, not permitted here: ") + mount.error));
         writeUserStore(f);
-        const Run exported = runBinary(f, {QStringLiteral("--export"), f.options.homeDir});
+        const Run exported = runBinary(f, { QStringLiteral("--export"), f.options.homeDir });
         QVERIFY2(exported.exitCode == 0, exported.err.constData());
         const QStringList files = QDir(f.options.homeDir).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
@@ -507,14 +530,14 @@ private slots:
 
         const QString filler = fillDisk(f.options.dataDir);
         const QByteArray before = readBytes(f.data(kStore));
-        const Run refused = runBinary(f, {QStringLiteral("--import"), file});
+        const Run refused = runBinary(f, { QStringLiteral("--import"), file });
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains("The saved state could not be written."), refused.err.constData());
         QCOMPARE(readBytes(f.data(kStore)), before);
         QCOMPARE(asideFiles(f.options.dataDir).size(), 0);
 
         QVERIFY(QFile::remove(filler));
-        const Run accepted = runBinary(f, {QStringLiteral("--import"), file});
+        const Run accepted = runBinary(f, { QStringLiteral("--import"), file });
         QVERIFY2(accepted.exitCode == 0, accepted.err.constData());
         QVERIFY(runBinary(f).out.contains(kUserNote.toUtf8()));
     }
@@ -525,7 +548,7 @@ private slots:
         AppFixture f;
         f.writeShippedAssets();
         Global::reset();
-        kindrel app(f.options, ScreenInfo{});
+        kindrel app(f.options, ScreenInfo {});
         QQmlApplicationEngine engine;
         QVERIFY(app.showMainWindow(engine));
         auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
@@ -535,12 +558,16 @@ private slots:
         QVERIFY(notice);
         QVERIFY(!notice->isVisible());
 
-        execSql(f.data(kStore), {QStringLiteral("ALTER TABLE records RENAME TO old"),
-                                  QStringLiteral("CREATE TABLE records (name TEXT, value BLOB)")});
+        execSql(f.data(kStore),
+            { QStringLiteral("ALTER TABLE records RENAME TO old"),
+                QStringLiteral("CREATE TABLE records (name TEXT, value BLOB)") });
         app.saveSharedObjectData();
         QTRY_VERIFY(notice->isVisible());
         QVERIFY(notice->height() > 0);
-        QVERIFY(findItem(home, QStringLiteral("notSavedText"))->property("text").toString().startsWith(u"Changes are not being saved"));
+        QVERIFY(findItem(home, QStringLiteral("notSavedText"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(u"Changes are not being saved"));
         // The content moves down rather than hiding under it.
         QQuickItem* content = findItem(home, QStringLiteral("screenContent"));
         QTRY_COMPARE(content->y(), notice->y() + notice->height());
@@ -550,7 +577,8 @@ private slots:
         QQuickItem* books = window->findChild<QQuickItem*>(QStringLiteral("BooksView"));
         QTRY_VERIFY(findItem(books, QStringLiteral("notSavedNotice"))->isVisible());
 
-        execSql(f.data(kStore), {QStringLiteral("DROP TABLE records"), QStringLiteral("ALTER TABLE old RENAME TO records")});
+        execSql(f.data(kStore),
+            { QStringLiteral("DROP TABLE records"), QStringLiteral("ALTER TABLE old RENAME TO records") });
         app.saveSharedObjectData();
         QTRY_VERIFY(!findItem(books, QStringLiteral("notSavedNotice"))->isVisible());
         QVERIFY(!notice->isVisible());

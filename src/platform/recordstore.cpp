@@ -15,7 +15,7 @@ Q_LOGGING_CATEGORY(lcStore, "kindrel.store")
 
 namespace {
 
-std::atomic_int connectionCounter{0};
+std::atomic_int connectionCounter { 0 };
 
 // SQLite's result codes that prove the file itself is broken; every other failure (full,
 // read-only, busy, cannot open, I/O) says only that the disk refused this time.
@@ -53,13 +53,13 @@ QString firstValue(QSqlQuery& q)
     return q.next() ? q.value(0).toString() : QString();
 }
 
-const QString kRecordsColumnsV1[] = {QStringLiteral("name TEXT 1 1"), QStringLiteral("value BLOB 1 0")};
+const QString kRecordsColumnsV1[] = { QStringLiteral("name TEXT 1 1"), QStringLiteral("value BLOB 1 0") };
 
 } // namespace
 
 RecordStore::RecordStore(QString filePath)
-    : path_(std::move(filePath)),
-      connectionName_(QStringLiteral("kindrel-store-%1").arg(++connectionCounter))
+    : path_(std::move(filePath))
+    , connectionName_(QStringLiteral("kindrel-store-%1").arg(++connectionCounter))
 {
 }
 
@@ -70,7 +70,8 @@ RecordStore::~RecordStore()
 
 quint32 RecordStore::checksum(const QByteArray& value)
 {
-    return quint32(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(value.constData()), size_t(value.size())));
+    return quint32(
+        crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(value.constData()), size_t(value.size())));
 }
 
 bool RecordStore::isOpen() const
@@ -136,7 +137,7 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
         findings << q.value(0).toString();
     if (findings.isEmpty() && stepFailed())
         return false;
-    if (findings != QStringList{QStringLiteral("ok")})
+    if (findings != QStringList { QStringLiteral("ok") })
         return damaged(QStringLiteral("damaged: %1").arg(findings.join(QStringLiteral("; "))));
 
     if (!exec(q, QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY name"), error, problem))
@@ -152,14 +153,15 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
         empty_ = true; // a database that was never given a table: nothing in it to lose
         return true;
     }
-    if (objects != QStringList{QStringLiteral("table records"), QStringLiteral("index sqlite_autoindex_records_1")})
+    if (objects != QStringList { QStringLiteral("table records"), QStringLiteral("index sqlite_autoindex_records_1") })
         return damaged(QStringLiteral("not our schema: %1").arg(objects.join(QStringLiteral(", "))));
     if (!exec(q, QStringLiteral("PRAGMA table_info(records)"), error, problem))
         return false;
     QStringList columns;
     while (q.next())
-        columns << QStringLiteral("%1 %2 %3 %4").arg(q.value(1).toString(), q.value(2).toString().toUpper(),
-                                                    q.value(3).toString(), q.value(5).toString());
+        columns << QStringLiteral("%1 %2 %3 %4")
+                       .arg(q.value(1).toString(), q.value(2).toString().toUpper(), q.value(3).toString(),
+                           q.value(5).toString());
     if (stepFailed())
         return false;
     QStringList expected(std::begin(kRecordsColumnsV1), std::end(kRecordsColumnsV1));
@@ -237,15 +239,17 @@ bool RecordStore::prepareForWriting(QString* error)
             return fail(describe(db.lastError()));
         bool ok = true;
         if (!hasTable) {
-            ok = exec(q, QStringLiteral("CREATE TABLE records (name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL, "
-                                        "checksum INTEGER NOT NULL)"),
-                      &sqlError);
+            ok = exec(q,
+                QStringLiteral("CREATE TABLE records (name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL, "
+                               "checksum INTEGER NOT NULL)"),
+                &sqlError);
         } else if (layout < 2) {
-            ok = exec(q, QStringLiteral("ALTER TABLE records ADD COLUMN checksum INTEGER NOT NULL DEFAULT 0"), &sqlError)
+            ok = exec(
+                     q, QStringLiteral("ALTER TABLE records ADD COLUMN checksum INTEGER NOT NULL DEFAULT 0"), &sqlError)
                 && exec(q, QStringLiteral("SELECT name, value FROM records"), &sqlError);
             QList<std::pair<QString, quint32>> sums;
             while (ok && q.next())
-                sums.append({q.value(0).toString(), checksum(q.value(1).toByteArray())});
+                sums.append({ q.value(0).toString(), checksum(q.value(1).toByteArray()) });
             q.finish();
             QSqlQuery update(db);
             update.prepare(QStringLiteral("UPDATE records SET checksum = ? WHERE name = ?"));
@@ -330,7 +334,7 @@ QString RecordStore::moveAside()
     if (!QFile::rename(path_, target))
         return {};
     // The journal files belong to the database they were written for.
-    for (const char* suffix : {"-wal", "-shm"}) {
+    for (const char* suffix : { "-wal", "-shm" }) {
         const QString side = path_ + QLatin1StringView(suffix);
         if (QFileInfo::exists(side))
             QFile::rename(side, target + QLatin1StringView(suffix));

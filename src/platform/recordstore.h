@@ -21,17 +21,17 @@ public:
 
     enum class Problem {
         None,
-        Damaged,     // proven damage: not a database, failed checks, not our schema, a bad checksum
+        Damaged, // proven damage: not a database, failed checks, not our schema, a bad checksum
         Unavailable, // the disk refused (full, read-only, busy, cannot open): nothing is proven
-        Newer,       // written by a later version: sound, but not ours to read or write
+        Newer, // written by a later version: sound, but not ours to read or write
     };
 
     struct OpenResult {
-        bool ok = false;          // records can be read (a checked file, or a new one)
+        bool ok = false; // records can be read (a checked file, or a new one)
         // Unavailable with ok: readable, but the disk refused the ordinary open, so writes
         // are unlikely to succeed until it recovers.
         Problem problem = Problem::None;
-        QString setAsidePath;     // where a damaged or newer file was moved, if it was
+        QString setAsidePath; // where a damaged or newer file was moved, if it was
         QString reason;
     };
 
