@@ -14,6 +14,7 @@ void run(benchmark::State& state, const char* screen, bool fresh)
     for (auto _ : state) {
         QTemporaryDir once;
         const QString data = (fresh ? once : keep).filePath(QStringLiteral("data"));
+        const QString home = (fresh ? once : keep).filePath(QStringLiteral("home"));
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -22,7 +23,8 @@ void run(benchmark::State& state, const char* screen, bool fresh)
         QElapsedTimer t;
         t.start();
         p.start(QStringLiteral(KINDREL_BINARY),
-                {QStringLiteral("--data-dir"), data, QStringLiteral("--startup-probe"), QLatin1StringView(screen)});
+                {QStringLiteral("--data-dir"), data, QStringLiteral("--home-dir"), home, QStringLiteral("--startup-probe"),
+                 QLatin1StringView(screen)});
         p.waitForFinished(10000);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         if (!p.readAll().contains("first frame")) {

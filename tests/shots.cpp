@@ -42,7 +42,7 @@ const char* kThemeFiles[] = {"white", "black", "lightwood", "darkwood"};
 const char* kScreenNames[] = {
     "kindrelHomeView", "ReadBibleView", "BooksView", "ChaptersView", "HistoryView", "BookmarksView",
     "NotesListView", "EditNoteView", "ExportFileView", "ImportFileView", "ReadingPlans", "RPDetailsView",
-    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView",
+    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView", "SearchView",
 };
 
 // The two file screens with their message shown, after an export and an import.

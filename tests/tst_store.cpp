@@ -1,8 +1,10 @@
 // The stored record against a hostile world: damaged files, foreign schemas, full and
 // read-only disks. Each start case runs the real binary; the save cases run the
 // application object, since they need saves during one run.
+#include "app/dailybackup.h"
 #include "model/staterecord.h"
 #include "platform/recordstore.h"
+#include "platform/timekeeper.h"
 #include "testsupport.h"
 
 #include <QProcess>
@@ -540,6 +542,37 @@ private slots:
         const Run accepted = runBinary(f, { QStringLiteral("--import"), file });
         QVERIFY2(accepted.exitCode == 0, accepted.err.constData());
         QVERIFY(runBinary(f).out.contains(kUserNote.toUtf8()));
+    }
+
+    // A start that had to begin again from a first-run state (the store damaged, or not
+    // readable) writes no daily copy: today's copy of the user's data is all they may have.
+    void startingOverLeavesTodaysBackupAlone_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("store kept aside") << "garbage";
+        QTest::newRow("store written by a newer version") << "newer";
+    }
+    void startingOverLeavesTodaysBackupAlone()
+    {
+        QFETCH(QString, damage);
+        AppFixture f;
+        f.writeShippedAssets();
+        writeUserStore(f);
+        f.start().saveSharedObjectData(); // the first save of this run writes today's copy
+        f.app.reset();
+        const QString copy = QDir(f.options.homeDir)
+                                 .filePath(QLatin1StringView(DailyBackup::kFolderName) + u'/'
+                                           + DailyBackup::fileNameFor(Timekeeper::current().now().date()));
+        const QByteArray before = readBytes(copy);
+        QVERIFY(before.contains(kUserNote.toUtf8()));
+        if (damage == u"garbage")
+            writeFile(f.data(kStore), QByteArray(8192, '\x5a'));
+        else
+            execSql(f.data(kStore), {QStringLiteral("PRAGMA user_version=9")});
+        kindrel& app = f.start();
+        QCOMPARE(Global::notes.size(), 1); // the first-run state
+        app.saveSharedObjectData();
+        QCOMPARE(readBytes(copy), before);
     }
 
     // The one notice every screen shows: on the home screen while saving fails, gone after.

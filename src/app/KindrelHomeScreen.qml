@@ -32,6 +32,13 @@ ScreenPage {
     ]
     menuItems: [
         CustomButton {
+            objectName: "searchButton"
+            iconName: "search"
+            text: qsTr("Search")
+            height: Units.px(Theme.buttonHeight)
+            onClicked: App.pushScreen("SearchView")
+        },
+        CustomButton {
             objectName: "exportButton"
             iconName: "export"
             text: qsTr("Export notes")

@@ -1,5 +1,6 @@
 #include "app/kindrel.h"
 
+#include "app/dailybackup.h"
 #include "app/multidpisplashscreen.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
@@ -10,6 +11,7 @@
 #include "platform/embeddedfonts.h"
 #include "platform/files.h"
 #include "platform/recordstore.h"
+#include "platform/timekeeper.h"
 #include "skins/theme.h"
 
 #include <QCborValue>
@@ -39,6 +41,7 @@ const ScreenEntry kScreens[] = {
     {"ChaptersView", "views/ChaptersScreen.qml"},
     {"ExportFileView", "views/ExportFileScreen.qml"},
     {"ImportFileView", "views/ImportFileScreen.qml"},
+    {"SearchView", "views/SearchScreen.qml"},
 };
 } // namespace
 
@@ -154,6 +157,7 @@ void kindrel::openStore()
 {
     store_ = std::make_unique<RecordStore>(dataPath(QLatin1StringView(kStoreFile)));
     const RecordStore::OpenResult result = store_->open();
+    startedOver_ = !result.setAsidePath.isEmpty();
     if (!result.setAsidePath.isEmpty())
         noticeKeptAside(result.setAsidePath);
     else if (result.problem == RecordStore::Problem::Damaged)
@@ -175,6 +179,7 @@ void kindrel::noticeKeptAside(const QString& path)
 
 void kindrel::keepStoreAside(const QString& reason)
 {
+    startedOver_ = true;
     const RecordStore::OpenResult aside = store_->setAside(reason);
     if (!aside.setAsidePath.isEmpty())
         noticeKeptAside(aside.setAsidePath);
@@ -185,6 +190,7 @@ void kindrel::keepStoreAside(const QString& reason)
 void kindrel::stopSavingForThisRun(const QString& notice)
 {
     savingOff_ = true;
+    startedOver_ = true;
     addNotice(notice);
     setChangesNotSaved(true);
 }
@@ -268,6 +274,23 @@ void kindrel::saveSharedObjectData()
     const bool saved = store_ && !savingOff_
         && store_->write(QLatin1StringView(staterecord::kRecordName), staterecord::encodeRecord(recordExtras_));
     setChangesNotSaved(!saved);
+    // A run that started over because the stored state could not be used holds a first-run
+    // state: written as today's copy it would replace the user's data there too.
+    if (!startedOver_)
+        writeDailyBackup();
+}
+
+void kindrel::writeDailyBackup()
+{
+    // A copy that cannot be written never holds up the save; the user hears of it once.
+    if (!backup_)
+        backup_ = std::make_unique<DailyBackup>(QDir(options_.homeDir).filePath(QLatin1StringView(DailyBackup::kFolderName)));
+    QString error;
+    if (backup_->afterSave(Timekeeper::current().now().date(), &error) || backupFailureTold_)
+        return;
+    backupFailureTold_ = true;
+    addNotice(tr("The daily backup of your notes could not be written to %1 (%2).")
+                  .arg(QDir::toNativeSeparators(backup_->folder()), error));
 }
 
 void kindrel::updateHistory()

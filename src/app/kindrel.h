@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class DailyBackup;
 class RecordStore;
 class QQmlApplicationEngine;
 
@@ -100,15 +101,19 @@ private:
     void keepStoreAside(const QString& reason);
     void stopSavingForThisRun(const QString& notice);
     void setChangesNotSaved(bool notSaved);
+    void writeDailyBackup();
 
     AppOptions options_;
     ScreenInfo screen_;
     std::unique_ptr<RecordStore> store_;
+    std::unique_ptr<DailyBackup> backup_;
+    bool backupFailureTold_ = false;
     QCborMap recordExtras_; // firstLoadComplete and keys this build does not know
     QString skinName_;
     QStringList notices_;
     bool started_ = false;
     bool savingOff_ = false; // the store could not be read: writing would replace it unseen
+    bool startedOver_ = false; // the state was seeded because the stored one could not be used
     bool changesNotSaved_ = false;
     bool initDone_ = false;
     QPointer<QObject> window_;
