@@ -20,6 +20,7 @@ ScreenPage {
             objectName: "homeButton"
             icon.source: App.assetUrl("assets/images/kindrel-64.png")
             icon.color: "transparent"
+            Accessible.name: qsTr("About")
             onClicked: view.homeButton_click()
         }
     ]

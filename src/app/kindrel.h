@@ -20,6 +20,8 @@ class kindrel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString skinName READ skinName NOTIFY skinChanged)
     Q_PROPERTY(QStringList notices READ notices NOTIFY noticesChanged)
+    // True while the last save failed (or saving is off for this run): every screen says so.
+    Q_PROPERTY(bool changesNotSaved READ changesNotSaved NOTIFY changesNotSavedChanged)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
     Q_PROPERTY(QUrl splashImage READ splashImage CONSTANT)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
@@ -76,6 +78,7 @@ public:
 
     QString skinName() const { return skinName_; }
     QStringList notices() const { return notices_; }
+    bool changesNotSaved() const { return changesNotSaved_; }
     bool started() const { return started_; }
     QUrl splashImage() const;
     QString appVersion() const;
@@ -87,6 +90,7 @@ public:
 signals:
     void skinChanged();
     void noticesChanged();
+    void changesNotSavedChanged();
     void startedChanged();
     void catalogChanged();
     void catalogCheckFinished();
@@ -97,6 +101,10 @@ private:
     std::shared_ptr<const class BibleText> loadTranslation(int index);
     void addNotice(const QString& text);
     void noticeKeptAside(const QString& path);
+    // Damage proven while reading: the store goes aside before anything is seeded over it.
+    void keepStoreAside(const QString& reason);
+    void stopSavingForThisRun(const QString& notice);
+    void setChangesNotSaved(bool notSaved);
     void writeDailyBackup();
 
     AppOptions options_;
@@ -108,6 +116,9 @@ private:
     QString skinName_;
     QStringList notices_;
     bool started_ = false;
+    bool savingOff_ = false; // the store could not be read: writing would replace it unseen
+    bool startedOver_ = false; // the state was seeded because the stored one could not be used
+    bool changesNotSaved_ = false;
     bool initDone_ = false;
     QPointer<QObject> window_;
 };

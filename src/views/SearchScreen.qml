@@ -38,6 +38,7 @@ ScreenPage {
                     height: Units.px(Theme.buttonHeight)
                     font.pixelSize: Math.round(Units.px(28))
                     placeholderText: qsTr("Words, or a \"phrase\"")
+                    Accessible.name: qsTr("Words to search for")
                     inputMethodHints: Qt.ImhNoPredictiveText
                     onAccepted: view.search(text)
                 }
@@ -58,6 +59,7 @@ ScreenPage {
                 spacing: body.margin
                 DropDownList {
                     objectName: "translationDD"
+                    accessibleName: qsTr("Translation")
                     width: (body.width - 3 * body.margin) * 0.55
                     height: Units.px(65)
                     items: view.translations
@@ -66,6 +68,7 @@ ScreenPage {
                 }
                 DropDownList {
                     objectName: "scopeDD"
+                    accessibleName: qsTr("Search in")
                     width: (body.width - 3 * body.margin) * 0.45
                     height: Units.px(65)
                     items: view.scopes
