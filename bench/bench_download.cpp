@@ -1,5 +1,6 @@
-// Storing a downloaded text (the check of its first child, then a temporary file renamed into
-// place), beside its floors: parsing the same bytes, and writing them with fsync.
+// Storing a downloaded text (the check of its first child, reading it as a text, then a
+// temporary file renamed into place), beside its floors: parsing the same bytes once, and
+// writing them with fsync.
 #include "library/downloadcheck.h"
 #include "platform/files.h"
 #include "benchsupport.h"
@@ -33,7 +34,7 @@ void BM_CheckAndStoreText(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("RV1909.xml"));
     for (auto _ : state) {
-        if (!isCheckedLibraryDocument(libraryText()) || !files::writeAtomically(path, libraryText()))
+        if (!isUsableLibraryText(libraryText()) || !files::writeAtomically(path, libraryText()))
             state.SkipWithError("not stored");
     }
     state.counters["text_MB"] = double(libraryText().size()) / 1e6;

@@ -196,6 +196,9 @@ private slots:
         QTest::newRow("reset twice") << QList{Fault::ResetMidBody} << text << "Download failed: ioError" << 2 << true;
         QTest::newRow("not XML") << QList{Fault::Serve} << QByteArray("Service unavailable <b>") << "Downloaded file invalid" << 1 << false;
         QTest::newRow("no validcheck") << QList{Fault::Serve} << unchecked << "Downloaded file invalid" << 1 << false;
+        QTest::newRow("checked, but no readable text") << QList{Fault::Serve}
+            << "<bible><check>validcheck</check><b><c><v>" + QByteArray(65 * 1024, 'x') + "</v></c></b></bible>"
+            << "Downloaded file invalid" << 1 << false;
         QTest::newRow("endless body") << QList{Fault::Endless} << QByteArray() << "Downloaded file invalid" << 1 << false;
         QTest::newRow("announced too large") << QList{Fault::AnnounceHuge} << QByteArray() << "Downloaded file invalid" << 1 << false;
     }

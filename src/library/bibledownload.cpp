@@ -77,7 +77,7 @@ void BibleDownload::transferFinished(int outcomeValue)
     switch (outcome) {
     case HttpGet::Outcome::Received: {
         const QByteArray& body = transfer_->body();
-        if (!isCheckedLibraryDocument(body)) {
+        if (!isUsableLibraryText(body)) {
             end(Result::Invalid);
             return;
         }

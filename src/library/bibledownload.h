@@ -8,7 +8,7 @@
 class HttpGet;
 
 // One translation's download: a failed transfer is tried once more at once; a text is
-// stored only when it is a checked library document, through a temporary file renamed into
+// stored only when it is a checked library document that reads as a text, through a temporary file renamed into
 // place. It belongs to the application rather than to the screen that asked for it, so a
 // download the user started still lands when the user leaves that screen.
 class BibleDownload : public QObject {
@@ -16,7 +16,7 @@ class BibleDownload : public QObject {
 public:
     enum class Result {
         Stored,      // written and marked present
-        Invalid,     // not a text of our library, or larger than the limit
+        Invalid,     // not a readable text of our library, or larger than the limit
         IoError,     // the second transfer failed with an input/output error
         OtherError,  // the second failed otherwise, or the file name is not plain
         WriteFailed, // received and valid, but it could not be written

@@ -1,5 +1,7 @@
 #include "library/downloadcheck.h"
 
+#include "library/bibletext.h"
+
 #include <QString>
 #include <pugixml.hpp>
 
@@ -10,4 +12,10 @@ bool isCheckedLibraryDocument(const QByteArray& bytes)
         return false;
     const pugi::xml_node first = doc.document_element().first_child();
     return first.type() == pugi::node_element && QString::fromUtf8(first.child_value()).trimmed() == u"validcheck";
+}
+
+bool isUsableLibraryText(const QByteArray& bytes)
+{
+    return isCheckedLibraryDocument(bytes)
+        && BibleText::parse(DocumentBuffer::fromBytes({bytes.constData(), size_t(bytes.size())})) != nullptr;
 }
