@@ -311,6 +311,9 @@ private slots:
         again->startDownload();
         x.server.dropStalled();
         QTRY_VERIFY_WITH_TIMEOUT(Global::bibleExists[3], 20000);
+        // The screen shown now follows the end of the download it did not start.
+        QCOMPARE(again->fileStatusText(), u"Bible ready to use"_qs);
+        QVERIFY(again->primaryEnabled() && again->delEnabled());
         QCOMPARE(x.server.requests, (QStringList{u"GET WLC.xml"_qs, u"GET WLC.xml"_qs})); // the first and its retry
         QVERIFY(QFileInfo(x.f.data(u"WLC.xml"_qs)).isFile());
     }

@@ -21,6 +21,12 @@ QMultiHash<int, const BibleDownload*>& runningDownloads()
 }
 } // namespace
 
+DownloadEndings& DownloadEndings::instance()
+{
+    static DownloadEndings endings;
+    return endings;
+}
+
 bool BibleDownload::isRunning(int catalogIndex)
 {
     return runningDownloads().contains(catalogIndex);
@@ -120,4 +126,5 @@ void BibleDownload::end(Result result)
             Global::bibleExists[index_] = false;
     }
     emit finished(result);
+    emit DownloadEndings::instance().ended(this, index_);
 }

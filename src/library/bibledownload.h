@@ -5,7 +5,17 @@
 #include <QString>
 #include <QUrl>
 
+class BibleDownload;
 class HttpGet;
+
+// Tells of the end of every download, so a screen opened after one began can follow it.
+class DownloadEndings : public QObject {
+    Q_OBJECT
+public:
+    static DownloadEndings& instance();
+signals:
+    void ended(const BibleDownload* download, int catalogIndex);
+};
 
 // One translation's download: a failed transfer is tried once more at once; a text is
 // stored only when it is a checked library document that reads as a text, through a temporary file renamed into

@@ -40,6 +40,12 @@ void ManageBiblesView::initBiblesList()
     if (app && !followingCatalog_) {
         followingCatalog_ = true;
         connect(app, &kindrel::catalogChanged, this, &ManageBiblesView::catalogChanged);
+        // A download started before this screen opened lands while it is shown.
+        connect(&DownloadEndings::instance(), &DownloadEndings::ended, this,
+                [this](const BibleDownload* download, int index) {
+                    if (download != ownDownload_ && index == bibleIndex_ && !downloadInProgress_)
+                        setButtonsState();
+                });
     }
     bibleNames_ = Global::bibleListSorted;
     emit listChanged();
@@ -143,6 +149,7 @@ void ManageBiblesView::downloadBible()
     progressFraction_ = -1;
     // The application keeps the download: leaving this screen does not stop it.
     auto* download = new BibleDownload(indexDownloading_, app->options().libraryUrl, app->options().dataDir, app);
+    ownDownload_ = download;
     connect(download, &BibleDownload::attemptStarted, this, [this](bool retry) {
         firstError_ = !retry;
         progressFraction_ = -1;

@@ -82,4 +82,5 @@ private:
     bool delEnabled_ = false;
     double progressFraction_ = -1;
     bool followingCatalog_ = false;
+    const BibleDownload* ownDownload_ = nullptr; // compared only, never followed
 };
