@@ -8,6 +8,10 @@
 #include "model/staterecord.h"
 #include "model/userdatafile.h"
 
+#if defined(FUZZ_source)
+#include "source.h"
+#endif
+
 #include <QCborMap>
 #include <QCborValue>
 #include <cstdint>
@@ -73,6 +77,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const auto again = userdatafile::importBytes(userdatafile::exportBytes());
     if (!again || again->bookmarks != 0)
         fail();
+#elif defined(FUZZ_source)
+    // Whatever a publisher's file holds, the reader returns books of chapters of verses in
+    // reading order.
+    QString error;
+    if (auto source = libraryimport::parseSource(std::string(bytes), &error)) {
+        int order = -1;
+        for (const auto& book : source->books)
+            for (const auto& chapter : book.chapters)
+                for (const auto& verse : chapter.verses) {
+                    if (verse.order < order)
+                        fail();
+                    order = verse.order;
+                }
+    }
 #endif
     return 0;
 }

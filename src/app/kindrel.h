@@ -69,6 +69,8 @@ public:
     Q_INVOKABLE void popToFirst();
     Q_INVOKABLE QUrl screenUrl(const QString& name) const;
     QObject* mainWindow() const { return window_; }
+    // Whether the window's engine serves the theme pictures (decoded ahead at start-up).
+    bool skinPicturesProvided() const { return skinPicturesProvided_; }
 
     const AppOptions& options() const { return options_; }
     const ScreenInfo& screen() const { return screen_; }
@@ -99,6 +101,14 @@ private:
     void readWorkingCatalog();
     void openStore();
     std::shared_ptr<const class BibleText> loadTranslation(int index);
+    // Reading and indexing a document touches nothing shared, so start-up runs them at once;
+    // what is told of a failure is told here, on this thread, in start-up's order.
+    struct TextLoad;
+    QString translationPath(int index) const;
+    static TextLoad readTranslation(const QString& path);
+    std::shared_ptr<const class BibleText> acceptTranslation(int index, TextLoad load);
+    void acceptCommentary(std::unique_ptr<class Commentary> cmty, const QString& error);
+    void loadDocumentsTogether();
     void addNotice(const QString& text);
     void noticeKeptAside(const QString& path);
     // Damage proven while reading: the store goes aside before anything is seeded over it.
@@ -116,6 +126,7 @@ private:
     QString skinName_;
     QStringList notices_;
     bool started_ = false;
+    bool skinPicturesProvided_ = false;
     bool savingOff_ = false; // the store could not be read: writing would replace it unseen
     bool startedOver_ = false; // the state was seeded because the stored one could not be used
     bool changesNotSaved_ = false;

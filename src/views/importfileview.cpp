@@ -21,11 +21,19 @@ void ImportFileView::selectFile(int row)
 void ImportFileView::initFilesList()
 {
     folders_.open(kindrel::instance()->options().homeDir);
+    tellUnreadable();
 }
 
 void ImportFileView::updateFolder(int row)
 {
     folders_.chooseFolder(row);
+    tellUnreadable();
+}
+
+void ImportFileView::tellUnreadable()
+{
+    if (!folders_.readable())
+        status_.show(FolderBrowser::unreadableMessage(), kMessageMs);
 }
 
 void ImportFileView::importFile()

@@ -32,6 +32,7 @@ signals:
     void selectedFileChanged();
 
 private:
+    void tellUnreadable();
     FolderBrowser folders_;
     StatusLine status_;
     int selectedFile_ = -1;
