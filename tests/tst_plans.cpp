@@ -265,6 +265,19 @@ private slots:
         QVERIFY(!readingplanfile::parse(file));
     }
 
+    // The fuzzer starts from these; each must be a plan the import takes.
+    void fuzzSeedsAreAccepted()
+    {
+        const QDir seeds(QStringLiteral(KINDREL_PLAN_SEEDS));
+        const QStringList files = seeds.entryList({u"*.xml"_qs}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString& name : files) {
+            QFile f(seeds.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(readingplanfile::parse(f.readAll()), qPrintable(name));
+        }
+    }
+
     // Through the file: too large, missing, and a good one appended without a save.
     void importFile()
     {
