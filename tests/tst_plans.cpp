@@ -224,6 +224,13 @@ private slots:
         QCOMPARE(stored.keys().size(), 7);
         QCOMPARE(ReadingPlanDataObject::fromCbor(QCborValue::fromCbor(QCborValue(stored).toCbor()).toMap()), *plan);
 
+        // Texts as the store gives them back: a U+FEFF inside a text is not kept.
+        const auto marked = readingplanfile::parse(planFile("<d><title>\xEF\xBB\xBFRest</title><v>19;4;1;e;\xEF\xBB\xBF</v></d>"
+                                                            "<d><title/><v>1;1</v></d>"));
+        QVERIFY(marked);
+        QCOMPARE(marked->readingList.at(0).dayName, u"Rest"_qs);
+        QCOMPARE(ReadingPlanDataObject::fromCbor(QCborValue::fromCbor(QCborValue(marked->toCbor()).toCbor()).toMap()), *marked);
+
         // Any root name, a byte-order mark, further plans and days beyond ndays.
         QVERIFY(readingplanfile::parse("\xEF\xBB\xBF" + planFile(kTwoDays, "2", "<rpName/><rpDesc/><rpNumDays/>",
                                                                  "<check>BibleReadingPlanData</check>", "anything")));

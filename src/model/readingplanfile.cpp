@@ -8,9 +8,11 @@
 namespace readingplanfile {
 namespace {
 
+// The stored record's decoder can drop a U+FEFF (a text of it alone comes back empty), so
+// one kept here would make the plan read differently after a restart; it means nothing here.
 QString textOf(pugi::xml_node node)
 {
-    return QString::fromUtf8(node.child_value()).trimmed();
+    return QString::fromUtf8(node.child_value()).remove(QChar(0xFEFF)).trimmed();
 }
 
 pugi::xml_node firstChildElement(pugi::xml_node node)
