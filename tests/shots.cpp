@@ -14,6 +14,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -43,7 +45,7 @@ const char* kThemeFiles[] = {"white", "black", "lightwood", "darkwood"};
 const char* kScreenNames[] = {
     "kindrelHomeView", "ReadBibleView", "BooksView", "ChaptersView", "HistoryView", "BookmarksView",
     "NotesListView", "EditNoteView", "ExportFileView", "ImportFileView", "ReadingPlans", "RPDetailsView",
-    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView",
+    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView", "SearchView",
 };
 
 // The two file screens with their message shown, after an export and an import.
@@ -212,6 +214,29 @@ int main(int argc, char** argv)
     Global::setButtonSize(81, 65);
     written += fileScreenShots(app, window, stack, outDir);
     written += planDayShots(app, window, stack, outDir);
+
+    // Saving refused (the table swapped for one of another shape): the notice every screen
+    // shows, on the home screen and in the reader.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shots"));
+        db.setDatabaseName(QDir(options.dataDir).filePath(QStringLiteral("kindrel.sqlite")));
+        if (db.open()) {
+            QSqlQuery(db).exec(QStringLiteral("ALTER TABLE records RENAME TO kept"));
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE records (name TEXT, value BLOB)"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("shots"));
+    app.saveSharedObjectData();
+    for (const char* screen : {"kindrelHomeView", "ReadBibleView"}) {
+        app.popToFirst();
+        if (QLatin1StringView(screen) != u"kindrelHomeView")
+            app.pushScreen(QLatin1StringView(screen));
+        window->resize(kSizes[0].dp);
+        settle(window, stack);
+        window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("%1-not-saved.png").arg(QLatin1StringView(screen))));
+        ++written;
+    }
 
     std::printf("shots: %d pictures in %s\n", written, qPrintable(QDir(outDir).absolutePath()));
     return 0;

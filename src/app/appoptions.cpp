@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
@@ -12,7 +13,11 @@ AppOptions AppOptions::defaults()
 {
     AppOptions o;
     o.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Beside the binary in a build tree; in an installed tree at ../share/kindrel.
     o.assetsDir = QCoreApplication::applicationDirPath();
+    const QString installed = QDir(o.assetsDir).filePath(QStringLiteral("../share/kindrel"));
+    if (!QFileInfo::exists(QDir(o.assetsDir).filePath(QStringLiteral("assets"))) && QFileInfo::exists(installed))
+        o.assetsDir = QDir(installed).absolutePath();
     o.homeDir = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     o.libraryUrl = QUrl(QStringLiteral(KINDREL_LIBRARY_URL));
     return o;

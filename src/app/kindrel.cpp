@@ -1,5 +1,6 @@
 #include "app/kindrel.h"
 
+#include "app/dailybackup.h"
 #include "app/multidpisplashscreen.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
@@ -10,6 +11,7 @@
 #include "platform/embeddedfonts.h"
 #include "platform/files.h"
 #include "platform/recordstore.h"
+#include "platform/timekeeper.h"
 #include "skins/theme.h"
 
 #include <QCborValue>
@@ -42,6 +44,7 @@ const ScreenEntry kScreens[] = {
     {"ReadingPlans", "views/ReadingPlansScreen.qml"},
     {"RPDetailsView", "views/RPDetailsScreen.qml"},
     {"ImportRPView", "views/ImportRPScreen.qml"},
+    {"SearchView", "views/SearchScreen.qml"},
 };
 } // namespace
 
@@ -123,20 +126,25 @@ void kindrel::readWorkingCatalog()
     if (!QFileInfo::exists(working))
         files::copyReplacing(shipped, working, kMaxCatalogBytes);
 
-    auto readCatalog = [&]() -> std::optional<CatalogDocument> {
+    auto readCatalog = [&](const QString& path) -> std::optional<CatalogDocument> {
         QString error;
-        const auto bytes = files::readAll(working, kMaxCatalogBytes, &error);
+        const auto bytes = files::readAll(path, kMaxCatalogBytes, &error);
         std::optional<CatalogDocument> doc = bytes ? CatalogDocument::parse(*bytes, &error) : std::nullopt;
         if (!doc)
-            qCWarning(lcApp) << "working catalog unreadable:" << error;
+            qCWarning(lcApp) << "catalog unreadable:" << path << error;
         return doc;
     };
-    std::optional<CatalogDocument> catalog = readCatalog();
+    std::optional<CatalogDocument> catalog = readCatalog(working);
     // A working catalog older than 12 predates the current layout; one that cannot be read
     // at all is only a copy of ours or of a download, so the shipped one takes its place.
     if (!catalog || catalog->version < 12) {
         files::copyReplacing(shipped, working, kMaxCatalogBytes);
-        catalog = readCatalog();
+        catalog = readCatalog(working);
+    }
+    // A folder that cannot be written keeps no copy: the shipped catalog serves from memory.
+    if (!catalog || catalog->version < 12) {
+        if (std::optional<CatalogDocument> fromAssets = readCatalog(shipped))
+            catalog = std::move(fromAssets);
     }
     if (!catalog) {
         addNotice(tr("The list of translations could not be read."));
@@ -152,10 +160,19 @@ void kindrel::openStore()
 {
     store_ = std::make_unique<RecordStore>(dataPath(QLatin1StringView(kStoreFile)));
     const RecordStore::OpenResult result = store_->open();
+    startedOver_ = !result.setAsidePath.isEmpty();
     if (!result.setAsidePath.isEmpty())
         noticeKeptAside(result.setAsidePath);
+    else if (result.problem == RecordStore::Problem::Damaged)
+        stopSavingForThisRun(tr("Your saved data could not be read and could not be kept aside; changes will not be kept."));
+    else if (result.problem == RecordStore::Problem::Newer)
+        stopSavingForThisRun(tr("Your saved data was written by a newer version of Kindrel; it is left as it is "
+                                "and changes will not be kept."));
     else if (!result.ok)
-        addNotice(tr("Your saved data cannot be opened; changes will not be kept."));
+        stopSavingForThisRun(tr("Your saved data cannot be read right now, so changes will not be kept. "
+                                "It will be tried again at the next start."));
+    else if (result.problem == RecordStore::Problem::Unavailable)
+        setChangesNotSaved(true); // readable, but the disk refuses writes: said before the first change
 }
 
 void kindrel::noticeKeptAside(const QString& path)
@@ -163,25 +180,76 @@ void kindrel::noticeKeptAside(const QString& path)
     addNotice(tr("Your saved data could not be read; it was kept in %1.").arg(QDir::toNativeSeparators(path)));
 }
 
+void kindrel::keepStoreAside(const QString& reason)
+{
+    startedOver_ = true;
+    const RecordStore::OpenResult aside = store_->setAside(reason);
+    if (!aside.setAsidePath.isEmpty())
+        noticeKeptAside(aside.setAsidePath);
+    else
+        stopSavingForThisRun(tr("Your saved data could not be read and could not be kept aside; changes will not be kept."));
+}
+
+void kindrel::stopSavingForThisRun(const QString& notice)
+{
+    savingOff_ = true;
+    startedOver_ = true;
+    addNotice(notice);
+    setChangesNotSaved(true);
+}
+
+void kindrel::setChangesNotSaved(bool notSaved)
+{
+    if (notSaved == changesNotSaved_)
+        return;
+    changesNotSaved_ = notSaved;
+    if (notSaved)
+        qCWarning(lcApp) << "changes are not being saved:" << (store_ ? store_->lastError() : QString());
+    else
+        qCInfo(lcApp) << "changes are being saved again";
+    emit changesNotSavedChanged();
+}
+
 void kindrel::getSharedObjectData()
 {
     openStore();
-    std::optional<QByteArray> bytes = store_->read(QLatin1StringView(staterecord::kRecordName));
     QCborMap record;
-    if (bytes) {
-        if (std::optional<QCborMap> decoded = staterecord::decodeRecord(*bytes)) {
-            record = std::move(*decoded);
-        } else {
-            const RecordStore::OpenResult aside = store_->setAside(QStringLiteral("record not decodable"));
-            if (!aside.setAsidePath.isEmpty())
-                noticeKeptAside(aside.setAsidePath);
+    if (!savingOff_) {
+        const RecordStore::ReadResult read = store_->read(QLatin1StringView(staterecord::kRecordName));
+        switch (read.status) {
+        case RecordStore::ReadStatus::Found:
+            if (std::optional<QCborMap> decoded = staterecord::decodeRecord(read.value)) {
+                // A record that was never seeded but holds data is kept before the seed replaces it.
+                if (!decoded->contains(QLatin1StringView(staterecord::kFirstLoadComplete)) && !decoded->isEmpty())
+                    keepStoreAside(QStringLiteral("record without firstLoadComplete"));
+                else
+                    record = std::move(*decoded);
+            } else {
+                keepStoreAside(QStringLiteral("record not decodable"));
+            }
+            break;
+        case RecordStore::ReadStatus::Missing:
+            // A store that holds records but not ours is not a first start.
+            if (!store_->holdsNoRecords())
+                keepStoreAside(QStringLiteral("no record in a store that holds others"));
+            break;
+        case RecordStore::ReadStatus::Damaged:
+            keepStoreAside(read.error);
+            break;
+        case RecordStore::ReadStatus::Unavailable:
+            qCWarning(lcApp) << "stored record cannot be read now:" << read.error;
+            store_->close();
+            stopSavingForThisRun(tr("Your saved data cannot be read right now, so changes will not be kept. "
+                                    "It will be tried again at the next start."));
+            break;
         }
     }
     if (!record.contains(QLatin1StringView(staterecord::kFirstLoadComplete))) {
         loadInitialData();
     } else {
-        recordExtras_ = staterecord::extraKeysOf(record);
-        const staterecord::RestoreOutcome outcome = staterecord::readGlobal(record, Global::numBibles);
+        staterecord::SplitRecord split = staterecord::splitRecord(record);
+        recordExtras_ = std::move(split.extras);
+        const staterecord::RestoreOutcome outcome = staterecord::readGlobal(split.known, Global::numBibles);
         // Each migration is written back at once, as its own save.
         if (outcome.planMigration)
             saveSharedObjectData();
@@ -205,8 +273,27 @@ void kindrel::loadInitialData()
 void kindrel::saveSharedObjectData()
 {
     staterecord::storeReadingPositionInTab();
-    if (store_)
-        store_->write(QLatin1StringView(staterecord::kRecordName), staterecord::encodeRecord(recordExtras_));
+    // The state stays in memory either way; a failed save is retried by the next one.
+    const bool saved = store_ && !savingOff_
+        && store_->write(QLatin1StringView(staterecord::kRecordName), staterecord::encodeRecord(recordExtras_));
+    setChangesNotSaved(!saved);
+    // A run that started over because the stored state could not be used holds a first-run
+    // state: written as today's copy it would replace the user's data there too.
+    if (!startedOver_)
+        writeDailyBackup();
+}
+
+void kindrel::writeDailyBackup()
+{
+    // A copy that cannot be written never holds up the save; the user hears of it once.
+    if (!backup_)
+        backup_ = std::make_unique<DailyBackup>(QDir(options_.homeDir).filePath(QLatin1StringView(DailyBackup::kFolderName)));
+    QString error;
+    if (backup_->afterSave(Timekeeper::current().now().date(), &error) || backupFailureTold_)
+        return;
+    backupFailureTold_ = true;
+    addNotice(tr("The daily backup of your notes could not be written to %1 (%2).")
+                  .arg(QDir::toNativeSeparators(backup_->folder()), error));
 }
 
 void kindrel::updateHistory()
@@ -219,8 +306,10 @@ QCborMap kindrel::storedRecord() const
 {
     if (!store_)
         return {};
-    const auto bytes = store_->read(QLatin1StringView(staterecord::kRecordName));
-    return bytes ? staterecord::decodeRecord(*bytes).value_or(QCborMap{}) : QCborMap{};
+    const RecordStore::ReadResult read = store_->read(QLatin1StringView(staterecord::kRecordName));
+    if (read.status != RecordStore::ReadStatus::Found)
+        return {};
+    return staterecord::decodeRecord(read.value).value_or(QCborMap{});
 }
 
 void kindrel::loadBibleData()

@@ -19,6 +19,7 @@ ListView {
         objectName: "folderRow"
         width: list.width
         text: modelData
+        Accessible.name: text.trim()
         font.pixelSize: Math.round(Units.px(26))
         highlighted: list.selectable && index === list.currentIndex
         // Long file names wrap in a half-width column instead of being cut.

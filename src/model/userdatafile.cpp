@@ -2,6 +2,7 @@
 
 #include "model/canon.h"
 #include "model/global.h"
+#include "model/notestext.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -385,17 +386,37 @@ QString importFailedMessage()
     return u"\nImport failed.\nFile selected for import is invalid.\n "_qs;
 }
 
-ExportOutcome exportToFolder(const QString& folder, const QDateTime& localTime)
+namespace {
+
+ExportOutcome writeInto(const QString& folder, const QString& name, const QByteArray& bytes)
 {
     ExportOutcome outcome;
-    outcome.fileName = fileName(localTime);
-    const QString path = QDir(folder).filePath(outcome.fileName);
+    outcome.fileName = name;
     if (!QFileInfo(folder).isDir()) {
         outcome.error = u"the folder does not exist"_qs;
         return outcome;
     }
-    outcome.ok = files::writeAtomically(path, exportBytes(), &outcome.error);
+    outcome.ok = files::writeAtomically(QDir(folder).filePath(name), bytes, &outcome.error);
     return outcome;
+}
+
+} // namespace
+
+ExportOutcome exportToFolder(const QString& folder, const QDateTime& localTime)
+{
+    return writeInto(folder, fileName(localTime), exportBytes());
+}
+
+ExportOutcome exportNotesTextToFolder(const QString& folder, const QDateTime& localTime)
+{
+    QString name = fileName(localTime);
+    name.replace(name.size() - 4, 4, u".txt"_qs);
+    return writeInto(folder, name, notestext::build());
+}
+
+QString notesTextCompleteMessage(const QString& folderPath, const QString& name)
+{
+    return u"\nExport complete.\nNotes saved in "_qs + folderPath + u" with filename: "_qs + name + u"\n "_qs;
 }
 
 std::optional<ImportCounts> importFile(const QString& path)

@@ -46,6 +46,10 @@ struct ExportOutcome {
 // through a temporary file renamed into place: a failed export leaves no partial file.
 ExportOutcome exportToFolder(const QString& folder, const QDateTime& localTime);
 
+// All notes as readable text, into `folder` under the data file's name with ".txt".
+ExportOutcome exportNotesTextToFolder(const QString& folder, const QDateTime& localTime);
+QString notesTextCompleteMessage(const QString& folderPath, const QString& name);
+
 // Reads the file at `path` (refused above kMaxImportBytes) and merges it into Global.
 std::optional<ImportCounts> importFile(const QString& path);
 

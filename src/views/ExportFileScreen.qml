@@ -46,16 +46,30 @@ ScreenPage {
                 onRowTapped: row => view.updateFolder(row)
                 Component.onCompleted: view.initFoldersList()
             }
-            CustomButton {
-                id: exportButton
-                objectName: "exportButton"
-                iconName: "export"
-                text: qsTr("Export")
+            // The data file for another device, and the notes as text for a person to read.
+            Row {
+                id: buttons
+                readonly property real buttonWidth: Math.min((body.width - 3 * Units.px(16)) / 2, Units.px(400))
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: body.height - height - Units.px(16)
-                width: Math.min(body.width - Units.px(32), Units.px(480))
-                height: Units.px(Theme.buttonHeight)
-                onClicked: view.exportDataFile()
+                y: body.height - exportButton.height - Units.px(16)
+                spacing: Units.px(16)
+                CustomButton {
+                    id: exportButton
+                    objectName: "exportButton"
+                    iconName: "export"
+                    text: qsTr("Export")
+                    width: buttons.buttonWidth
+                    height: Units.px(Theme.buttonHeight)
+                    onClicked: view.exportDataFile()
+                }
+                CustomButton {
+                    objectName: "exportTextButton"
+                    iconName: "note"
+                    text: qsTr("Notes as text")
+                    width: buttons.buttonWidth
+                    height: Units.px(Theme.buttonHeight)
+                    onClicked: view.exportNotesText()
+                }
             }
             StatusLabel {
                 objectName: "statusLabel"

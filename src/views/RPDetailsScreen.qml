@@ -19,11 +19,13 @@ ScreenPage {
         ActionBarButton {
             objectName: "prevButton"
             iconName: "previous"
+            Accessible.name: qsTr("Previous day")
             onClicked: screen.view.goPrev()
         },
         ActionBarButton {
             objectName: "nextButton"
             iconName: "next"
+            Accessible.name: qsTr("Next day")
             onClicked: screen.view.goNext()
         }
     ]
@@ -47,6 +49,7 @@ ScreenPage {
                 DropDownList {
                     id: dayDD
                     objectName: "dayDD"
+                    accessibleName: qsTr("Day")
                     width: parent.width
                     items: view.dayItems
                     selectedIndex: view.selectedDay

@@ -41,6 +41,12 @@ ScreenPage {
     ]
     menuItems: [
         CustomButton {
+            objectName: "searchButton"
+            iconName: "search"
+            text: qsTr("Search")
+            onClicked: App.pushScreen("SearchView")
+        },
+        CustomButton {
             objectName: "bookmarksButton"
             iconName: "bookmark"
             text: qsTr("Bookmarks")

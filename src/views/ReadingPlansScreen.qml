@@ -63,6 +63,7 @@ ScreenPage {
                 DropDownList {
                     id: sortTypeDD
                     objectName: "sortTypeDD"
+                    accessibleName: qsTr("Plans shown")
                     width: parent.width
                     items: view.sortItems
                     selectedIndex: view.sortType
@@ -88,6 +89,8 @@ ScreenPage {
                     objectName: "rpRow"
                     width: rpList.width
                     text: modelData
+                    // An imported plan may have come without a name.
+                    Accessible.name: text !== "" ? text : qsTr("Reading plan without a name")
                     font.pixelSize: Math.round(Units.px(26))
                     highlighted: index === view.selectedLine
                     contentItem: Text {

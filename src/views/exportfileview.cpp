@@ -20,5 +20,19 @@ void ExportFileView::exportDataFile()
     if (outcome.ok)
         status_.show(userdatafile::exportCompleteMessage(folders_.currentFolder(), outcome.fileName), kMessageMs);
     else
-        status_.show(u"\nExport failed: "_qs + outcome.error + u"\n "_qs, kMessageMs);
+        showFailure(outcome.error);
+}
+
+void ExportFileView::exportNotesText()
+{
+    const auto outcome = userdatafile::exportNotesTextToFolder(folders_.currentFolder(), Timekeeper::current().now());
+    if (outcome.ok)
+        status_.show(userdatafile::notesTextCompleteMessage(folders_.currentFolder(), outcome.fileName), kMessageMs);
+    else
+        showFailure(outcome.error);
+}
+
+void ExportFileView::showFailure(const QString& reason)
+{
+    status_.show(u"\nExport failed: "_qs + reason + u"\n "_qs, kMessageMs);
 }

@@ -21,10 +21,13 @@ public:
     Q_INVOKABLE void initFoldersList();
     Q_INVOKABLE void updateFolder(int row);
     Q_INVOKABLE void exportDataFile();
+    Q_INVOKABLE void exportNotesText();
 
     static constexpr int kMessageMs = 3000;
 
 private:
+    void showFailure(const QString& reason);
+
     FolderBrowser folders_;
     StatusLine status_;
 };
