@@ -9,6 +9,10 @@
 #include "model/staterecord.h"
 #include "model/userdatafile.h"
 
+#if defined(FUZZ_source)
+#include "source.h"
+#endif
+
 #include <QCborMap>
 #include <QCborValue>
 #include <cstdint>
@@ -96,6 +100,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     planprogress::resetRP(16);
     if (Global::plansStatus.at(16).toArray().size() != plan->rpNumDays)
         fail();
+#elif defined(FUZZ_source)
+    // Whatever a publisher's file holds, the reader returns books of chapters of verses in
+    // reading order.
+    QString error;
+    if (auto source = libraryimport::parseSource(std::string(bytes), &error)) {
+        int order = -1;
+        for (const auto& book : source->books)
+            for (const auto& chapter : book.chapters)
+                for (const auto& verse : chapter.verses) {
+                    if (verse.order < order)
+                        fail();
+                    order = verse.order;
+                }
+    }
 #endif
     return 0;
 }

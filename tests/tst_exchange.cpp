@@ -459,6 +459,34 @@ private slots:
         QCOMPARE(Global::notes.size(), 1);
     }
 
+    // A home folder that is gone: both screens say so, offer the way up, and export nothing.
+    void unreadableHomeFolderIsTold()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        auto app = std::make_unique<kindrel>(f.options, ScreenInfo{});
+        QQmlApplicationEngine engine;
+        QVERIFY(app->showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app->mainWindow());
+        window->resize(360, 640);
+        QQuickItem* stack = window->findChild<QQuickItem*>(u"viewStack"_qs);
+        QTRY_VERIFY(app->started());
+        QVERIFY(QDir(f.options.homeDir).removeRecursively());
+        for (const QString& screen : {u"ExportFileView"_qs, u"ImportFileView"_qs}) {
+            app->popToFirst();
+            app->pushScreen(screen);
+            QTRY_COMPARE(topScreen(stack)->objectName(), screen);
+            QTRY_VERIFY(!stack->property("busy").toBool());
+            QQuickItem* status = findItem(topScreen(stack), u"statusLabel"_qs);
+            QCOMPARE(status->property("text").toString(), FolderBrowser::unreadableMessage());
+            auto* folders = topScreen(stack)->property("view").value<QObject*>()->property("folders").value<FolderBrowser*>();
+            QCOMPARE(folders->folderRows(), QStringList{u"../home"_qs});
+        }
+        tap(window, findItem(topScreen(stack), u"importButton"_qs)); // no file: nothing happens
+        QCOMPARE(findItem(topScreen(stack), u"statusLabel"_qs)->property("text").toString(), FolderBrowser::unreadableMessage());
+    }
+
     // The same two jobs from the command line, against the real binary.
     void commandLine()
     {

@@ -22,6 +22,7 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
+#include <future>
 
 Q_LOGGING_CATEGORY(lcApp, "kindrel.app")
 
@@ -110,9 +111,7 @@ void kindrel::init()
     getSharedObjectData();
     loadBibleData();
     checkNewBiblesXML();
-    loadCommentary();
-    loadBible1();
-    loadBible2();
+    loadDocumentsTogether();
     setCustomSkin();
     started_ = true;
     emit startedChanged();
@@ -377,10 +376,29 @@ void kindrel::checkNewBiblesXML()
     // The background catalog update arrives with its own transfer; nothing to wait for here.
 }
 
+struct kindrel::TextLoad {
+    std::unique_ptr<BibleText> text;
+    QString error;
+};
+
+kindrel::TextLoad kindrel::readTranslation(const QString& path)
+{
+    TextLoad load;
+    load.error = QStringLiteral("no file for this translation");
+    if (!path.isEmpty())
+        load.text = BibleText::load(path, &load.error);
+    return load;
+}
+
 void kindrel::loadCommentary()
 {
     QString error;
     std::unique_ptr<Commentary> cmty = Commentary::load(assetPath(QLatin1StringView(kCommentary)), &error);
+    acceptCommentary(std::move(cmty), error);
+}
+
+void kindrel::acceptCommentary(std::unique_ptr<Commentary> cmty, const QString& error)
+{
     if (!cmty) {
         qCWarning(lcApp) << "commentary unreadable:" << error;
         addNotice(tr("The commentary could not be read; the notes panel shows your own notes only."));
@@ -388,22 +406,46 @@ void kindrel::loadCommentary()
     Global::cmty = std::move(cmty);
 }
 
+QString kindrel::translationPath(int index) const
+{
+    if (index == 0 || index == 1)
+        return assetPath(QLatin1StringView(kShippedTexts[index]));
+    if (index > 1 && index < Global::bibleFileNames.size() && isPlainFileName(Global::bibleFileNames.at(index)))
+        return dataPath(Global::bibleFileNames.at(index));
+    return {};
+}
+
 std::shared_ptr<const BibleText> kindrel::loadTranslation(int index)
 {
-    QString path;
-    if (index == 0 || index == 1) {
-        path = assetPath(QLatin1StringView(kShippedTexts[index]));
-    } else if (index > 1 && index < Global::bibleFileNames.size() && isPlainFileName(Global::bibleFileNames.at(index))) {
-        path = dataPath(Global::bibleFileNames.at(index));
-    }
-    QString error = QStringLiteral("no file for this translation");
-    std::unique_ptr<BibleText> text = path.isEmpty() ? nullptr : BibleText::load(path, &error);
-    if (!text) {
+    return acceptTranslation(index, readTranslation(translationPath(index)));
+}
+
+std::shared_ptr<const BibleText> kindrel::acceptTranslation(int index, TextLoad load)
+{
+    if (!load.text) {
         const QString name = Global::bibleShortNames.value(index, QString::number(index + 1));
-        qCWarning(lcApp) << "translation" << index << "unreadable:" << error;
+        qCWarning(lcApp) << "translation" << index << "unreadable:" << load.error;
         addNotice(tr("The text of %1 could not be read.").arg(name));
     }
-    return text;
+    return std::shared_ptr<const BibleText>(std::move(load.text));
+}
+
+void kindrel::loadDocumentsTogether()
+{
+    const QString commentaryPath = assetPath(QLatin1StringView(kCommentary));
+    auto commentary = std::async(std::launch::async, [commentaryPath] {
+        std::pair<std::unique_ptr<Commentary>, QString> result;
+        result.first = Commentary::load(commentaryPath, &result.second);
+        return result;
+    });
+    auto first = std::async(std::launch::async, &kindrel::readTranslation, translationPath(Global::bible1selected));
+    // The same translation on both sides is read once and shown twice.
+    const bool same = Global::bible2selected == Global::bible1selected;
+    TextLoad second = same ? TextLoad{} : readTranslation(translationPath(Global::bible2selected));
+    auto [cmty, error] = commentary.get();
+    acceptCommentary(std::move(cmty), error);
+    Global::bible1 = acceptTranslation(Global::bible1selected, first.get());
+    Global::bible2 = same ? Global::bible1 : acceptTranslation(Global::bible2selected, std::move(second));
 }
 
 void kindrel::loadBible1()

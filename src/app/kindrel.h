@@ -95,6 +95,14 @@ private:
     void readWorkingCatalog();
     void openStore();
     std::shared_ptr<const class BibleText> loadTranslation(int index);
+    // Reading and indexing a document touches nothing shared, so start-up runs them at once;
+    // what is told of a failure is told here, on this thread, in start-up's order.
+    struct TextLoad;
+    QString translationPath(int index) const;
+    static TextLoad readTranslation(const QString& path);
+    std::shared_ptr<const class BibleText> acceptTranslation(int index, TextLoad load);
+    void acceptCommentary(std::unique_ptr<class Commentary> cmty, const QString& error);
+    void loadDocumentsTogether();
     void addNotice(const QString& text);
     void noticeKeptAside(const QString& path);
     // Damage proven while reading: the store goes aside before anything is seeded over it.

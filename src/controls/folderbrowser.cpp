@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+QString FolderBrowser::unreadableMessage()
+{
+    return tr("\nThis folder cannot be opened.\n ");
+}
+
 void FolderBrowser::setListFiles(bool on)
 {
     if (listFiles_ == on)

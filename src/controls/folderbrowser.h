@@ -26,6 +26,8 @@ public:
     void setListFiles(bool on);
     // False when the current folder could not be listed (no permission, removed meanwhile).
     bool readable() const { return readable_; }
+    // The status-line text for a folder that cannot be listed.
+    static QString unreadableMessage();
 
     // Shows `folder` and rebuilds the rows.
     Q_INVOKABLE void open(const QString& folder);

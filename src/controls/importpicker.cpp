@@ -20,11 +20,19 @@ void ImportPicker::selectFile(int row)
 void ImportPicker::initFilesList()
 {
     folders_.open(kindrel::instance()->options().homeDir);
+    tellUnreadable();
 }
 
 void ImportPicker::updateFolder(int row)
 {
     folders_.chooseFolder(row);
+    tellUnreadable();
+}
+
+void ImportPicker::tellUnreadable()
+{
+    if (!folders_.readable())
+        showMessage(FolderBrowser::unreadableMessage());
 }
 
 void ImportPicker::importFile()

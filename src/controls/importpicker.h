@@ -39,6 +39,8 @@ protected:
     void showMessage(const QString& text) { status_.show(text, kMessageMs); }
 
 private:
+    void tellUnreadable();
+
     FolderBrowser folders_;
     StatusLine status_;
     int selectedFile_ = -1;

@@ -7,11 +7,19 @@
 void ExportFileView::initFoldersList()
 {
     folders_.open(kindrel::instance()->options().homeDir);
+    tellUnreadable();
 }
 
 void ExportFileView::updateFolder(int row)
 {
     folders_.chooseFolder(row);
+    tellUnreadable();
+}
+
+void ExportFileView::tellUnreadable()
+{
+    if (!folders_.readable())
+        status_.show(FolderBrowser::unreadableMessage(), kMessageMs);
 }
 
 void ExportFileView::exportDataFile()

@@ -26,6 +26,7 @@ public:
     static constexpr int kMessageMs = 3000;
 
 private:
+    void tellUnreadable();
     void showFailure(const QString& reason);
 
     FolderBrowser folders_;
