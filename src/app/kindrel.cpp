@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/recordstore.h"
 #include "platform/timekeeper.h"
+#include "skins/skinpictures.h"
 #include "skins/theme.h"
 
 #include <QCborValue>
@@ -109,6 +110,9 @@ void kindrel::init()
     Global::numVerses = canon::buildVerseCountTable();
     readWorkingCatalog();
     getSharedObjectData();
+    // The theme is known now; its picture decodes while the rest of start-up runs.
+    if (skinPicturesProvided_ && Theme::isValid(Global::theme))
+        SkinPictures::preload(options_.assetsDir, QLatin1StringView(Theme::entry(Global::theme).picture));
     loadBibleData();
     checkNewBiblesXML();
     loadDocumentsTogether();
@@ -484,6 +488,8 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
         qCWarning(lcApp) << "embedded fonts unavailable; the platform's fonts are used";
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
+    engine.addImageProvider(QLatin1StringView(SkinPictures::kScheme), new SkinPictures(QDir(options_.assetsDir).absolutePath()));
+    skinPicturesProvided_ = true;
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/app/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return false;

@@ -67,6 +67,8 @@ public:
     Q_INVOKABLE void popToFirst();
     Q_INVOKABLE QUrl screenUrl(const QString& name) const;
     QObject* mainWindow() const { return window_; }
+    // Whether the window's engine serves the theme pictures (decoded ahead at start-up).
+    bool skinPicturesProvided() const { return skinPicturesProvided_; }
 
     const AppOptions& options() const { return options_; }
     const ScreenInfo& screen() const { return screen_; }
@@ -120,6 +122,7 @@ private:
     QString skinName_;
     QStringList notices_;
     bool started_ = false;
+    bool skinPicturesProvided_ = false;
     bool savingOff_ = false; // the store could not be read: writing would replace it unseen
     bool startedOver_ = false; // the state was seeded because the stored one could not be used
     bool changesNotSaved_ = false;
