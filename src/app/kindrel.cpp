@@ -43,6 +43,9 @@ const ScreenEntry kScreens[] = {
     {"ChaptersView", "views/ChaptersScreen.qml"},
     {"ExportFileView", "views/ExportFileScreen.qml"},
     {"ImportFileView", "views/ImportFileScreen.qml"},
+    {"ReadingPlans", "views/ReadingPlansScreen.qml"},
+    {"RPDetailsView", "views/RPDetailsScreen.qml"},
+    {"ImportRPView", "views/ImportRPScreen.qml"},
     {"SearchView", "views/SearchScreen.qml"},
 };
 } // namespace
