@@ -2,6 +2,7 @@
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "library/commentary.h"
+#include "library/downloadcheck.h"
 #include "model/canon.h"
 #include "model/global.h"
 #include "model/planprogress.h"
@@ -49,6 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     if (auto catalog = CatalogDocument::parse(QByteArray(bytes.data(), qsizetype(size))))
         for (const CatalogEntry& e : catalog->entries)
             e.bookTitle(65).size();
+#elif defined(FUZZ_download)
+    // A downloaded body: the check, then what a stored text or catalog is read as.
+    const QByteArray body(bytes.data(), qsizetype(size));
+    const bool checked = isCheckedLibraryDocument(body);
+    if (isUsableLibraryText(body) && !checked)
+        fail();
+    if (checked)
+        CatalogDocument::parse(body);
 #elif defined(FUZZ_import)
     // A failed import changes nothing; a good one leaves every note inside the canon.
     Global::notes = {NoteDataObject{0, 0, 0, 2026, 0, 1, QStringLiteral("kept"), QStringLiteral("kept")}};

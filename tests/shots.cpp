@@ -2,10 +2,13 @@
 // and tablet sizes, so the layouts can be looked at by eye:
 //   shots <outdir> [application folder holding assets/]
 #include "app/kindrel.h"
+#include "libraryserver.h"
 #include "shotsupport.h"
 #include "model/global.h"
 #include "model/planprogress.h"
 #include "model/readingplandata.h"
+#include "views/managebiblesview.h"
+#include "views/settingsview.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -76,6 +79,44 @@ int fileScreenShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const
     return written;
 }
 
+QQuickItem* topScreen(QQuickItem* stack)
+{
+    return stack->property("currentItem").value<QQuickItem*>();
+}
+
+// Manage Bibles while a download runs (the server sends half, then waits), and after it
+// failed twice (the wait ends in a dropped connection, the retry finds nothing).
+int shootManageBibles(kindrel& app, QQuickWindow* window, QQuickItem* stack, testsupport::LibraryServer& server,
+                      const QString& outDir, const char* themeFile)
+{
+    const int absent = int(Global::bibleExists.indexOf(false));
+    if (absent < 0)
+        return 0;
+    const QString fileName = Global::bibleFileNames.value(absent);
+    QByteArray body = "<bible><check>validcheck</check>";
+    body += QByteArray(600 * 1000, ' ');
+    body += "</bible>";
+    server.put(fileName, body, {testsupport::LibraryServer::Fault::Stall, testsupport::LibraryServer::Fault::NotFound});
+    app.popToFirst();
+    app.pushScreen(QStringLiteral("ManageBiblesView"));
+    window->resize(kSizes[0].dp);
+    if (!QTest::qWaitFor([&] { return topScreen(stack) && topScreen(stack)->property("view").value<ManageBiblesView*>(); }, 5000))
+        return 0;
+    auto* view = topScreen(stack)->property("view").value<ManageBiblesView*>();
+    view->bibleSelected(int(Global::bibleIndexSorted.indexOf(absent)));
+    view->startDownload();
+    if (!QTest::qWaitFor([&] { return view->fileStatusText().startsWith(u"Downloading... "_qs); }, 5000))
+        std::fprintf(stderr, "shots: the download did not start\n");
+    settle(window, stack);
+    window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("ManageBiblesView-downloading-%1.png").arg(QLatin1StringView(themeFile))));
+    server.dropStalled();
+    if (!QTest::qWaitFor([&] { return !view->downloadInProgress(); }, 10000))
+        std::fprintf(stderr, "shots: the download did not end\n");
+    settle(window, stack);
+    window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("ManageBiblesView-failed-%1.png").arg(QLatin1StringView(themeFile))));
+    return 2;
+}
+
 // Plan days with some passages marked: the first plan's third day, and a day of the Psalms
 // plan that reads part of a chapter.
 int planDayShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QString& outDir)
@@ -130,6 +171,9 @@ int main(int argc, char** argv)
     options.homeDir = scratch.filePath(QStringLiteral("home"));
     options.assetsDir = QDir(appDir).absolutePath();
     QDir().mkpath(options.homeDir);
+    // A library of our own: it has no next catalog, and its downloads misbehave on purpose.
+    testsupport::LibraryServer server;
+    options.libraryUrl = server.base();
     // A home folder with something in it, for the file screens.
     for (const char* folder : {"Documents", "Music", "Pictures", "Kindrel Backups"})
         QDir().mkpath(QDir(options.homeDir).filePath(QLatin1StringView(folder)));
@@ -150,22 +194,30 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Puts a screen on top of the home screen; false for one not built yet or that did not open.
+    auto open = [&](const char* screen) {
+        const QString name = QLatin1StringView(screen);
+        if (app.screenUrl(name).isEmpty())
+            return false;
+        app.popToFirst();
+        if (name == u"kindrelHomeView")
+            return true;
+        app.pushScreen(name);
+        if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2; }, 5000)) {
+            std::fprintf(stderr, "shots: %s did not open\n", screen);
+            return false;
+        }
+        return true;
+    };
+
     int written = 0;
     for (int theme = 0; theme < 4; ++theme) {
         Global::theme = theme;
         app.setCustomSkin();
         for (const char* screen : kScreenNames) {
             const QString name = QLatin1StringView(screen);
-            if (app.screenUrl(name).isEmpty())
+            if (!open(screen))
                 continue;
-            app.popToFirst();
-            if (name != u"kindrelHomeView") {
-                app.pushScreen(name);
-                if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2; }, 5000)) {
-                    std::fprintf(stderr, "shots: %s did not open\n", screen);
-                    continue;
-                }
-            }
             for (const ShotSize& size : kSizes) {
                 window->resize(size.dp);
                 if (!settle(window, stack))
@@ -179,6 +231,7 @@ int main(int argc, char** argv)
                 ++written;
             }
         }
+        written += shootManageBibles(app, window, stack, server, outDir, kThemeFiles[theme]);
         // The home screen's view menu, open, at phone size.
         app.popToFirst();
         window->resize(kSizes[0].dp);
@@ -193,25 +246,25 @@ int main(int argc, char** argv)
             if (auto* menu = top->property("viewMenu").value<QObject*>())
                 QMetaObject::invokeMethod(menu, "close");
     }
-    // Large-button mode on a phone: the multiplier five 81-unit buttons across 540 units give.
-    Global::theme = 0;
-    app.setCustomSkin();
-    const double multiplier = 540.0 / 405.0;
-    Global::setButtonSize(81 * multiplier, 65 * multiplier);
-    for (const char* screen : kScreenNames) {
-        const QString name = QLatin1StringView(screen);
-        if (app.screenUrl(name).isEmpty())
-            continue;
-        app.popToFirst();
-        if (name != u"kindrelHomeView")
-            app.pushScreen(name);
-        window->resize(kSizes[0].dp);
-        if (!settle(window, stack))
-            std::fprintf(stderr, "shots: %s did not settle\n", screen);
-        window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("%1-large-buttons.png").arg(name)));
-        ++written;
+    // Large-button mode on a phone, as the settings switch applies it (the multiplier five
+    // 81-unit buttons across 540 units give), in every theme.
+    SettingsView::applySuperSize(true);
+    for (int theme = 0; theme < 4; ++theme) {
+        Global::theme = theme;
+        app.setCustomSkin();
+        for (const char* screen : kScreenNames) {
+            const QString name = QLatin1StringView(screen);
+            if (!open(screen))
+                continue;
+            window->resize(kSizes[0].dp);
+            if (!settle(window, stack))
+                std::fprintf(stderr, "shots: %s did not settle\n", screen);
+            window->grabWindow().save(QDir(outDir).filePath(
+                QStringLiteral("%1-large-buttons-%2.png").arg(name, QLatin1StringView(kThemeFiles[theme]))));
+            ++written;
+        }
     }
-    Global::setButtonSize(81, 65);
+    SettingsView::applySuperSize(false);
     written += fileScreenShots(app, window, stack, outDir);
     written += planDayShots(app, window, stack, outDir);
 

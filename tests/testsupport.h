@@ -105,6 +105,14 @@ inline QQuickItem* findItem(QQuickItem* root, const QString& name)
     return itemlookup::first(root, name);
 }
 
+// A tap at the middle of an item, as a finger gives it.
+inline void tapItem(QQuickWindow* window, QQuickItem* target)
+{
+    QVERIFY(target);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

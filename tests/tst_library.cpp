@@ -293,6 +293,32 @@ private slots:
         QCOMPARE(text->nonEmptyVerseCount(), 5);
     }
 
+    // Downloaded texts may wrap verses in CDATA; they read as plain text does.
+    void cdataVersesAreTrimmed_data()
+    {
+        QTest::addColumn<QByteArray>("verse");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("padded") << QByteArray("<![CDATA[  x  ]]>") << u"x"_qs;
+        QTest::newRow("line breaks") << QByteArray("<![CDATA[\n\tIn the beginning\r\n]]>") << u"In the beginning"_qs;
+        QTest::newRow("only space") << QByteArray("<![CDATA[   ]]>") << QString();
+        QTest::newRow("markup inside") << QByteArray("<![CDATA[ <i>not markup</i> ]]>") << u"<i>not markup</i>"_qs;
+        QTest::newRow("beside text") << QByteArray("a <![CDATA[  b  ]]> c") << u"a b c"_qs;
+        QTest::newRow("beside an element") << QByteArray("<i>a</i><![CDATA[  b  ]]>") << u"a b"_qs;
+    }
+    void cdataVersesAreTrimmed()
+    {
+        QFETCH(QByteArray, verse);
+        QFETCH(QString, expected);
+        auto text = textFrom("<bible><b><c><v>" + verse + "</v><v>next</v></c></b></bible>");
+        QVERIFY(text);
+        QCOMPARE(text->verse(0, 0, 0), expected);
+        QCOMPARE(text->verse(0, 0, 1), u"next"_qs);
+        const QByteArray notes = "<c><div><chapter><verse>" + verse + "</verse></chapter></div></c>";
+        auto cmty = Commentary::parse(DocumentBuffer::fromBytes({notes.constData(), size_t(notes.size())}));
+        QVERIFY(cmty);
+        QCOMPARE(cmty->entry(0, 0, 0), expected);
+    }
+
     void wholeTextAndExtraVerses()
     {
         QByteArray xml = textXml("T");

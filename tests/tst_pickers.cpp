@@ -2,6 +2,7 @@
 #include "views/chaptersview.h"
 #include "views/readbibleview.h"
 #include "testsupport.h"
+#include "controls/units.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -151,6 +152,56 @@ private slots:
         QCOMPARE(Global::history.last(), (HistoryEntry{39, 4}));
         QQuickItem* stack = findItem(window->contentItem(), u"viewStack"_qs);
         QCOMPARE(stack->property("depth").toInt(), 4);
+    }
+
+    // Large-button text on a phone: names that fit keep the large size, longer ones shrink
+    // to fit their column; none is cut short.
+    void largeTextShowsWholeNamesOnAPhone()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        kindrel app(f.options, ScreenInfo{});
+        app.init();
+        Global::superSized = true;
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        window->resize(360, 640);
+        QTRY_VERIFY(findItem(window->contentItem(), u"kindrelHomeView"_qs));
+        const int large = qRound(Units::toPixels(72));
+
+        auto checkRows = [&](QQuickItem* list) {
+            QTRY_VERIFY(listRow(list, 2));
+            for (int i = 0; QQuickItem* row = listRow(list, i); ++i) {
+                if (row->y() > list->height())
+                    break;
+                QCOMPARE(row->property("font").value<QFont>().pixelSize(), large);
+                const QList<QQuickItem*> texts = row->findChildren<QQuickItem*>();
+                int labels = 0;
+                for (QQuickItem* t : texts) {
+                    if (!t->property("truncated").isValid())
+                        continue;
+                    ++labels;
+                    QVERIFY2(!t->property("truncated").toBool(), qPrintable(row->property("text").toString()));
+                }
+                QVERIFY(labels > 0);
+            }
+        };
+        app.pushScreen(u"BooksView"_qs);
+        QTRY_VERIFY(findItem(window->contentItem(), u"NTBooksList"_qs));
+        checkRows(findItem(window->contentItem(), u"OTBooksList"_qs));
+        checkRows(findItem(window->contentItem(), u"NTBooksList"_qs));
+
+        app.pushScreen(u"ChaptersView"_qs, 18); // Psalms: three-digit chapters
+        QTRY_VERIFY(findItem(window->contentItem(), u"chapterList3"_qs));
+        QQuickItem* chapters = findItem(window->contentItem(), u"ChaptersView"_qs);
+        QTRY_VERIFY(listRow(findItem(chapters, u"chapterList3"_qs), 0));
+        QQuickItem* scroller = findItem(chapters, u"scrollerVGroup"_qs);
+        scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
+        for (const char* name : {"chapterList1", "chapterList2", "chapterList3"})
+            checkRows(findItem(chapters, QLatin1StringView(name)));
+        Global::superSized = false;
     }
 };
 

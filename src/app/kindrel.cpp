@@ -4,6 +4,7 @@
 #include "app/multidpisplashscreen.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
+#include "library/catalogupdate.h"
 #include "library/commentary.h"
 #include "model/canon.h"
 #include "model/global.h"
@@ -41,6 +42,9 @@ const ScreenEntry kScreens[] = {
     {"ReadBibleView", "views/ReadBibleScreen.qml"},
     {"BooksView", "views/BooksScreen.qml"},
     {"ChaptersView", "views/ChaptersScreen.qml"},
+    {"SettingsView", "views/SettingsScreen.qml"},
+    {"ManageBiblesView", "views/ManageBiblesScreen.qml"},
+    {"AboutView", "views/AboutScreen.qml"},
     {"ExportFileView", "views/ExportFileScreen.qml"},
     {"ImportFileView", "views/ImportFileScreen.qml"},
     {"ReadingPlans", "views/ReadingPlansScreen.qml"},
@@ -377,7 +381,28 @@ void kindrel::openInReader(int book, int chapter, std::optional<int> verse)
 
 void kindrel::checkNewBiblesXML()
 {
-    // The background catalog update arrives with its own transfer; nothing to wait for here.
+    // Runs in the background; start-up goes on at once.
+    auto* update = new CatalogUpdate(options_.libraryUrl, Global::bibleXMLVer, dataPath(QLatin1StringView(kWorkingCatalog)), this);
+    connect(update, &CatalogUpdate::stored, this, &kindrel::adoptCatalog);
+    connect(update, &CatalogUpdate::finished, this, [this, update] {
+        update->deleteLater();
+        emit catalogCheckFinished();
+    });
+    update->start();
+}
+
+void kindrel::adoptCatalog(std::shared_ptr<const CatalogDocument> catalog)
+{
+    // The stored catalog is in use from the next start in any case. It also replaces the one
+    // in memory at once when every entry in use keeps its index, so new translations show
+    // in this run; a shorter one would leave a chosen translation without its entry.
+    if (!catalog || catalog->usableCount() < Global::numBibles)
+        return;
+    Global::bibleXMLVer = catalog->version;
+    Global::numBibles = catalog->usableCount();
+    Global::bibleList = std::move(catalog);
+    loadBibleData();
+    emit catalogChanged();
 }
 
 struct kindrel::TextLoad {

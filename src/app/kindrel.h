@@ -58,6 +58,8 @@ public:
     void loadInitialData();
     void loadBibleData();
     void checkNewBiblesXML();
+    // A catalog the background update stored.
+    void adoptCatalog(std::shared_ptr<const class CatalogDocument> catalog);
     void loadCommentary();
 
     // The view stack of the main window.
@@ -92,6 +94,8 @@ signals:
     void noticesChanged();
     void changesNotSavedChanged();
     void startedChanged();
+    void catalogChanged();
+    void catalogCheckFinished();
 
 private:
     void readWorkingCatalog();

@@ -19,18 +19,26 @@ std::string_view trimmed(std::string_view s)
     return s.substr(begin, end - begin);
 }
 
-// The parser has trimmed each piece, so pieces are joined with one space. The walk keeps
-// no stack of its own and makes no calls per level: markup nested tens of thousands deep
-// costs time in proportion, never the call stack.
+// The parser trims plain text but leaves CDATA as written; both are trimmed alike here.
+std::string_view pieceOf(pugi::xml_node node)
+{
+    const std::string_view value = node.value();
+    return node.type() == pugi::node_cdata ? trimmed(value) : value;
+}
+
+// Each piece is trimmed, so pieces are joined with one space. The walk keeps no stack of
+// its own and makes no calls per level: markup nested tens of thousands deep costs time in
+// proportion, never the call stack.
 void appendText(pugi::xml_node element, std::string& out)
 {
     pugi::xml_node node = element.first_child();
     while (node) {
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-            if (*node.value()) {
+            const std::string_view piece = pieceOf(node);
+            if (!piece.empty()) {
                 if (!out.empty() && !isSpace(out.back()))
                     out.push_back(' ');
-                out += node.value();
+                out += piece;
             }
         } else if (node.type() == pugi::node_element && node.first_child()) {
             node = node.first_child();
@@ -72,8 +80,13 @@ TextSlot slotOf(pugi::xml_node element, const DocumentBuffer& buffer, std::strin
         return {};
     // Text and CDATA are the only nameless nodes the parser keeps.
     if (!first.next_sibling() && !*first.name()) {
-        const char* text = first.value();
-        return *text ? TextSlot{std::uint32_t(text - buffer.bytes.get())} : TextSlot{};
+        const std::string_view text = pieceOf(first);
+        if (text.empty())
+            return {};
+        // The text lies in the buffer we parsed in place; ending it there keeps the slot an offset.
+        char* start = buffer.bytes.get() + (text.data() - buffer.bytes.get());
+        start[text.size()] = '\0';
+        return TextSlot{std::uint32_t(start - buffer.bytes.get())};
     }
     // Markup inside the element: its texts are joined into the arena.
     std::string joined;

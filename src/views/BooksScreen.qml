@@ -31,12 +31,10 @@ ScreenPage {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 delegate: Component {
-                    ItemDelegate {
+                    ListRow {
                         width: list.width
                         text: modelData
                         font.pixelSize: Math.round(Units.px(view.fontSize))
-                        palette.text: Theme.textColor
-                        palette.windowText: Theme.textColor
                         onClicked: view.goToChapters(list.firstBook + index)
                     }
                 }

@@ -41,13 +41,11 @@ ScreenPage {
                         height: contentHeight
                         interactive: false
                         model: modelData
-                        delegate: ItemDelegate {
+                        delegate: ListRow {
                             width: list.width
                             text: modelData
                             leftPadding: Units.px(40)
                             font.pixelSize: Math.round(Units.px(view.fontSize))
-                            palette.text: Theme.textColor
-                            palette.windowText: Theme.textColor
                             onClicked: view.readBible(list.column, index)
                         }
                     }

@@ -208,6 +208,8 @@ ScreenPage {
                                 required property real width1
                                 required property real x2
                                 required property real width2
+                                required property bool rtl1
+                                required property bool rtl2
                                 required property bool hasText2
                                 required property color highlight
                                 required property int textFontSize
@@ -235,6 +237,7 @@ ScreenPage {
                                     x: row.x1
                                     y: Units.px(20)
                                     width: row.width1
+                                    rightToLeft: row.rtl1
                                     text: row.text1
                                     color: view.fontColor
                                     font.family: row.family1
@@ -249,6 +252,7 @@ ScreenPage {
                                     x: row.x2
                                     y: Units.px(20)
                                     width: row.width2
+                                    rightToLeft: row.rtl2
                                     text: row.hasText2 ? row.text2 : ""
                                     color: view.fontColor
                                     font.family: row.family2

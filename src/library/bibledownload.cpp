@@ -1,0 +1,130 @@
+#include "library/bibledownload.h"
+
+#include "library/catalog.h"
+#include "library/downloadcheck.h"
+#include "model/global.h"
+#include "platform/files.h"
+#include "platform/http.h"
+
+#include <QDir>
+#include <QMultiHash>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDownload, "kindrel.download")
+
+namespace {
+// One user-interface thread starts and ends every download.
+QMultiHash<int, const BibleDownload*>& runningDownloads()
+{
+    static QMultiHash<int, const BibleDownload*> running;
+    return running;
+}
+} // namespace
+
+DownloadEndings& DownloadEndings::instance()
+{
+    static DownloadEndings endings;
+    return endings;
+}
+
+bool BibleDownload::isRunning(int catalogIndex)
+{
+    return runningDownloads().contains(catalogIndex);
+}
+
+BibleDownload::~BibleDownload()
+{
+    runningDownloads().remove(index_, this);
+}
+
+QUrl BibleDownload::textUrl(const QUrl& base, const QString& fileName)
+{
+    if (!isPlainFileName(fileName))
+        return {};
+    return base.resolved(QUrl(QString::fromLatin1(QUrl::toPercentEncoding(fileName)), QUrl::StrictMode));
+}
+
+BibleDownload::BibleDownload(int catalogIndex, QUrl base, QString dataDir, QObject* parent)
+    : QObject(parent), index_(catalogIndex), base_(std::move(base)), dataDir_(std::move(dataDir)),
+      fileName_(Global::bibleFileNames.value(catalogIndex))
+{
+}
+
+void BibleDownload::start()
+{
+    if (running_)
+        return;
+    running_ = true;
+    runningDownloads().insert(index_, this);
+    firstError_ = true;
+    attempt();
+}
+
+void BibleDownload::attempt()
+{
+    emit attemptStarted(!firstError_);
+    const QUrl url = textUrl(base_, fileName_);
+    if (url.isEmpty()) {
+        qCWarning(lcDownload) << "catalog entry" << index_ << "has no plain file name; not downloaded";
+        end(Result::OtherError);
+        return;
+    }
+    if (transfer_)
+        transfer_->deleteLater();
+    transfer_ = new HttpGet(url, kMaxTextBytes, this);
+    connect(transfer_, &HttpGet::progress, this, &BibleDownload::progress);
+    connect(transfer_, &HttpGet::finished, this, [this](HttpGet::Outcome o) { transferFinished(int(o)); });
+    transfer_->start();
+}
+
+void BibleDownload::transferFinished(int outcomeValue)
+{
+    const auto outcome = HttpGet::Outcome(outcomeValue);
+    switch (outcome) {
+    case HttpGet::Outcome::Received: {
+        const QByteArray& body = transfer_->body();
+        if (!isUsableLibraryText(body)) {
+            end(Result::Invalid);
+            return;
+        }
+        QString error;
+        if (!files::writeAtomically(QDir(dataDir_).filePath(fileName_), body, &error)) {
+            qCWarning(lcDownload) << "cannot store" << fileName_ << ":" << error;
+            end(Result::WriteFailed);
+            return;
+        }
+        end(Result::Stored);
+        return;
+    }
+    case HttpGet::Outcome::TooLarge:
+        end(Result::Invalid);
+        return;
+    case HttpGet::Outcome::IoError:
+    case HttpGet::Outcome::OtherError:
+        if (firstError_) {
+            firstError_ = false;
+            attempt();
+            return;
+        }
+        end(outcome == HttpGet::Outcome::IoError ? Result::IoError : Result::OtherError);
+        return;
+    }
+}
+
+void BibleDownload::end(Result result)
+{
+    running_ = false;
+    runningDownloads().remove(index_, this);
+    if (transfer_)
+        transfer_->deleteLater();
+    // Stored, the translation is present; rejected, it is not. A failed transfer or write
+    // leaves whatever was there before.
+    if (index_ >= 0 && index_ < Global::bibleExists.size()) {
+        if (result == Result::Stored)
+            Global::bibleExists[index_] = true;
+        else if (result == Result::Invalid)
+            Global::bibleExists[index_] = false;
+    }
+    emit finished(result);
+    emit DownloadEndings::instance().ended(this, index_);
+}

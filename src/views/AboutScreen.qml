@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import Kindrel
+
+// The version line, the support contact, the project and the credits.
+ScreenPage {
+    id: screen
+    objectName: "AboutView"
+    title: qsTr("About")
+    readonly property AboutView view: loadedContent ? loadedContent.view : null
+
+    navigationItems: [
+        ActionBarButton {
+            objectName: "backButton"
+            iconName: "back"
+            onClicked: App.popScreen()
+        }
+    ]
+
+    content: Component {
+        Flickable {
+            id: aboutScroller
+            objectName: "aboutScroller"
+            property alias view: view
+            readonly property real margin: Units.px(24)
+            flickableDirection: Flickable.VerticalFlick
+            contentWidth: width
+            contentHeight: labels.height + 2 * margin
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            AboutView { id: view }
+
+            // A light sheet under the text, so it reads on every theme's picture.
+            Rectangle {
+                x: labels.x - aboutScroller.margin / 2
+                y: labels.y - aboutScroller.margin / 2
+                width: labels.width + aboutScroller.margin
+                height: labels.height + aboutScroller.margin
+                radius: Units.px(6)
+                color: Theme.dark ? Qt.rgba(0, 0, 0, 0.55) : Qt.rgba(1, 1, 1, 0.75)
+            }
+
+            Column {
+                id: labels
+                x: (aboutScroller.width - width) / 2
+                y: aboutScroller.margin
+                width: Math.min(aboutScroller.width - 2 * aboutScroller.margin, Units.px(1000))
+                spacing: 0
+
+                Label {
+                    objectName: "aboutTitleLabel"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: view.aboutTitleText
+                    color: Theme.textColor
+                    font.pixelSize: Units.px(28)
+                    font.bold: true
+                }
+                Label {
+                    objectName: "aboutLabel"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: view.aboutText
+                    color: Theme.textColor
+                    font.pixelSize: Units.px(24)
+                }
+                Label {
+                    objectName: "creditsLabel"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    textFormat: Text.MarkdownText
+                    text: view.creditsText
+                    color: Theme.textColor
+                    font.pixelSize: Units.px(22)
+                    onLinkActivated: link => Qt.openUrlExternally(link)
+                }
+            }
+
+            Component.onCompleted: view.initAboutLabels()
+            ScrollIndicator.vertical: ScrollIndicator {}
+        }
+    }
+}

@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import Kindrel
+
+// Every translation of the catalog; download, delete, and choose the primary and
+// secondary translation.
+ScreenPage {
+    id: screen
+    objectName: "ManageBiblesView"
+    title: qsTr("Manage Bibles")
+    readonly property ManageBiblesView view: loadedContent ? loadedContent.view : null
+
+    navigationItems: [
+        ActionBarButton {
+            objectName: "backButton"
+            iconName: "back"
+            onClicked: App.popScreen()
+        }
+    ]
+
+    content: Component {
+        Item {
+            id: body
+            property alias view: view
+            readonly property real margin: Units.px(16)
+            readonly property real buttonHeight: Units.px(Theme.buttonHeight)
+            readonly property bool wide: width > height
+
+            ManageBiblesView { id: view }
+
+            ListView {
+                id: biblesList
+                objectName: "biblesList"
+                x: body.margin
+                y: body.margin
+                width: body.wide ? body.width / 2 - 1.5 * body.margin : body.width - 2 * body.margin
+                height: body.wide ? body.height - 2 * body.margin
+                                  : Math.max(Units.px(200), body.height - details.height - 3 * body.margin)
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: view.bibleNames
+                currentIndex: view.selectedRow
+                highlightMoveDuration: 0
+                delegate: ListRow {
+                    objectName: "bibleRow"
+                    required property int index
+                    required property string modelData
+                    width: biblesList.width
+                    height: Units.px(Math.max(65, Theme.buttonHeight))
+                    text: modelData
+                    font.pixelSize: Units.px(26)
+                    highlighted: index === view.selectedRow
+                    textColor: highlighted ? "#1b1c1d" : Theme.textColor
+                    background: Rectangle {
+                        color: parent.highlighted ? Qt.rgba(0.87, 0.91, 0.95, 0.95)
+                                                  : parent.down ? Qt.rgba(0.5, 0.5, 0.5, 0.4) : "transparent"
+                        Rectangle {
+                            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                            height: 1
+                            color: Theme.dark ? Qt.rgba(1, 1, 1, 0.25) : Qt.rgba(0, 0, 0, 0.2)
+                        }
+                    }
+                    onClicked: view.bibleSelected(index)
+                }
+                ScrollIndicator.vertical: ScrollIndicator {}
+            }
+
+            Column {
+                id: details
+                x: body.wide ? body.width / 2 + body.margin / 2 : body.margin
+                y: body.wide ? body.margin : biblesList.y + biblesList.height + body.margin
+                width: body.wide ? body.width / 2 - 1.5 * body.margin : body.width - 2 * body.margin
+                spacing: Units.px(10)
+
+                Label {
+                    objectName: "statusText"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: view.statusText.trim()
+                    color: Theme.textColor
+                    font.pixelSize: Units.px(24)
+                }
+                Label {
+                    objectName: "fileStatusText"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: view.fileStatusText
+                    color: Theme.textColor
+                    font.pixelSize: Units.px(26)
+                    font.bold: true
+                }
+                ProgressBar {
+                    objectName: "downloadProgress"
+                    width: parent.width
+                    height: Units.px(14)
+                    visible: view.downloadInProgress
+                    indeterminate: view.progressFraction < 0
+                    value: Math.max(0, view.progressFraction)
+                }
+                Grid {
+                    columns: 2
+                    spacing: Units.px(10)
+                    readonly property real cellWidth: (parent.width - spacing) / 2
+                    CustomButton {
+                        objectName: "primaryButton"
+                        width: parent.cellWidth
+                        height: body.buttonHeight
+                        text: qsTr("Primary")
+                        enabled: view.primaryEnabled
+                        onClicked: view.setBible1()
+                    }
+                    CustomButton {
+                        objectName: "secondaryButton"
+                        width: parent.cellWidth
+                        height: body.buttonHeight
+                        text: qsTr("Secondary")
+                        enabled: view.secondaryEnabled
+                        onClicked: view.setBible2()
+                    }
+                    CustomButton {
+                        objectName: "downloadButton"
+                        width: parent.cellWidth
+                        height: body.buttonHeight
+                        iconName: "import"
+                        text: qsTr("Download")
+                        enabled: view.downloadEnabled
+                        onClicked: view.startDownload()
+                    }
+                    CustomButton {
+                        objectName: "delButton"
+                        width: parent.cellWidth
+                        height: body.buttonHeight
+                        iconName: "delete"
+                        text: qsTr("Delete")
+                        enabled: view.delEnabled
+                        onClicked: confirm.ask(screen)
+                    }
+                }
+            }
+
+            ConfirmDialog {
+                id: confirm
+                message: qsTr("Confirm delete?")
+                onClosedWith: committed => { if (committed) view.delBible() }
+            }
+
+            Component.onCompleted: view.initBiblesList()
+        }
+    }
+}

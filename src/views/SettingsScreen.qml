@@ -1,0 +1,200 @@
+import QtQuick
+import QtQuick.Controls
+import Kindrel
+
+// The display settings in one scrolling column; each change is saved at once.
+ScreenPage {
+    id: screen
+    objectName: "SettingsView"
+    title: qsTr("Settings")
+    readonly property SettingsView view: loadedContent ? loadedContent.view : null
+
+    navigationItems: [
+        ActionBarButton {
+            objectName: "backButton"
+            iconName: "back"
+            onClicked: App.popScreen()
+        }
+    ]
+
+    content: Component {
+        Flickable {
+            id: settingsScroller
+            objectName: "settingsScroller"
+            property alias view: view
+            readonly property real margin: Units.px(24)
+            readonly property real rowHeight: Units.px(Math.max(65, Theme.buttonHeight))
+            readonly property real captionSize: Units.px(Theme.buttonHeight > 65 ? 30 : 26)
+            flickableDirection: Flickable.VerticalFlick
+            contentWidth: width
+            contentHeight: settingsVGroup.height + 2 * margin
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            SettingsView { id: view }
+
+            // An on/off setting: its caption on the left, the switch on the right.
+            component SettingSwitch: Item {
+                id: row
+                property alias caption: caption.text
+                property alias captionName: caption.objectName
+                property alias switchName: toggle.objectName
+                property alias checked: toggle.checked
+                signal toggledTo(bool on)
+                width: settingsVGroup.width
+                height: settingsScroller.rowHeight
+                Label {
+                    id: caption
+                    anchors { left: parent.left; right: toggleBox.left; verticalCenter: parent.verticalCenter; rightMargin: Units.px(12) }
+                    wrapMode: Text.Wrap
+                    color: Theme.textColor
+                    font.pixelSize: settingsScroller.captionSize
+                }
+                // Larger with large buttons; the box keeps the caption clear of the grown switch.
+                Item {
+                    id: toggleBox
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    width: toggle.width * toggle.scale
+                    height: toggle.height * toggle.scale
+                    Switch {
+                        id: toggle
+                        anchors.centerIn: parent
+                        scale: Math.min(1.6, Math.max(1, settingsScroller.rowHeight / Units.px(65)))
+                        Accessible.name: caption.text
+                        onToggled: row.toggledTo(checked)
+                    }
+                }
+            }
+
+            // A size setting: its label above, the slider below; only a release counts.
+            component SettingSlider: Column {
+                id: sliderRow
+                property alias label: label.text
+                property alias labelName: label.objectName
+                property alias sliderName: slider.objectName
+                property alias from: slider.from
+                property alias to: slider.to
+                property alias value: slider.value
+                signal released(real value)
+                width: settingsVGroup.width
+                Label {
+                    id: label
+                    width: parent.width
+                    color: Theme.textColor
+                    font.pixelSize: settingsScroller.captionSize
+                }
+                Slider {
+                    id: slider
+                    width: parent.width
+                    height: settingsScroller.rowHeight
+                    stepSize: 1
+                    snapMode: Slider.SnapAlways
+                    live: true
+                    Accessible.name: label.text
+                    onPressedChanged: if (!pressed) sliderRow.released(value)
+                }
+            }
+
+            Column {
+                id: settingsVGroup
+                objectName: "settingsVGroup"
+                x: (settingsScroller.width - width) / 2
+                y: settingsScroller.margin
+                width: Math.min(settingsScroller.width - 2 * settingsScroller.margin, Units.px(900))
+                spacing: Units.px(14)
+
+                CustomButton {
+                    objectName: "manageBiblesButton"
+                    width: parent.width
+                    height: settingsScroller.rowHeight
+                    iconName: "bible"
+                    text: qsTr("Manage Bibles")
+                    onClicked: view.manageBiblesButton_click()
+                }
+                Item { objectName: "spacerLabel"; width: 1; height: Units.px(4) }
+                Column {
+                    id: themesGroup
+                    objectName: "themesGroup"
+                    width: parent.width
+                    spacing: Units.px(6)
+                    z: 10
+                    Label {
+                        objectName: "themeLabel"
+                        text: qsTr("Theme")
+                        color: Theme.textColor
+                        font.pixelSize: settingsScroller.captionSize
+                    }
+                    DropDownList {
+                        objectName: "themesDD"
+                        width: parent.width
+                        height: settingsScroller.rowHeight
+                        rowHeight: settingsScroller.rowHeight
+                        items: Theme.names
+                        selectedIndex: view.theme
+                        onChange: index => view.updateTheme(index)
+                    }
+                }
+                SettingSwitch {
+                    switchName: "parallelSwitch"
+                    captionName: "parallelSwitchLabel"
+                    caption: qsTr("Show two translations")
+                    checked: view.parallelMode
+                    onToggledTo: on => view.updateParallel(on)
+                }
+                SettingSwitch {
+                    switchName: "sidebysideSwitch"
+                    captionName: "sidebysideLabel"
+                    caption: qsTr("Two translations side by side")
+                    checked: view.sidebysideMode
+                    onToggledTo: on => view.updateSidebyside(on)
+                }
+                SettingSwitch {
+                    switchName: "notesSwitch"
+                    captionName: "notesLabel"
+                    caption: qsTr("Show the notes panel")
+                    checked: view.notesToggle
+                    onToggledTo: on => view.updateNotes(on)
+                }
+                SettingSwitch {
+                    switchName: "superSizeSwitch"
+                    captionName: "superSizeSwitchLabel"
+                    caption: qsTr("Large buttons and text")
+                    checked: view.superSized
+                    onToggledTo: on => view.updateSuperSize(on)
+                }
+                Item { objectName: "spacerLabel2"; width: 1; height: Units.px(4) }
+                SettingSlider {
+                    sliderName: "fontSizeSlider"
+                    labelName: "fontSizeLabel"
+                    label: view.fontSizeLabel
+                    from: view.fontSizeMin
+                    to: view.fontSizeMax
+                    value: view.fontSize
+                    onReleased: value => view.changeFontSize(value)
+                }
+                SettingSlider {
+                    sliderName: "noteFontSizeSlider"
+                    labelName: "noteFontSizeLabel"
+                    label: view.noteFontSizeLabel
+                    from: view.fontSizeMin
+                    to: view.noteFontSizeMax
+                    value: view.noteFontSize
+                    onReleased: value => view.changeNoteFontSize(value)
+                }
+                SettingSlider {
+                    sliderName: "noteBoxSizeSlider"
+                    labelName: "noteBoxSizeLabel"
+                    label: view.noteBoxSizeLabel
+                    from: view.noteBoxSizeMin
+                    to: view.noteBoxSizeMax
+                    value: view.noteBoxSize
+                    onReleased: value => view.changeNoteBoxSize(value)
+                }
+                Item { objectName: "spacerLabel3"; width: 1; height: Units.px(4) }
+            }
+
+            Component.onCompleted: view.init()
+            ScrollIndicator.vertical: ScrollIndicator {}
+        }
+    }
+}

@@ -1,0 +1,221 @@
+#include "views/managebiblesview.h"
+
+#include "app/kindrel.h"
+#include "library/bibledownload.h"
+#include "library/catalog.h"
+#include "model/global.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcManageBibles, "kindrel.managebibles")
+
+namespace {
+
+// The shipped translations, and the one entry a later catalog adds that stays too.
+bool isUndeletable(int index)
+{
+    return index == 0 || index == 1 || index == 61;
+}
+
+} // namespace
+
+QString ManageBiblesView::kilobytes(qint64 bytes)
+{
+    QString text = QString::number(bytes / 1000);
+    const qint64 rest = bytes % 1000;
+    if (rest != 0) {
+        QString fraction = QStringLiteral("%1").arg(rest, 3, 10, QLatin1Char('0'));
+        while (fraction.endsWith(u'0'))
+            fraction.chop(1);
+        text += u'.' + fraction;
+    }
+    return text;
+}
+
+void ManageBiblesView::initBiblesList()
+{
+    kindrel* app = kindrel::instance();
+    if (app && !followingCatalog_) {
+        followingCatalog_ = true;
+        connect(app, &kindrel::catalogChanged, this, &ManageBiblesView::catalogChanged);
+        // A download started before this screen opened lands while it is shown.
+        connect(&DownloadEndings::instance(), &DownloadEndings::ended, this,
+                [this](const BibleDownload* download, int index) {
+                    if (download != ownDownload_ && index == bibleIndex_ && !downloadInProgress_)
+                        setButtonsState();
+                });
+    }
+    bibleNames_ = Global::bibleListSorted;
+    emit listChanged();
+    primaryEnabled_ = secondaryEnabled_ = downloadEnabled_ = delEnabled_ = false;
+    setStatusText();
+    if (!bibleNames_.isEmpty())
+        bibleSelected(0);
+    emit stateChanged();
+}
+
+void ManageBiblesView::catalogChanged()
+{
+    // The catalog update can land while the screen is open; rows must keep meaning the
+    // translations they show, and the selection stays on the same translation.
+    bibleNames_ = Global::bibleListSorted;
+    emit listChanged();
+    const int row = int(Global::bibleIndexSorted.indexOf(bibleIndex_));
+    if (row >= 0)
+        bibleSelected(row);
+    setStatusText();
+}
+
+void ManageBiblesView::bibleSelected(int row)
+{
+    if (row < 0 || row >= Global::bibleIndexSorted.size())
+        return;
+    selectedRow_ = row;
+    bibleIndex_ = Global::bibleIndexSorted.at(row);
+    setButtonsState();
+}
+
+void ManageBiblesView::setButtonsState()
+{
+    if (Global::bibleExists.value(bibleIndex_, false)) {
+        primaryEnabled_ = secondaryEnabled_ = true;
+        downloadEnabled_ = false;
+        delEnabled_ = !isUndeletable(bibleIndex_);
+        fileStatusText_ = tr("Bible ready to use");
+    } else {
+        primaryEnabled_ = secondaryEnabled_ = delEnabled_ = false;
+        // A download this screen did not start may still run: the user left and came back.
+        downloadEnabled_ = !downloadInProgress_ && !BibleDownload::isRunning(bibleIndex_);
+        fileStatusText_ = tr("Bible available for download");
+    }
+    emit stateChanged();
+}
+
+void ManageBiblesView::setStatusText()
+{
+    statusText_ = tr("Primary bible set to: ") + Global::bibleNames.value(Global::bible1selected) + u'\n'
+        + tr("Secondary bible set to: ") + Global::bibleNames.value(Global::bible2selected) + u'\n';
+    emit stateChanged();
+}
+
+void ManageBiblesView::setFileStatus(const QString& text)
+{
+    fileStatusText_ = text;
+    emit stateChanged();
+}
+
+void ManageBiblesView::setBible1()
+{
+    choose(Global::bible1selected, &kindrel::loadBible1);
+}
+
+void ManageBiblesView::setBible2()
+{
+    choose(Global::bible2selected, &kindrel::loadBible2);
+}
+
+void ManageBiblesView::choose(int& selected, void (kindrel::*load)())
+{
+    kindrel* app = kindrel::instance();
+    if (!app || !Global::bibleExists.value(bibleIndex_, false))
+        return;
+    selected = bibleIndex_;
+    app->saveSharedObjectData();
+    (app->*load)();
+    app->setupBibleBooknames();
+    setButtonsState();
+    setStatusText();
+}
+
+void ManageBiblesView::startDownload()
+{
+    if (downloadInProgress_ || bibleIndex_ < 0 || Global::bibleExists.value(bibleIndex_, true)
+        || BibleDownload::isRunning(bibleIndex_))
+        return;
+    firstError_ = true;
+    indexDownloading_ = bibleIndex_;
+    downloadBible();
+}
+
+void ManageBiblesView::downloadBible()
+{
+    kindrel* app = kindrel::instance();
+    if (!app)
+        return;
+    downloadInProgress_ = true;
+    downloadEnabled_ = false;
+    progressFraction_ = -1;
+    // The application keeps the download: leaving this screen does not stop it.
+    auto* download = new BibleDownload(indexDownloading_, app->options().libraryUrl, app->options().dataDir, app);
+    ownDownload_ = download;
+    connect(download, &BibleDownload::attemptStarted, this, [this](bool retry) {
+        firstError_ = !retry;
+        progressFraction_ = -1;
+        setFileStatus(retry ? tr("Re-trying download...") : tr("Download starting..."));
+    });
+    connect(download, &BibleDownload::progress, this, [this](qint64 received, qint64 total) {
+        downloadEnabled_ = false;
+        downloadInProgress_ = true;
+        progressFraction_ = total > 0 ? std::min(1.0, double(received) / double(total)) : -1;
+        setFileStatus(tr("Downloading... ") + kilobytes(received) + tr(" kB"));
+    });
+    connect(download, &BibleDownload::finished, this, [this](BibleDownload::Result r) { downloadFinished(int(r)); });
+    connect(download, &BibleDownload::finished, download, &QObject::deleteLater);
+    download->start();
+}
+
+void ManageBiblesView::downloadFinished(int resultValue)
+{
+    const auto result = BibleDownload::Result(resultValue);
+    downloadInProgress_ = false;
+    progressFraction_ = -1;
+    switch (result) {
+    case BibleDownload::Result::Stored:
+        setButtonsState();
+        setFileStatus(tr("Download complete"));
+        return;
+    case BibleDownload::Result::Invalid:
+        setButtonsState();
+        setFileStatus(tr("Downloaded file invalid"));
+        return;
+    case BibleDownload::Result::IoError:
+    case BibleDownload::Result::OtherError:
+    case BibleDownload::Result::WriteFailed:
+        firstError_ = false;
+        setFileStatus(result == BibleDownload::Result::IoError ? tr("Download failed: ioError") : tr("Download Failed"));
+        downloadEnabled_ = !Global::bibleExists.value(indexDownloading_, false)
+            && !Global::bibleExists.value(bibleIndex_, false);
+        emit stateChanged();
+        return;
+    }
+}
+
+void ManageBiblesView::delBible()
+{
+    kindrel* app = kindrel::instance();
+    if (!app || bibleIndex_ < 0 || isUndeletable(bibleIndex_) || !Global::bibleExists.value(bibleIndex_, false))
+        return;
+    const QString fileName = Global::bibleFileNames.value(bibleIndex_);
+    if (isPlainFileName(fileName) && !QFile::remove(app->dataPath(fileName)))
+        qCInfo(lcManageBibles) << "could not delete" << fileName; // found again at the next start
+    Global::bibleExists[bibleIndex_] = false;
+    const bool primary = Global::bible1selected == bibleIndex_;
+    const bool secondary = Global::bible2selected == bibleIndex_;
+    if (primary || secondary) {
+        if (primary)
+            Global::bible1selected = 0;
+        if (secondary)
+            Global::bible2selected = 0;
+        app->saveSharedObjectData();
+        if (primary)
+            app->loadBible1();
+        if (secondary)
+            app->loadBible2();
+        app->setupBibleBooknames();
+    }
+    setButtonsState();
+    setStatusText();
+    setFileStatus(tr("Bible deleted"));
+}

@@ -1,0 +1,125 @@
+#include "library/catalog.h"
+#include "libraryserver.h"
+#include "platform/files.h"
+#include "testsupport.h"
+
+#include <QSignalSpy>
+
+using namespace testsupport;
+using Fault = LibraryServer::Fault;
+
+Q_DECLARE_METATYPE(QList<LibraryServer::Fault>)
+
+namespace {
+
+QByteArray nextCatalog(int versionInside, int entries = 4)
+{
+    QList<FixtureEntry> list = standardEntries(entries);
+    list[3] = FixtureEntry{u"עברית - Test Codex"_qs, u"WLC"_qs, u"WLC.xml"_qs, u"true"_qs, u"false"_qs, u"true"_qs};
+    return catalogXml(versionInside, list);
+}
+
+} // namespace
+
+class CatalogUpdateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cases_data()
+    {
+        QTest::addColumn<QList<Fault>>("faults");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("requests");
+        QTest::addColumn<bool>("stored");
+        const QStringList both = {u"HEAD biblesFlex14.xml"_qs, u"GET biblesFlex14.xml"_qs};
+        const QStringList headOnly = {u"HEAD biblesFlex14.xml"_qs};
+        QTest::newRow("next version") << QList{Fault::Serve} << nextCatalog(14) << both << true;
+        QTest::newRow("no next version") << QList{Fault::NotFound} << QByteArray() << headOnly << false;
+        QTest::newRow("not XML") << QList{Fault::Serve} << QByteArray("<html>oops") << both << false;
+        QTest::newRow("no validcheck") << QList{Fault::Serve} << QByteArray(nextCatalog(14)).replace("<check>validcheck</check>", "")
+                                       << both << false;
+        QTest::newRow("checked, but not a catalog") << QList{Fault::Serve} << QByteArray("<x><check>validcheck</check></x>")
+                                                    << both << false;
+        QTest::newRow("reset mid-body") << QList{Fault::ResetMidBody} << nextCatalog(14) << both << false;
+        QTest::newRow("too large") << QList{Fault::AnnounceHuge} << QByteArray() << both << false;
+    }
+    // Start-up asks once for the version after its own; only a checked catalog replaces
+    // the working one, in the file and in memory.
+    void cases()
+    {
+        QFETCH(QList<Fault>, faults);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, requests);
+        QFETCH(bool, stored);
+        LibraryServer server;
+        AppFixture f;
+        f.options.libraryUrl = server.base();
+        f.writeShippedAssets(13, 3);
+        server.put(u"biblesFlex14.xml"_qs, body, faults);
+        const QByteArray before = files::readAll(f.asset(u"assets/biblesFlex12.xml"_qs), 1 << 20).value();
+
+        kindrel& app = f.start();
+        QSignalSpy checked(&app, &kindrel::catalogCheckFinished);
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(server.requests, requests);
+        const QByteArray working = files::readAll(f.data(u"bibles.xml"_qs), 1 << 20).value();
+        QCOMPARE(working, stored ? body : before);
+        QCOMPARE(Global::numBibles, stored ? 4 : 3);
+        QCOMPARE(Global::bibleXMLVer, stored ? 14 : 13);
+        if (stored) {
+            // The new entry shows in this run, sorted after the Latin names.
+            QCOMPARE(Global::bibleListSorted.constLast(), u"עברית - Test Codex"_qs);
+            QCOMPARE(Global::bibleIndexSorted.constLast(), 3);
+            QVERIFY(Global::bibleIsRTL[3] && !Global::bibleHasNT[3] && !Global::bibleExists[3]);
+            QCOMPARE(Global::bookNames[0], u"WEB Book 1"_qs); // the choices keep their entries
+        }
+
+        // The next start reads what was stored and asks for the version after it.
+        server.requests.clear();
+        kindrel& again = f.start();
+        QSignalSpy checkedAgain(&again, &kindrel::catalogCheckFinished);
+        QVERIFY(checkedAgain.wait(10000));
+        QCOMPARE(server.requests.value(0), stored ? u"HEAD biblesFlex15.xml"_qs : u"HEAD biblesFlex14.xml"_qs);
+    }
+
+    // The address alone says which version is fetched; a catalog that names an older
+    // version inside is stored, and the next start asks for the same number again.
+    void versionInsideDiffers()
+    {
+        LibraryServer server;
+        AppFixture f;
+        f.options.libraryUrl = server.base();
+        f.writeShippedAssets(13, 3);
+        server.put(u"biblesFlex14.xml"_qs, nextCatalog(13));
+        kindrel& app = f.start();
+        QSignalSpy checked(&app, &kindrel::catalogCheckFinished);
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(files::readAll(f.data(u"bibles.xml"_qs), 1 << 20).value(), nextCatalog(13));
+        QCOMPARE(Global::numBibles, 4);
+        server.requests.clear();
+        kindrel& again = f.start();
+        QSignalSpy checkedAgain(&again, &kindrel::catalogCheckFinished);
+        QVERIFY(checkedAgain.wait(10000));
+        QCOMPARE(server.requests, (QStringList{u"HEAD biblesFlex14.xml"_qs, u"GET biblesFlex14.xml"_qs}));
+    }
+
+    // A catalog with fewer entries is kept for the next start, but this run keeps the
+    // entries its choices point at.
+    void shorterCatalogWaitsForTheNextStart()
+    {
+        LibraryServer server;
+        AppFixture f;
+        f.options.libraryUrl = server.base();
+        f.writeShippedAssets(13, 3);
+        server.put(u"biblesFlex14.xml"_qs, catalogXml(14, standardEntries(2)));
+        kindrel& app = f.start();
+        Global::bible2selected = 2;
+        QSignalSpy checked(&app, &kindrel::catalogCheckFinished);
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(Global::numBibles, 3);
+        QCOMPARE(Global::bibleXMLVer, 13);
+        QCOMPARE(files::readAll(f.data(u"bibles.xml"_qs), 1 << 20).value(), catalogXml(14, standardEntries(2)));
+    }
+};
+
+QTEST_MAIN(CatalogUpdateTest)
+#include "tst_catalogupdate.moc"

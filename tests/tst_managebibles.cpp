@@ -1,0 +1,494 @@
+#include "library/bibledownload.h"
+#include "library/bibletext.h"
+#include "library/catalog.h"
+#include "platform/http.h"
+#include "platform/timekeeper.h"
+#include "views/managebiblesview.h"
+#include "libraryserver.h"
+#include "platform/files.h"
+#include "testsupport.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+using namespace testsupport;
+using Fault = LibraryServer::Fault;
+
+Q_DECLARE_METATYPE(QList<LibraryServer::Fault>)
+
+namespace {
+
+const QStringList kFinalTexts = {u"Download complete"_qs, u"Downloaded file invalid"_qs,
+                                 u"Download failed: ioError"_qs, u"Download Failed"_qs};
+
+// Five translations: the two shipped ones, then downloads; the last one's file name
+// tries to leave the storage folder.
+struct LibraryFixture {
+    explicit LibraryFixture(const QString& lastFileName = u"XYZ.xml"_qs)
+    {
+        Timekeeper::install(&clock);
+        f.options.libraryUrl = server.base();
+        f.writeShippedAssets();
+        QList<FixtureEntry> entries = standardEntries(5);
+        entries[3].rtl = u"true"_qs;
+        entries[4].fileName = lastFileName;
+        writeFile(f.asset(u"assets/biblesFlex12.xml"_qs), catalogXml(13, entries));
+    }
+    ~LibraryFixture() { Timekeeper::install(nullptr); }
+
+    kindrel& start()
+    {
+        kindrel& app = f.start();
+        // Start-up looks for the next catalog; let that finish before counting requests.
+        QSignalSpy checked(&app, &kindrel::catalogCheckFinished);
+        checked.wait(5000);
+        server.requests.clear();
+        return app;
+    }
+
+    // A view on the row of a catalog index, recording every file status it shows.
+    std::unique_ptr<ManageBiblesView> viewOn(int index)
+    {
+        auto view = std::make_unique<ManageBiblesView>();
+        QObject::connect(view.get(), &ManageBiblesView::stateChanged, view.get(), [this, v = view.get()] {
+            if (shown.isEmpty() || shown.constLast() != v->fileStatusText())
+                shown << v->fileStatusText();
+        });
+        view->initBiblesList();
+        view->bibleSelected(int(Global::bibleIndexSorted.indexOf(index)));
+        return view;
+    }
+    QString lastShown() const { return shown.isEmpty() ? QString() : shown.constLast(); }
+
+    QStringList dataFiles() const
+    {
+        QStringList names = QDir(f.options.dataDir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        names.removeIf([](const QString& n) { return n.startsWith(u"kindrel.sqlite"_qs) || n == u"bibles.xml"; });
+        return names;
+    }
+
+    ManualTimekeeper clock;
+    LibraryServer server;
+    AppFixture f;
+    QStringList shown;
+};
+
+} // namespace
+
+class ManageBiblesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+
+    void kilobytes_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << qint64(0) << u"0"_qs;
+        QTest::newRow("half") << qint64(500) << u"0.5"_qs;
+        QTest::newRow("digits") << qint64(1234) << u"1.234"_qs;
+        QTest::newRow("whole") << qint64(2000) << u"2"_qs;
+        QTest::newRow("one byte") << qint64(1) << u"0.001"_qs;
+        QTest::newRow("large") << qint64(5188886) << u"5188.886"_qs;
+        QTest::newRow("past 2^31") << qint64(3000000010) << u"3000000.01"_qs;
+    }
+    void kilobytes()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(ManageBiblesView::kilobytes(bytes), text);
+    }
+
+    void textAddresses_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("plain") << u"WLC.xml"_qs << u"http://h/kindrel/WLC.xml"_qs;
+        QTest::newRow("space and query") << u"a b?c#d.xml"_qs << u"http://h/kindrel/a%20b%3Fc%23d.xml"_qs;
+        QTest::newRow("percent") << u"%2e%2e.xml"_qs << u"http://h/kindrel/%252e%252e.xml"_qs;
+        QTest::newRow("parent") << u"../evil.xml"_qs << QString();
+        QTest::newRow("absolute") << u"/etc/passwd"_qs << QString();
+        QTest::newRow("other host") << u"//evil.example/x.xml"_qs << QString();
+        QTest::newRow("scheme") << u"http:x.xml"_qs << QString();
+    }
+    void textAddresses()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, url);
+        QCOMPARE(BibleDownload::textUrl(QUrl(u"http://h/kindrel/"_qs), fileName).toString(QUrl::FullyEncoded), url);
+    }
+
+    // Which failures count as input/output errors.
+    void failureKinds_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ioError");
+        QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError) << 0 << true;
+        QTest::newRow("host not found") << int(QNetworkReply::HostNotFoundError) << 0 << true;
+        QTest::newRow("time-out") << int(QNetworkReply::TimeoutError) << 0 << true;
+        QTest::newRow("remote closed") << int(QNetworkReply::RemoteHostClosedError) << 0 << true;
+        QTest::newRow("404") << int(QNetworkReply::ContentNotFoundError) << 404 << true;
+        QTest::newRow("503") << int(QNetworkReply::ServiceUnavailableError) << 503 << true;
+        QTest::newRow("TLS") << int(QNetworkReply::SslHandshakeFailedError) << 0 << false;
+        QTest::newRow("protocol") << int(QNetworkReply::ProtocolFailure) << 0 << false;
+        QTest::newRow("redirects") << int(QNetworkReply::TooManyRedirectsError) << 0 << false;
+    }
+    void failureKinds()
+    {
+        QFETCH(int, error);
+        QFETCH(int, status);
+        QFETCH(bool, ioError);
+        QCOMPARE(http::classify(QNetworkReply::NetworkError(error), status) == http::Failure::IoError, ioError);
+    }
+
+    // Nobody listening at the library's address: tried twice, an input/output error.
+    void refusedConnection()
+    {
+        LibraryFixture x;
+        x.f.options.libraryUrl = QUrl(u"http://127.0.0.1:9/kindrel/"_qs);
+        x.start();
+        auto view = x.viewOn(3);
+        view->startDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(kFinalTexts.contains(x.lastShown()), 20000);
+        QCOMPARE(x.lastShown(), u"Download failed: ioError"_qs);
+        QVERIFY(x.shown.contains(u"Re-trying download..."_qs));
+    }
+
+    void openingShowsTheFirstRow()
+    {
+        LibraryFixture x;
+        x.start();
+        auto view = x.viewOn(1);
+        view->initBiblesList();
+        QCOMPARE(view->bibleNames(), Global::bibleListSorted);
+        QCOMPARE(view->selectedRow(), 0);
+        QCOMPARE(view->bibleIndex(), 1); // "Translation KJV" sorts first
+        QCOMPARE(view->statusText(),
+                 u"Primary bible set to: Translation WEB\nSecondary bible set to: Translation KJV\n"_qs);
+        // A shipped translation: ready, choosable, not deletable.
+        QCOMPARE(view->fileStatusText(), u"Bible ready to use"_qs);
+        QVERIFY(view->primaryEnabled() && view->secondaryEnabled());
+        QVERIFY(!view->downloadEnabled() && !view->delEnabled());
+        view->bibleSelected(int(Global::bibleIndexSorted.indexOf(3)));
+        QCOMPARE(view->fileStatusText(), u"Bible available for download"_qs);
+        QVERIFY(!view->primaryEnabled() && !view->secondaryEnabled() && !view->delEnabled());
+        QVERIFY(view->downloadEnabled());
+    }
+
+    void downloads_data()
+    {
+        QTest::addColumn<QList<Fault>>("faults");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("gets");
+        QTest::addColumn<bool>("retried");
+        const QByteArray text = textXml("WLC", true);
+        const QByteArray unchecked = "<bible><b><c><v>x</v></c></b></bible>";
+        QTest::newRow("success") << QList{Fault::Serve} << text << "Download complete" << 1 << false;
+        QTest::newRow("404 twice") << QList{Fault::NotFound} << text << "Download failed: ioError" << 2 << true;
+        QTest::newRow("reset, then success") << QList{Fault::ResetMidBody, Fault::Serve} << text << "Download complete" << 2 << true;
+        QTest::newRow("reset twice") << QList{Fault::ResetMidBody} << text << "Download failed: ioError" << 2 << true;
+        QTest::newRow("not XML") << QList{Fault::Serve} << QByteArray("Service unavailable <b>") << "Downloaded file invalid" << 1 << false;
+        QTest::newRow("no validcheck") << QList{Fault::Serve} << unchecked << "Downloaded file invalid" << 1 << false;
+        QTest::newRow("checked, but no readable text") << QList{Fault::Serve}
+            << "<bible><check>validcheck</check><b><c><v>" + QByteArray(65 * 1024, 'x') + "</v></c></b></bible>"
+            << "Downloaded file invalid" << 1 << false;
+        QTest::newRow("endless body") << QList{Fault::Endless} << QByteArray() << "Downloaded file invalid" << 1 << false;
+        QTest::newRow("announced too large") << QList{Fault::AnnounceHuge} << QByteArray() << "Downloaded file invalid" << 1 << false;
+    }
+    void downloads()
+    {
+        QFETCH(QList<Fault>, faults);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, outcome);
+        QFETCH(int, gets);
+        QFETCH(bool, retried);
+        LibraryFixture x;
+        x.server.put(u"WLC.xml"_qs, body, faults);
+        x.start();
+        auto view = x.viewOn(3);
+        const qsizetype before = x.shown.size();
+        view->startDownload();
+        QVERIFY(!view->downloadEnabled());
+        QCOMPARE(x.shown.value(before), u"Download starting..."_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(kFinalTexts.contains(x.lastShown()), 20000);
+        QCOMPARE(x.lastShown(), outcome);
+        QCOMPARE(x.server.requests.size(), gets);
+        QCOMPARE(x.shown.contains(u"Re-trying download..."_qs), retried);
+        QVERIFY(!view->downloadInProgress());
+
+        const bool stored = outcome == u"Download complete";
+        QCOMPARE(Global::bibleExists[3], stored);
+        QCOMPARE(x.dataFiles(), stored ? QStringList{u"WLC.xml"_qs} : QStringList{});
+        if (stored) {
+            // Byte for byte, and every report of progress counted what had arrived.
+            QCOMPARE(files::readAll(x.f.data(u"WLC.xml"_qs), 1 << 30).value_or(QByteArray()), body);
+            QCOMPARE(x.shown.at(x.shown.size() - 3), u"Downloading... "_qs + ManageBiblesView::kilobytes(body.size()) + u" kB"_qs);
+            QVERIFY(view->primaryEnabled() && view->delEnabled() && !view->downloadEnabled());
+        } else {
+            QVERIFY(view->downloadEnabled()); // absent, and no download runs: it can be tried again
+        }
+        if (QTest::currentDataTag() == QByteArrayLiteral("endless body"))
+            QVERIFY2(x.server.endlessBytesSent < 96 * 1024 * 1024, "refused only after the whole body");
+    }
+
+    // A translation whose file name is not a plain name is never requested nor written.
+    void maliciousFileName()
+    {
+        LibraryFixture x(u"../evil.xml"_qs);
+        x.server.put(u"../evil.xml"_qs, textXml("EVIL", true));
+        x.start();
+        auto view = x.viewOn(4);
+        view->startDownload();
+        QCOMPARE(x.lastShown(), u"Download Failed"_qs);
+        QTest::qWait(50);
+        QCOMPARE(x.server.requests, QStringList{});
+        QVERIFY(!QFileInfo::exists(x.f.root.filePath(u"evil.xml"_qs)));
+        QVERIFY(!Global::bibleExists[4]);
+    }
+
+    // A silent server is cut off by the idle time-out, which the fake clock advances; the
+    // retry then times out too. Another absent row keeps its button disabled meanwhile.
+    void silenceTimesOut()
+    {
+        LibraryFixture x;
+        x.server.put(u"WLC.xml"_qs, textXml("WLC", true), {Fault::Stall});
+        x.start();
+        auto view = x.viewOn(3);
+        view->startDownload();
+        QTRY_VERIFY(x.lastShown().startsWith(u"Downloading... "_qs));
+        QVERIFY(view->progressFraction() > 0.4 && view->progressFraction() < 0.6);
+        view->bibleSelected(int(Global::bibleIndexSorted.indexOf(4)));
+        QVERIFY(!view->downloadEnabled());
+        x.clock.advance(http::kIdleTimeoutMs - 1);
+        QCOMPARE(x.server.requests.size(), 1);
+        x.clock.advance(1);
+        QTRY_COMPARE(x.server.requests.size(), 2);
+        QVERIFY(x.shown.contains(u"Re-trying download..."_qs));
+        QTRY_VERIFY(x.lastShown().startsWith(u"Downloading... "_qs));
+        x.clock.advance(http::kIdleTimeoutMs);
+        QCOMPARE(x.lastShown(), u"Download failed: ioError"_qs);
+        QVERIFY(view->downloadEnabled()); // the selected row is absent, and so is the failed one
+        QCOMPARE(x.dataFiles(), QStringList{});
+    }
+
+    // A text that cannot be written says so, and leaves nothing half-written.
+    void writeFailure()
+    {
+        LibraryFixture x;
+        x.server.put(u"WLC.xml"_qs, textXml("WLC", true));
+        x.start();
+        QVERIFY(QDir().mkpath(x.f.data(u"WLC.xml/inside"_qs))); // a folder where the file would go
+        auto view = x.viewOn(3);
+        view->startDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(kFinalTexts.contains(x.lastShown()), 20000);
+        QCOMPARE(x.lastShown(), u"Download Failed"_qs);
+        QVERIFY(!Global::bibleExists[3]);
+        QCOMPARE(x.dataFiles(), QStringList{u"WLC.xml"_qs});
+        QVERIFY(QFileInfo(x.f.data(u"WLC.xml"_qs)).isDir());
+    }
+
+    // Leaving the screen does not lose a download the user started.
+    void downloadOutlivesTheScreen()
+    {
+        LibraryFixture x;
+        x.start();
+        x.server.put(u"WLC.xml"_qs, textXml("WLC", true), {Fault::Stall, Fault::Serve});
+        auto view = x.viewOn(3);
+        view->startDownload();
+        QTRY_VERIFY(x.lastShown().startsWith(u"Downloading... "_qs));
+        view.reset();
+        // Back on the screen while it runs: the same text is not fetched twice at once.
+        auto again = x.viewOn(3);
+        QCOMPARE(again->fileStatusText(), u"Bible available for download"_qs);
+        QVERIFY(!again->downloadEnabled());
+        again->startDownload();
+        x.server.dropStalled();
+        QTRY_VERIFY_WITH_TIMEOUT(Global::bibleExists[3], 20000);
+        // The screen shown now follows the end of the download it did not start.
+        QCOMPARE(again->fileStatusText(), u"Bible ready to use"_qs);
+        QVERIFY(again->primaryEnabled() && again->delEnabled());
+        QCOMPARE(x.server.requests, (QStringList{u"GET WLC.xml"_qs, u"GET WLC.xml"_qs})); // the first and its retry
+        QVERIFY(QFileInfo(x.f.data(u"WLC.xml"_qs)).isFile());
+    }
+
+    // A catalog update landing while the screen is open: each row still opens the
+    // translation it names, and the selection stays where it was.
+    void catalogUpdateWhileOpen()
+    {
+        LibraryFixture x;
+        kindrel& app = x.start();
+        auto view = x.viewOn(3);
+        QCOMPARE(view->bibleNames().value(view->selectedRow()), u"Translation WLC"_qs);
+        QList<FixtureEntry> entries = standardEntries(5);
+        entries << FixtureEntry{u"Afrikaans Test"_qs, u"AFR"_qs, u"AFR.xml"_qs};
+        app.adoptCatalog(std::make_shared<const CatalogDocument>(*CatalogDocument::parse(catalogXml(14, entries))));
+        QCOMPARE(view->bibleNames(), Global::bibleListSorted);
+        QCOMPARE(view->bibleNames().constFirst(), u"Afrikaans Test"_qs);
+        QCOMPARE(view->bibleIndex(), 3);
+        QCOMPARE(view->bibleNames().value(view->selectedRow()), u"Translation WLC"_qs);
+        view->bibleSelected(0);
+        QCOMPARE(view->bibleIndex(), 5);
+    }
+
+    void primaryAndSecondary()
+    {
+        LibraryFixture x;
+        writeFile(x.f.data(u"WLC.xml"_qs), textXml("WLC", true));
+        kindrel& app = x.start();
+        auto view = x.viewOn(3);
+        QVERIFY(view->primaryEnabled() && view->delEnabled());
+        view->setBible1();
+        QCOMPARE(Global::bible1selected, 3);
+        QCOMPARE(app.storedRecord().value(u"bible1selected"_qs).toInteger(), 3);
+        QCOMPARE(Global::bible1->verse(0, 0, 0), u"WLC 1:1:1"_qs);
+        QCOMPARE(Global::bookNames[0], u"WLC Book 1"_qs);
+        QCOMPARE(Global::bookNames2[0], u"KJV Book 1"_qs);
+        view->setBible2();
+        QCOMPARE(Global::bible2selected, 3);
+        QCOMPARE(Global::bible2->verse(0, 0, 0), u"WLC 1:1:1"_qs);
+        QCOMPARE(view->statusText(),
+                 u"Primary bible set to: Translation WLC\nSecondary bible set to: Translation WLC\n"_qs);
+    }
+
+    void deletion_data()
+    {
+        QTest::addColumn<int>("primary");
+        QTest::addColumn<int>("secondary");
+        QTest::addColumn<int>("primaryAfter");
+        QTest::addColumn<int>("secondaryAfter");
+        QTest::newRow("primary") << 3 << 1 << 0 << 1;
+        QTest::newRow("secondary") << 0 << 3 << 0 << 0;
+        QTest::newRow("both") << 3 << 3 << 0 << 0;
+        QTest::newRow("neither") << 2 << 1 << 2 << 1;
+    }
+    void deletion()
+    {
+        QFETCH(int, primary);
+        QFETCH(int, secondary);
+        QFETCH(int, primaryAfter);
+        QFETCH(int, secondaryAfter);
+        LibraryFixture x;
+        writeFile(x.f.data(u"WLC.xml"_qs), textXml("WLC", true));
+        writeFile(x.f.data(u"RV1909.xml"_qs), textXml("RV", true));
+        kindrel& app = x.start();
+        Global::bible1selected = primary;
+        Global::bible2selected = secondary;
+        app.loadBible1();
+        app.loadBible2();
+        app.saveSharedObjectData();
+        const auto before1 = Global::bible1, before2 = Global::bible2;
+        auto view = x.viewOn(3);
+        view->delBible();
+        QCOMPARE(view->fileStatusText(), u"Bible deleted"_qs);
+        QVERIFY(!QFileInfo::exists(x.f.data(u"WLC.xml"_qs)));
+        QVERIFY(!Global::bibleExists[3]);
+        QVERIFY(view->downloadEnabled() && !view->delEnabled() && !view->primaryEnabled());
+        QCOMPARE(Global::bible1selected, primaryAfter);
+        QCOMPARE(Global::bible2selected, secondaryAfter);
+        QCOMPARE(app.storedRecord().value(u"bible1selected"_qs).toInteger(), primaryAfter);
+        QCOMPARE(app.storedRecord().value(u"bible2selected"_qs).toInteger(), secondaryAfter);
+        // Only a changed choice is loaded again.
+        QCOMPARE(Global::bible1 == before1, primary == primaryAfter);
+        QCOMPARE(Global::bible2 == before2, secondary == secondaryAfter);
+        QCOMPARE(Global::bible1->verse(0, 0, 0).section(u' ', 0, 0), primaryAfter == 0 ? u"WEB"_qs : u"RV"_qs);
+        QCOMPARE(view->statusText(), u"Primary bible set to: %1\nSecondary bible set to: %2\n"_qs.arg(
+                                         Global::bibleNames[primaryAfter], Global::bibleNames[secondaryAfter]));
+        // The shipped ones cannot be deleted.
+        view->bibleSelected(int(Global::bibleIndexSorted.indexOf(0)));
+        QVERIFY(!view->delEnabled());
+        view->delBible();
+        QVERIFY(Global::bibleExists[0]);
+    }
+
+    // The screen as a user meets it: from Settings, a download, then a deletion asked twice.
+    void screenDownloadsAndDeletesAfterConfirmation()
+    {
+        LibraryFixture x;
+        x.server.put(u"WLC.xml"_qs, textXml("WLC", true));
+        Global::reset();
+        x.f.app = std::make_unique<kindrel>(x.f.options, ScreenInfo{});
+        kindrel& app = *x.f.app;
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        window->resize(360, 640);
+        QTRY_VERIFY(findItem(window->contentItem(), u"kindrelHomeView"_qs));
+        app.pushScreen(u"SettingsView"_qs);
+        QTRY_VERIFY(topIs(window, u"SettingsView"_qs));
+        tapItem(window, item(window, u"manageBiblesButton"_qs));
+        QTRY_VERIFY(topIs(window, u"ManageBiblesView"_qs));
+        QQuickItem* list = item(window, u"biblesList"_qs);
+        QTRY_VERIFY(rowNamed(list, u"Translation WLC"_qs));
+        tapItem(window, rowNamed(list, u"Translation WLC"_qs));
+        QTRY_COMPARE(text(window, u"fileStatusText"_qs), u"Bible available for download"_qs);
+        tapItem(window, item(window, u"downloadButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(text(window, u"fileStatusText"_qs), u"Download complete"_qs, 20000);
+        QVERIFY(item(window, u"delButton"_qs)->isEnabled());
+
+        // The dialog and its controls live in the window's overlay.
+        QObject* dialog = window->findChild<QObject*>(u"confirmDialog"_qs);
+        auto inDialog = [&](const QString& name) { return window->findChild<QQuickItem*>(name); };
+        QVERIFY(dialog);
+        tapItem(window, item(window, u"delButton"_qs));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        waitForFrame(window); // a user sees the dialog laid out before tapping it
+        QCOMPARE(inDialog(u"confirmMessage"_qs)->property("text").toString(), u"Confirm delete?"_qs);
+        // Modal: the list beneath takes no taps while it is open.
+        tapItem(window, rowNamed(list, u"Translation KJV"_qs));
+        QCOMPARE(text(window, u"fileStatusText"_qs), u"Download complete"_qs);
+        tapItem(window, inDialog(u"noButton"_qs));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(QFileInfo::exists(x.f.data(u"WLC.xml"_qs)));
+        QCOMPARE(text(window, u"fileStatusText"_qs), u"Download complete"_qs);
+
+        tapItem(window, item(window, u"delButton"_qs));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        waitForFrame(window); // a user sees the dialog laid out before tapping it
+        tapItem(window, inDialog(u"yesButton"_qs));
+
+        QTRY_COMPARE(text(window, u"fileStatusText"_qs), u"Bible deleted"_qs);
+        QVERIFY(!QFileInfo::exists(x.f.data(u"WLC.xml"_qs)));
+    }
+
+private:
+    static QQuickItem* item(QQuickWindow* window, const QString& name)
+    {
+        QQuickItem* stack = findItem(window->contentItem(), u"viewStack"_qs);
+        QQuickItem* top = stack->property("currentItem").value<QQuickItem*>();
+        return top ? findItem(top, name) : nullptr;
+    }
+    static bool topIs(QQuickWindow* window, const QString& name)
+    {
+        QQuickItem* stack = findItem(window->contentItem(), u"viewStack"_qs);
+        QQuickItem* top = stack->property("currentItem").value<QQuickItem*>();
+        return top && top->objectName() == name && !stack->property("busy").toBool();
+    }
+    static QString text(QQuickWindow* window, const QString& name)
+    {
+        QQuickItem* i = item(window, name);
+        return i ? i->property("text").toString() : QString();
+    }
+    static QQuickItem* rowNamed(QQuickItem* list, const QString& name)
+    {
+        for (QQuickItem* row : findItems(list, u"bibleRow"_qs))
+            if (row->property("text").toString() == name)
+                return row;
+        return nullptr;
+    }
+    static void waitForFrame(QQuickWindow* window)
+    {
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        window->update();
+        QVERIFY(frames.wait(2000));
+    }
+};
+
+QTEST_MAIN(ManageBiblesTest)
+#include "tst_managebibles.moc"
