@@ -10,6 +10,20 @@ ScreenPage {
     objectName: "ReadBibleView"
     readonly property ReadBibleView view: loadedContent ? loadedContent.view : null
 
+    // A button of the highlighter bar: the colour it paints, at full strength; clear is plain.
+    component HighlighterButton: CustomButton {
+        id: hb
+        property int code: 0
+        property color paint: "#fbfbfb"
+        text: code === 0 ? qsTr("Clear") : ""
+        Accessible.name: code === 0 ? qsTr("Clear highlight") : qsTr("Highlight colour %1").arg(code)
+        background: Rectangle {
+            color: hb.paint
+            border.color: hb.down ? "#ffffff" : "#45484a"
+            border.width: hb.down ? 3 : 1
+        }
+    }
+
     navigationItems: [
         ActionBarButton {
             objectName: "homeButton"
@@ -90,6 +104,27 @@ ScreenPage {
         onActivated: screen.view.goNext()
     }
     StackView.onDeactivating: if (view) view.deactivateView()
+
+    // A sideways drag anywhere on the screen, the action bar included, is a swipe.
+    Item {
+        parent: screen
+        anchors.fill: parent
+        z: 1000
+        DragHandler {
+            objectName: "swipeHandler"
+            target: null
+            yAxis.enabled: false
+            enabled: screen.view !== null && screen.StackView.status === StackView.Active
+            onActiveChanged: {
+                if (active)
+                    return
+                if (translation.x > Units.px(120))
+                    screen.view.handleSwipe(1)
+                else if (translation.x < -Units.px(120))
+                    screen.view.handleSwipe(-1)
+            }
+        }
+    }
 
     content: Component {
         Item {
@@ -186,6 +221,12 @@ ScreenPage {
                             }
                         }
 
+                        // One handler for every row: the row under the tap is found from the measured rows.
+                        TapHandler {
+                            objectName: "verseTapHandler"
+                            onTapped: function(point) { view.verseTapAt(point.position.y) }
+                        }
+
                         Repeater {
                             model: view.rows
                             delegate: CustomGroup {
@@ -203,6 +244,9 @@ ScreenPage {
                                 required property real x2
                                 required property real width2
                                 required property bool hasText2
+                                required property bool rtl1
+                                required property bool rtl2
+                                required property bool underline
                                 required property color highlight
                                 required property int textFontSize
                                 required property int numberFontSize
@@ -233,6 +277,8 @@ ScreenPage {
                                     color: view.fontColor
                                     font.family: row.family1
                                     font.pixelSize: row.textFontSize
+                                    font.underline: row.underline
+                                    rightToLeft: row.rtl1
                                     backgroundColor: Qt.rgba(row.highlight.r, row.highlight.g, row.highlight.b, 1)
                                     backgroundOpacity: row.highlight.a
                                 }
@@ -247,6 +293,8 @@ ScreenPage {
                                     color: view.fontColor
                                     font.family: row.family2
                                     font.pixelSize: row.textFontSize
+                                    font.underline: row.underline
+                                    rightToLeft: row.rtl2
                                     backgroundColor: Qt.rgba(row.highlight.r, row.highlight.g, row.highlight.b, 1)
                                     backgroundOpacity: row.highlight.a
                                 }
@@ -273,9 +321,16 @@ ScreenPage {
                         CustomLabel {
                             objectName: "noteLabel"
                             width: parent.width
+                            leftPadding: Units.px(12)
+                            rightPadding: Units.px(12)
+                            topPadding: Units.px(8)
+                            text: view.noteText
                             color: view.fontColor
-                            font.pixelSize: Math.round(Units.px(20))
+                            font.pixelSize: view.noteFontPixels
                         }
+                    }
+                    TapHandler {
+                        onTapped: view.noteClick()
                     }
                 }
             }
@@ -301,18 +356,156 @@ ScreenPage {
                 visible: scroller2.visible
             }
 
-            // A sideways drag anywhere on the reader is a swipe.
-            DragHandler {
-                target: null
-                yAxis.enabled: false
-                onActiveChanged: {
-                    if (active)
-                        return
-                    if (translation.x > Units.px(120))
-                        view.handleSwipe(1)
-                    else if (translation.x < -Units.px(120))
-                        view.handleSwipe(-1)
+            // The highlighter bar along the top of the text area while a verse is selected.
+            Row {
+                id: highlightersGroup
+                objectName: "highlightersGroup"
+                readonly property real buttonWidth: Math.min(Units.px(110), scroller1.width / Math.max(1, view.highlighterButtons.length))
+                x: 0
+                y: view.verseMenuShown ? scroller1.y : 6000
+                z: 10
+                height: Units.px(65)
+                Repeater {
+                    model: [
+                        { name: "redButton", code: 1 }, { name: "greenButton", code: 2 },
+                        { name: "blueButton", code: 3 }, { name: "yellowButton", code: 4 },
+                        { name: "orangeButton", code: 5 }, { name: "purpleButton", code: 6 },
+                        { name: "clearButton", code: 0 }
+                    ]
+                    HighlighterButton {
+                        required property var modelData
+                        objectName: modelData.name
+                        code: modelData.code
+                        paint: modelData.code === 0 ? "#fbfbfb" : view.solidHighlightColour(modelData.code)
+                        visible: view.highlighterButtons.indexOf(modelData.name) >= 0
+                        width: highlightersGroup.buttonWidth
+                        height: highlightersGroup.height
+                        onClicked: view.setHighlight(code)
+                    }
                 }
+            }
+
+            // The verse action bar along the bottom of the text area.
+            Row {
+                id: buttonsBarGroup
+                objectName: "buttonsBarGroup"
+                readonly property real buttonWidth: Math.min(Units.px(160), scroller1.width / 3)
+                x: scroller1.width - width
+                y: view.verseMenuShown ? scroller1.y + scroller1.height - height : 6000
+                z: 10
+                height: Units.px(65)
+                CustomButton {
+                    objectName: "bookmarkButton"
+                    iconName: "bookmark"
+                    Accessible.name: qsTr("Bookmark")
+                    width: buttonsBarGroup.buttonWidth
+                    height: buttonsBarGroup.height
+                    onClicked: view.addBookmark()
+                }
+                CustomButton {
+                    objectName: "addnoteButton"
+                    iconName: "note"
+                    Accessible.name: qsTr("Add note")
+                    width: buttonsBarGroup.buttonWidth
+                    height: buttonsBarGroup.height
+                    onClicked: view.addNote()
+                }
+                CustomButton {
+                    objectName: "copyButton"
+                    iconName: "copy"
+                    Accessible.name: qsTr("Copy")
+                    width: buttonsBarGroup.buttonWidth
+                    height: buttonsBarGroup.height
+                    onClicked: view.copyToClipboard()
+                }
+            }
+
+            // The note-button bar along the top of the notes panel after a tap on it.
+            Row {
+                id: noteButtonsGroup
+                objectName: "noteButtonsGroup"
+                readonly property real buttonHeight: Units.px(view.noteButtonHeight)
+                readonly property real buttonWidth: Units.px(90)
+                readonly property bool wide: view.noteButtons.indexOf("noteButtonsSpacer1") >= 0
+                readonly property real spacerWidth: wide ? Units.px(40) : 0
+                x: 0
+                y: view.noteButtonsShown ? scroller2.y : 6000
+                z: 10
+                width: scroller2.width
+                height: buttonHeight
+                CustomButton {
+                    objectName: "prevNoteButton"
+                    iconName: "previous"
+                    Accessible.name: qsTr("Previous note")
+                    width: noteButtonsGroup.buttonWidth
+                    height: noteButtonsGroup.buttonHeight
+                    enabled: view.stepButtonsEnabled
+                    onClicked: view.goPrevNote()
+                }
+                CustomButton {
+                    objectName: "nextNoteButton"
+                    iconName: "next"
+                    Accessible.name: qsTr("Next note")
+                    width: noteButtonsGroup.buttonWidth
+                    height: noteButtonsGroup.buttonHeight
+                    enabled: view.stepButtonsEnabled
+                    onClicked: view.goNextNote()
+                }
+                Item {
+                    objectName: "noteButtonsSpacer1"
+                    visible: noteButtonsGroup.wide
+                    width: noteButtonsGroup.spacerWidth
+                    height: 1
+                }
+                CustomButton {
+                    objectName: "editNoteButton"
+                    iconName: "edit"
+                    Accessible.name: qsTr("Edit note")
+                    width: noteButtonsGroup.buttonWidth
+                    height: noteButtonsGroup.buttonHeight
+                    // Hidden in commentary mode, yet keeps its place in the bar.
+                    opacity: view.editNoteShown ? (enabled ? 1 : 0.5) : 0
+                    enabled: view.editNoteShown && view.editNoteEnabled
+                    onClicked: view.editNote()
+                }
+                Item {
+                    objectName: "noteButtonsSpacer2"
+                    visible: noteButtonsGroup.wide
+                    width: noteButtonsGroup.spacerWidth
+                    height: 1
+                }
+                DropDownList {
+                    id: noteBoxDD
+                    objectName: "noteBoxDD"
+                    width: noteButtonsGroup.width - 3 * noteButtonsGroup.buttonWidth - 2 * noteButtonsGroup.spacerWidth
+                    height: noteButtonsGroup.buttonHeight
+                    rowHeight: noteButtonsGroup.buttonHeight
+                    items: view.noteBoxDP
+                    selectedIndex: view.noteBoxSelected
+                    onTap: view.noteBoxTypeClicked()
+                    onChange: function(i) { view.noteBoxTypeChange(i) }
+                }
+                Connections {
+                    target: view
+                    function onNoteBoxListCloseRequested() { noteBoxDD.close() }
+                }
+            }
+
+            // The status line.
+            CustomLabel {
+                id: statusLabel
+                objectName: "statusLabel"
+                x: view.statusShown ? 0.1 * viewVGroup.width : 6000
+                y: scroller1.y + scroller1.height / 2 - height / 2
+                z: 11
+                maxWidth: 0.8 * viewVGroup.width
+                padding: Units.px(10)
+                text: view.statusText
+                color: "#ffffff"
+                font.pixelSize: Math.round(Units.px(26))
+                horizontalAlignment: Text.AlignHCenter
+                backgroundColor: "#2b2d2f"
+                backgroundOpacity: 0.9
             }
 
             Component.onCompleted: {
