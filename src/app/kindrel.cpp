@@ -37,6 +37,10 @@ const ScreenEntry kScreens[] = {
     {"ReadBibleView", "views/ReadBibleScreen.qml"},
     {"BooksView", "views/BooksScreen.qml"},
     {"ChaptersView", "views/ChaptersScreen.qml"},
+    {"HistoryView", "views/HistoryScreen.qml"},
+    {"BookmarksView", "views/BookmarksScreen.qml"},
+    {"NotesListView", "views/NotesListScreen.qml"},
+    {"EditNoteView", "views/EditNoteScreen.qml"},
 };
 } // namespace
 
