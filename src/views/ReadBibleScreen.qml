@@ -10,6 +10,21 @@ ScreenPage {
     objectName: "ReadBibleView"
     readonly property ReadBibleView view: loadedContent ? loadedContent.view : null
 
+    // A sideways drag: 1 when the finger moved right, -1 when it moved left.
+    component SwipeHandler: DragHandler {
+        signal swiped(int direction)
+        target: null
+        yAxis.enabled: false
+        onActiveChanged: {
+            if (active)
+                return
+            if (translation.x > Units.px(120))
+                swiped(1)
+            else if (translation.x < -Units.px(120))
+                swiped(-1)
+        }
+    }
+
     // A button of the highlighter bar: the colour it paints, at full strength; clear is plain.
     component HighlighterButton: CustomButton {
         id: hb
@@ -105,24 +120,15 @@ ScreenPage {
     }
     StackView.onDeactivating: if (view) view.deactivateView()
 
-    // A sideways drag anywhere on the screen, the action bar included, is a swipe.
+    // A sideways drag on the action bar is a swipe too, as one on the text is (below). It
+    // lies under the bar's buttons, so a tap on them stays theirs.
     Item {
-        parent: screen
+        parent: screen.header
         anchors.fill: parent
-        z: 1000
-        DragHandler {
-            objectName: "swipeHandler"
-            target: null
-            yAxis.enabled: false
+        z: -1
+        SwipeHandler {
             enabled: screen.view !== null && screen.StackView.status === StackView.Active
-            onActiveChanged: {
-                if (active)
-                    return
-                if (translation.x > Units.px(120))
-                    screen.view.handleSwipe(1)
-                else if (translation.x < -Units.px(120))
-                    screen.view.handleSwipe(-1)
-            }
+            onSwiped: function(direction) { screen.view.handleSwipe(direction) }
         }
     }
 
@@ -457,16 +463,19 @@ ScreenPage {
                     width: noteButtonsGroup.spacerWidth
                     height: 1
                 }
-                CustomButton {
-                    objectName: "editNoteButton"
-                    iconName: "edit"
-                    Accessible.name: qsTr("Edit note")
+                // Hidden in commentary mode, yet its place in the bar is kept.
+                Item {
                     width: noteButtonsGroup.buttonWidth
                     height: noteButtonsGroup.buttonHeight
-                    // Hidden in commentary mode, yet keeps its place in the bar.
-                    opacity: view.editNoteShown ? (enabled ? 1 : 0.5) : 0
-                    enabled: view.editNoteShown && view.editNoteEnabled
-                    onClicked: view.editNote()
+                    CustomButton {
+                        objectName: "editNoteButton"
+                        iconName: "edit"
+                        Accessible.name: qsTr("Edit note")
+                        anchors.fill: parent
+                        visible: view.editNoteShown
+                        enabled: view.editNoteEnabled
+                        onClicked: view.editNote()
+                    }
                 }
                 Item {
                     objectName: "noteButtonsSpacer2"
@@ -506,6 +515,11 @@ ScreenPage {
                 horizontalAlignment: Text.AlignHCenter
                 backgroundColor: "#2b2d2f"
                 backgroundOpacity: 0.9
+            }
+
+            // A sideways drag anywhere on the reader's body is a swipe.
+            SwipeHandler {
+                onSwiped: function(direction) { view.handleSwipe(direction) }
             }
 
             Component.onCompleted: {
