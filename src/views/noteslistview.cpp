@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -15,6 +16,23 @@ void save()
 {
     if (kindrel* app = kindrel::instance())
         app->saveSharedObjectData();
+}
+
+// Writes the decimal digits of v and returns the end.
+char16_t* putNumber(char16_t* out, qint64 v)
+{
+    if (v < 0)
+        *out++ = u'-';
+    quint64 u = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
 }
 
 // Sorts positions by a key taken once per note, so the comparisons touch one small array.
@@ -46,22 +64,32 @@ int NotesListView::sortType() const
 
 QString NotesListView::itemText(const NoteDataObject& n)
 {
-    const QString book = Global::bookNames.value(n.book);
-    QString text;
-    text.reserve(book.size() + n.title.size() + 32);
-    text += book;
-    text += u' ';
-    text += QString::number(n.chapter + 1);
-    text += u':';
-    text += QString::number(n.verse + 1);
-    text += u" ("_qs;
-    text += QString::number(n.year);
-    text += u'-';
-    text += QString::number(n.month + 1);
-    text += u'-';
-    text += QString::number(n.day);
-    text += u") - "_qs;
-    text += n.title;
+    // One allocation per row: a long list builds thousands of these at once.
+    static const QString noBook;
+    const QString& book = n.book >= 0 && n.book < Global::bookNames.size() ? Global::bookNames.at(n.book) : noBook;
+    char16_t middle[96];
+    char16_t* p = middle;
+    auto put = [&p](std::u16string_view text) {
+        for (char16_t c : text)
+            *p++ = c;
+    };
+    put(u" ");
+    p = putNumber(p, qint64(n.chapter) + 1);
+    put(u":");
+    p = putNumber(p, qint64(n.verse) + 1);
+    put(u" (");
+    p = putNumber(p, n.year);
+    put(u"-");
+    p = putNumber(p, qint64(n.month) + 1);
+    put(u"-");
+    p = putNumber(p, n.day);
+    put(u") - ");
+    const qsizetype middleSize = p - middle;
+    QString text(book.size() + middleSize + n.title.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    std::copy_n(book.constData(), book.size(), out);
+    std::copy_n(reinterpret_cast<const QChar*>(middle), middleSize, out + book.size());
+    std::copy_n(n.title.constData(), n.title.size(), out + book.size() + middleSize);
     return text;
 }
 
@@ -75,22 +103,23 @@ NotesListView::Rows NotesListView::buildRows(const QList<NoteDataObject>& notes,
     case ByVerse:
         order = stableOrder(notes, [](const NoteDataObject& n) { return std::tuple(n.book, n.chapter, n.verse); });
         break;
-    case ByTitle: {
-        // QString orders by UTF-16 code units, case-sensitive: the order the list promises.
-        order.resize(size_t(notes.size()));
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&notes](int a, int b) { return notes.at(a).title < notes.at(b).title; });
+    case ByTitle:
+        // Strings compare by UTF-16 code units, case-sensitive: the order the list promises.
+        order = stableOrder(notes, [](const NoteDataObject& n) { return QStringView(n.title); });
         break;
-    }
     default:
         order = stableOrder(notes, [](const NoteDataObject& n) { return std::tuple(n.year, n.month, n.day); });
         break;
     }
+    // Texts are made in stored order, where the notes lie in memory, then moved into place.
+    QStringList inStoredOrder;
+    inStoredOrder.reserve(notes.size());
+    for (const NoteDataObject& n : notes)
+        inStoredOrder << itemText(n);
     rows.texts.reserve(notes.size());
     rows.sortIndex.reserve(notes.size());
     for (int i : order) {
-        rows.texts << itemText(notes.at(i));
+        rows.texts << std::move(inStoredOrder[i]);
         rows.sortIndex << i;
     }
     return rows;
