@@ -227,10 +227,12 @@ ScreenPage {
                             }
                         }
 
-                        // One handler for every row: the row under the tap is found from the measured rows.
-                        TapHandler {
-                            objectName: "verseTapHandler"
-                            onTapped: function(point) { view.verseTapAt(point.position.y) }
+                        // One handler for every row: the row under the tap is found from the measured
+                        // rows. An item, not a tap handler, so a tap on a bar over the text stays the bar's.
+                        MouseArea {
+                            objectName: "verseTapArea"
+                            anchors.fill: parent
+                            onClicked: function(mouse) { view.verseTapAt(mouse.y) }
                         }
 
                         Repeater {
@@ -335,8 +337,11 @@ ScreenPage {
                             font.pixelSize: view.noteFontPixels
                         }
                     }
-                    TapHandler {
-                        onTapped: view.noteClick()
+                    MouseArea {
+                        objectName: "noteTapArea"
+                        width: scroller2.contentWidth
+                        height: Math.max(noteGroup.height, scroller2.height)
+                        onClicked: view.noteClick()
                     }
                 }
             }
