@@ -368,8 +368,8 @@ private slots:
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         auto* item = qobject_cast<QQuickItem*>(root.get());
-        QVERIFY(findItem(findItem(item, u"bare"_qs), u"homeButton"_qs)->isVisible());
-        QVERIFY(!findItem(findItem(item, u"own"_qs), u"homeButton"_qs)->isVisible());
+        QVERIFY(findItem(findItem(item, u"bare"_qs), u"defaultHomeButton"_qs)->isVisible());
+        QVERIFY(!findItem(findItem(item, u"own"_qs), u"defaultHomeButton"_qs)->isVisible());
     }
 };
 

@@ -36,7 +36,7 @@ Rectangle {
     // A screen that brings no navigation of its own still has the way home.
     ActionBarButton {
         id: defaultHomeButton
-        objectName: "homeButton"
+        objectName: "defaultHomeButton"
         iconName: "home"
         visible: navigationArea.children.length === 0
         anchors { left: parent.left; leftMargin: bar.gap; verticalCenter: parent.verticalCenter }
