@@ -457,10 +457,12 @@ private slots:
         f.writeShippedAssets();
         f.start();
         Global::noteBoxSize = noteBoxSize;
+        Global::noteFontSize = 30;
         f.app->saveSharedObjectData();
         ReaderWindow w(f, QSize(360, 640));
         QVERIFY(w.ready());
         QCOMPARE(units::fromPixels(w.item(u"scroller2"_qs)->height()) < 150, buttonUnits == 50);
+        QCOMPARE(w.item(u"noteLabel"_qs)->property("font").value<QFont>().pixelSize(), units::fontPixels(30));
         QQuickItem* bar = w.item(u"noteButtonsGroup"_qs);
         QCOMPARE(bar->y(), 6000.0);
         w.tap(w.item(u"noteLabel"_qs));
