@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testsupport.h"
+#include "platform/units.h"
 #include "views/readbibleview.h"
 
 #include <QQmlApplicationEngine>
@@ -27,6 +28,17 @@ inline void writeReaderAssets(AppFixture& f)
     writeFile(f.asset(QStringLiteral("assets/biblesFlex12.xml")), catalogXml(13, readerEntries()));
     writeFile(f.data(QStringLiteral("RV1909.xml")), textXml("RV", true));
     writeFile(f.data(QStringLiteral("WLC.xml")), textXml("WLC", true));
+}
+
+// A view object alone, without a window: the reader's behaviour is in it.
+inline std::unique_ptr<ReadBibleView> openView(double widthUnits = 540, const QVariant& navigation = {})
+{
+    auto view = std::make_unique<ReadBibleView>();
+    view->initView(navigation);
+    view->setViewport(0, units::toPixels(700));
+    view->resizeHandler(units::toPixels(widthUnits));
+    QCoreApplication::processEvents();
+    return view;
 }
 
 // The real main window with the reader pushed, offscreen, at a given size in logical pixels.

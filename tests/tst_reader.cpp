@@ -13,21 +13,6 @@ Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
 using namespace testsupport;
 
-namespace {
-
-// A view object alone, without a window: the reader's behaviour is in it.
-std::unique_ptr<ReadBibleView> openView(double widthUnits = 540, const QVariant& navigation = {})
-{
-    auto view = std::make_unique<ReadBibleView>();
-    view->initView(navigation);
-    view->setViewport(0, units::toPixels(700));
-    view->resizeHandler(units::toPixels(widthUnits));
-    QCoreApplication::processEvents();
-    return view;
-}
-
-} // namespace
-
 class ReaderTest : public QObject {
     Q_OBJECT
 private slots:

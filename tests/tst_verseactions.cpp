@@ -17,16 +17,6 @@ using namespace testsupport;
 
 namespace {
 
-std::unique_ptr<ReadBibleView> openView(double widthUnits = 540)
-{
-    auto view = std::make_unique<ReadBibleView>();
-    view->initView({});
-    view->setViewport(0, units::toPixels(700));
-    view->resizeHandler(units::toPixels(widthUnits));
-    QCoreApplication::processEvents();
-    return view;
-}
-
 NoteDataObject noteAt(int book, int chapter, int verse, const QString& title, const QString& body = {})
 {
     NoteDataObject n;
