@@ -19,11 +19,15 @@ ScreenPage {
     ]
 
     content: Component {
-        Column {
+        Item {
             id: body
             property alias view: view
             property alias confirm: confirm
             readonly property real gap: Units.px(8)
+            // On a wide screen the list and the note stand side by side.
+            readonly property bool wide: width > height
+            readonly property real paneTop: sortGroup.height
+            readonly property real paneHeight: height - sortGroup.height - buttons.height
             NotesListView {
                 id: view
                 onNoteScrollResetRequested: noteScroller.contentY = 0
@@ -46,25 +50,31 @@ ScreenPage {
                 }
             }
             SelectionList {
+                id: notesList
                 objectName: "notesList"
-                width: body.width
-                height: (body.height - sortGroup.height - buttons.height) * 0.55
+                y: body.paneTop
+                width: body.wide ? body.width / 2 : body.width
+                height: body.wide ? body.paneHeight : body.paneHeight * 0.55
                 items: view.notesDP
                 selectedIndex: view.selectedRow
                 fontPixelSize: Units.px(24)
                 onRowTapped: function(index) { view.noteSelected(index) }
             }
             Rectangle {
-                width: body.width
-                height: 1
+                x: body.wide ? notesList.width : 0
+                y: body.wide ? body.paneTop : notesList.y + notesList.height
+                width: body.wide ? 1 : body.width
+                height: body.wide ? body.paneHeight : 1
                 color: view.fontColor
                 opacity: 0.4
             }
             Flickable {
                 id: noteScroller
                 objectName: "noteScroller"
-                width: body.width
-                height: (body.height - sortGroup.height - buttons.height) * 0.45 - 1
+                x: body.wide ? notesList.width + 1 : 0
+                y: body.wide ? body.paneTop : notesList.y + notesList.height + 1
+                width: body.wide ? body.width - notesList.width - 1 : body.width
+                height: body.wide ? body.paneHeight : body.paneHeight - notesList.height - 1
                 clip: true
                 contentWidth: width
                 contentHeight: noteText.height
@@ -81,6 +91,7 @@ ScreenPage {
             }
             Row {
                 id: buttons
+                y: body.height - height
                 width: body.width
                 height: Units.px(Theme.buttonHeight) + 2 * body.gap
                 padding: body.gap
