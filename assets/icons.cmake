@@ -19,6 +19,7 @@ set(KINDREL_ICON_MAP
   import              breeze:actions/22/document-import.svg
   export              breeze:actions/22/document-export.svg
   restore             breeze:actions/22/edit-reset.svg
+  search              breeze:actions/22/edit-find.svg
   checkbox-checked    own:checkbox-checked.svg
   checkbox-unchecked  own:checkbox-unchecked.svg
   bible               own:bible.svg

@@ -5,8 +5,12 @@
 #include "library/catalog.h"
 #include "library/commentary.h"
 #include "model/global.h"
+#include "model/cborwriter.h"
+#include "model/staterecord.h"
 #include "platform/files.h"
+#include "platform/recordstore.h"
 
+#include <QCborValue>
 #include <QDir>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -110,6 +114,93 @@ void BM_Part_Commentary(benchmark::State& state)
         benchmark::DoNotOptimize(Commentary::load(shippedAsset("CMTY_osis.xml")).get());
 }
 
+// A record carrying 100,000 keys this build does not know (a later version's, or crafted):
+// restoring it is measured beside decoding the same bytes.
+QByteArray recordWithUnknownKeys(int count)
+{
+    Global::reset();
+    staterecord::seedGlobal();
+    // Built as bytes: inserting the keys one by one into a map would itself be quadratic.
+    QByteArray keys;
+    CborWriter w(keys);
+    w.startMap(std::uint64_t(count) + 1);
+    w.key("firstLoadComplete");
+    w.integer(1);
+    for (int i = 0; i < count; ++i) {
+        w.text(QStringLiteral("later%1").arg(i, 6, 10, QLatin1Char('0')));
+        w.integer(i);
+    }
+    return staterecord::encodeRecord(QCborValue::fromCbor(keys).toMap());
+}
+
+constexpr int kUnknownKeys = 100000;
+
+void BM_Start_UnknownKeys(benchmark::State& state)
+{
+    if (!haveAssets(state))
+        return;
+    QTemporaryDir dir;
+    const QByteArray bytes = recordWithUnknownKeys(kUnknownKeys);
+    {
+        RecordStore store(optionsIn(dir).dataDir + QStringLiteral("/kindrel.sqlite"));
+        store.open();
+        store.write(QStringLiteral("kindreldata"), bytes);
+    }
+    for (auto _ : state) {
+        Global::reset();
+        kindrel app(optionsIn(dir), ScreenInfo{});
+        app.getSharedObjectData();
+    }
+    state.counters["record_KB"] = double(bytes.size()) / 1024;
+}
+
+void BM_Floor_DecodeUnknownKeys(benchmark::State& state)
+{
+    const QByteArray bytes = recordWithUnknownKeys(kUnknownKeys);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCborValue::fromCbor(bytes).toMap().size());
+}
+
+// The largest working catalog start-up accepts, entries without book titles as a probe
+// would send; the whole start-up, beside parsing the same file.
+QByteArray largeCatalog(int entries)
+{
+    QByteArray x = "<biblesList><check>validcheck</check><info><version>13</version><numBibles>"
+        + QByteArray::number(entries) + "</numBibles></info>";
+    for (int i = 0; i < entries; ++i) {
+        // Names in a scattered order, with some repeated, so the sort has work to do.
+        const QByteArray name = "Language " + QByteArray::number((i * 7919) % 5003);
+        x += "<bible><name>" + name + "</name><shortName>S" + QByteArray::number(i) + "</shortName><fileName>F"
+            + QByteArray::number(i) + ".xml</fileName><OT>true</OT><NT>true</NT><RTL>false</RTL></bible>";
+    }
+    return x + "</biblesList>";
+}
+
+constexpr int kLargeCatalog = 10000;
+
+void BM_Start_LargeCatalog(benchmark::State& state)
+{
+    if (!haveAssets(state))
+        return;
+    QTemporaryDir dir;
+    startOnce(dir);
+    files::writeAtomically(optionsIn(dir).dataDir + QStringLiteral("/bibles.xml"), largeCatalog(kLargeCatalog));
+    for (auto _ : state) {
+        Global::reset();
+        kindrel app(optionsIn(dir), ScreenInfo{});
+        app.init();
+        if (Global::numBibles != kLargeCatalog)
+            state.SkipWithError("the large catalog was not used");
+    }
+}
+
+void BM_Floor_ParseLargeCatalog(benchmark::State& state)
+{
+    const QByteArray bytes = largeCatalog(kLargeCatalog);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CatalogDocument::parse(bytes)->entries.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_Init_FirstStart)->Unit(benchmark::kMillisecond);
@@ -119,6 +210,10 @@ BENCHMARK(BM_Part_Catalog)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Part_Text, WEB, "WEB.xml")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Part_Text, KJV, "KJV.xml")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Part_Commentary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Start_UnknownKeys)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Floor_DecodeUnknownKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Start_LargeCatalog)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Floor_ParseLargeCatalog)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -5,6 +5,11 @@
 #include "model/canon.h"
 #include "model/global.h"
 #include "model/staterecord.h"
+#include "model/userdatafile.h"
+
+#if defined(FUZZ_source)
+#include "source.h"
+#endif
 
 #include <QCborMap>
 #include <QCborValue>
@@ -42,6 +47,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     if (auto catalog = CatalogDocument::parse(QByteArray(bytes.data(), qsizetype(size))))
         for (const CatalogEntry& e : catalog->entries)
             e.bookTitle(65).size();
+#elif defined(FUZZ_import)
+    // A failed import changes nothing; a good one leaves every note inside the canon.
+    Global::notes = {NoteDataObject{0, 0, 0, 2026, 0, 1, QStringLiteral("kept"), QStringLiteral("kept")}};
+    Global::bookmarks = {{1, 2, 3}};
+    Global::highlights.clear();
+    Global::highlights.set(0, 0, 0, 2);
+    const auto counts = userdatafile::importBytes(QByteArray(bytes.data(), qsizetype(size)));
+    if (!counts) {
+        if (Global::notes.size() != 1 || Global::bookmarks.size() != 1 || Global::highlights.highlightedCount() != 1)
+            fail();
+        return 0;
+    }
+    if (Global::notes.size() != 1 + counts->notes || Global::bookmarks.size() != 1 + counts->bookmarks)
+        fail();
+    for (const NoteDataObject& n : std::as_const(Global::notes))
+        if (!canon::isValidVerse(n.book, n.chapter, n.verse) || n.month < 0 || n.month > 11 || n.day < 1 || n.day > 31)
+            fail();
+    // What was imported exports to a file that imports again as duplicates only.
+    const auto again = userdatafile::importBytes(userdatafile::exportBytes());
+    if (!again || again->bookmarks != 0)
+        fail();
+#elif defined(FUZZ_source)
+    // Whatever a publisher's file holds, the reader returns books of chapters of verses in
+    // reading order.
+    QString error;
+    if (auto source = libraryimport::parseSource(std::string(bytes), &error)) {
+        int order = -1;
+        for (const auto& book : source->books)
+            for (const auto& chapter : book.chapters)
+                for (const auto& verse : chapter.verses) {
+                    if (verse.order < order)
+                        fail();
+                    order = verse.order;
+                }
+    }
 #endif
     return 0;
 }

@@ -140,6 +140,37 @@ int main(int argc, char** argv)
             }
         }
     }
+    // The search screen with results in each script.
+    struct Query {
+        const char* name;
+        int bible;
+        const char* text;
+    };
+    QList<Query> queries{{"web", 0, "\"let there be light\""}};
+    if (haveHebrew)
+        queries << Query{"wlc", 3, "\u05D0\u05D5\u05E8"}; // light, unpointed
+    if (haveChinese)
+        queries << Query{"cuv", 4, "\u5149"}; // light
+    for (const Query& q : queries) {
+        app.popToFirst();
+        Global::bible1selected = q.bible;
+        Global::currentBook = 0;
+        app.loadBible1();
+        app.setupBibleBooknames();
+        window->resize(sizes[0].dp);
+        app.pushScreen(QStringLiteral("SearchView"));
+        if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2 && !stack->property("busy").toBool(); }, 5000))
+            continue;
+        auto* top = stack->property("currentItem").value<QQuickItem*>();
+        QObject* view = top->property("view").value<QObject*>();
+        const QString query = QString::fromUtf8(q.text);
+        if (QQuickItem* field = itemlookup::first(top, QStringLiteral("queryField")))
+            field->setProperty("text", query);
+        QMetaObject::invokeMethod(view, "search", Q_ARG(QString, query));
+        settle(window, stack);
+        window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("search-%1.png").arg(QLatin1StringView(q.name))));
+        ++written;
+    }
     std::printf("readershots: %d pictures in %s\n", written, qPrintable(QDir(outDir).absolutePath()));
     return 0;
 }

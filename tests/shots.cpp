@@ -12,6 +12,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -40,9 +42,32 @@ const char* kThemeFiles[] = {"white", "black", "lightwood", "darkwood"};
 const char* kScreenNames[] = {
     "kindrelHomeView", "ReadBibleView", "BooksView", "ChaptersView", "HistoryView", "BookmarksView",
     "NotesListView", "EditNoteView", "ExportFileView", "ImportFileView", "ReadingPlans", "RPDetailsView",
-    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView",
+    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView", "SearchView",
 };
 
+// The two file screens with their message shown, after an export and an import.
+int fileScreenShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QString& outDir)
+{
+    int written = 0;
+    for (const char* screen : {"ExportFileView", "ImportFileView"}) {
+        const QString name = QLatin1StringView(screen);
+        if (app.screenUrl(name).isEmpty())
+            continue;
+        app.popToFirst();
+        app.pushScreen(name);
+        window->resize(kSizes[0].dp);
+        settle(window, stack);
+        auto* top = stack->property("currentItem").value<QQuickItem*>();
+        QObject* view = top ? top->property("view").value<QObject*>() : nullptr;
+        if (!view)
+            continue;
+        QMetaObject::invokeMethod(view, name == u"ExportFileView" ? "exportDataFile" : "importFile");
+        settle(window, stack);
+        window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("%1-message.png").arg(name)));
+        ++written;
+    }
+    return written;
+}
 
 } // namespace
 
@@ -66,6 +91,9 @@ int main(int argc, char** argv)
     options.homeDir = scratch.filePath(QStringLiteral("home"));
     options.assetsDir = QDir(appDir).absolutePath();
     QDir().mkpath(options.homeDir);
+    // A home folder with something in it, for the file screens.
+    for (const char* folder : {"Documents", "Music", "Pictures", "Kindrel Backups"})
+        QDir().mkpath(QDir(options.homeDir).filePath(QLatin1StringView(folder)));
 
     kindrel app(options, ScreenInfo{QSize(540, 960), 240});
     QQmlApplicationEngine engine;
@@ -140,6 +168,30 @@ int main(int argc, char** argv)
         ++written;
     }
     Global::setButtonSize(81, 65);
+    written += fileScreenShots(app, window, stack, outDir);
+
+    // Saving refused (the table swapped for one of another shape): the notice every screen
+    // shows, on the home screen and in the reader.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shots"));
+        db.setDatabaseName(QDir(options.dataDir).filePath(QStringLiteral("kindrel.sqlite")));
+        if (db.open()) {
+            QSqlQuery(db).exec(QStringLiteral("ALTER TABLE records RENAME TO kept"));
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE records (name TEXT, value BLOB)"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("shots"));
+    app.saveSharedObjectData();
+    for (const char* screen : {"kindrelHomeView", "ReadBibleView"}) {
+        app.popToFirst();
+        if (QLatin1StringView(screen) != u"kindrelHomeView")
+            app.pushScreen(QLatin1StringView(screen));
+        window->resize(kSizes[0].dp);
+        settle(window, stack);
+        window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("%1-not-saved.png").arg(QLatin1StringView(screen))));
+        ++written;
+    }
 
     std::printf("shots: %d pictures in %s\n", written, qPrintable(QDir(outDir).absolutePath()));
     return 0;

@@ -23,8 +23,8 @@ int main(int argc, char** argv)
     const QCborMap extras{{QStringLiteral("firstLoadComplete"), 1}};
     // Carry on from the record a killed writer left, so the counter only ever grows.
     int start = 1;
-    if (const auto bytes = store.read(QStringLiteral("kindreldata")))
-        start = int(QCborValue::fromCbor(*bytes).toMap().value(QStringLiteral("scroller1pos")).toDouble()) + 1;
+    if (const auto read = store.read(QStringLiteral("kindreldata")); read.status == RecordStore::ReadStatus::Found)
+        start = int(QCborValue::fromCbor(read.value).toMap().value(QStringLiteral("scroller1pos")).toDouble()) + 1;
     for (int n = start;; ++n) {
         // The counter sits in three places so a record mixed from two saves would show.
         Global::currentCh = n % 50;

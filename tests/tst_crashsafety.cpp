@@ -48,11 +48,12 @@ private slots:
             RecordStore store(path);
             const auto opened = store.open();
             QVERIFY2(opened.ok && opened.setAsidePath.isEmpty(), qPrintable(opened.reason));
-            const auto bytes = store.read(QStringLiteral("kindreldata"));
-            QVERIFY(bytes);
-            QCborParserError error;
-            const QCborMap record = QCborValue::fromCbor(*bytes, &error).toMap();
-            QCOMPARE(error.error, QCborError::NoError);
+            const auto read = store.read(QStringLiteral("kindreldata"));
+            QVERIFY2(read.status == RecordStore::ReadStatus::Found, qPrintable(read.error));
+            // Whole means strictly one item whose checksum matches: nothing cut, nothing mixed.
+            const std::optional<QCborMap> decoded = staterecord::decodeRecord(read.value);
+            QVERIFY(decoded);
+            const QCborMap record = *decoded;
             for (const QString& key : staterecord::persistedKeys())
                 QVERIFY2(record.contains(key), qPrintable(key));
             const int n = int(record.value(QStringLiteral("scroller1pos")).toDouble());

@@ -1,9 +1,11 @@
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "library/commentary.h"
+#include "platform/recordstore.h"
 #include "testsupport.h"
 
 #include <QRandomGenerator>
+#include <numeric>
 
 using namespace testsupport;
 
@@ -87,6 +89,130 @@ private slots:
         QCOMPARE(indexes, expectedIndexes);
         for (int i = 0; i < indexes.size(); ++i)
             QCOMPARE(sorted[i], names[indexes[i]]);
+    }
+
+    // The sort gives what exchanging neighbours pass after pass gives, on names with repeats.
+    void sortingMatchesExchangeOfNeighbours()
+    {
+        QRandomGenerator random(5);
+        const QStringList pool{u"English - KJV"_qs, u"English"_qs, u"english"_qs, u"中文"_qs, u"Éire"_qs, u"Zulu"_qs, u"A"_qs};
+        QStringList names;
+        for (int i = 0; i < 300; ++i)
+            names << pool.at(int(random.bounded(pool.size()))) + QString::number(random.bounded(3));
+        QStringList expectedNames = names;
+        QList<int> expected(names.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        for (int pass = 0; pass < names.size(); ++pass)
+            for (int j = 0; j + 1 < names.size(); ++j)
+                if (QString::compare(expectedNames[j], expectedNames[j + 1]) > 0) {
+                    expectedNames.swapItemsAt(j, j + 1);
+                    expected.swapItemsAt(j, j + 1);
+                }
+        QList<int> indexes(names.size());
+        std::iota(indexes.begin(), indexes.end(), 0);
+        sortCatalogNames(names, indexes);
+        QCOMPARE(indexes, expected);
+        QCOMPARE(names, expectedNames);
+    }
+
+    // A header count that is no plain number stands for the entries present, so the
+    // stored translation choices stay.
+    void catalogHeaderCount_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<int>("numBibles");
+        QTest::newRow("plain") << QByteArray("3") << 3;
+        QTest::newRow("fewer than present") << QByteArray("2") << 2;
+        QTest::newRow("more than present") << QByteArray("40") << 3;
+        QTest::newRow("twenty digits") << QByteArray("99999999999999999999") << 3;
+        QTest::newRow("hexadecimal") << QByteArray("0x10") << 3;
+        QTest::newRow("exponent") << QByteArray("1e3") << 3;
+        QTest::newRow("trailing letters") << QByteArray("12abc") << 3;
+        QTest::newRow("negative") << QByteArray("-2") << 3;
+        QTest::newRow("empty") << QByteArray("") << 3;
+    }
+    void catalogHeaderCount()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(int, numBibles);
+        AppFixture f;
+        f.writeShippedAssets();
+        QByteArray catalog = catalogXml(13, standardEntries(3));
+        catalog.replace("<numBibles>3</numBibles>", "<numBibles> " + header + " </numBibles>");
+        writeFile(f.asset(u"assets/biblesFlex12.xml"_qs), catalog);
+        f.start();
+        Global::bible2selected = 1;
+        f.app->saveSharedObjectData();
+        f.start();
+        QCOMPARE(Global::numBibles, numBibles);
+        QCOMPARE(Global::bible2selected, 1);
+        QCOMPARE(f.app->store()->writeCount(), 0);
+    }
+
+    void catalogEntryLimit()
+    {
+        QList<FixtureEntry> entries;
+        for (int i = 0; i < kMaxCatalogEntries; ++i)
+            entries << FixtureEntry{u"Name"_qs, u"N"_qs, u"N.xml"_qs, u"true"_qs, u"true"_qs, u"false"_qs, 0};
+        QByteArray xml = catalogXml(13, entries);
+        QCOMPARE(CatalogDocument::parse(xml)->entries.size(), kMaxCatalogEntries);
+        xml.replace("</biblesList>", "<bible><name>one too many</name></bible></biblesList>");
+        QString error;
+        QVERIFY(!CatalogDocument::parse(xml, &error));
+        QVERIFY(error.contains(u"10000"));
+    }
+
+    // One verse or entry of megabytes would freeze the reader that lays it out.
+    void overlongTextsAreUnreadable_data()
+    {
+        QTest::addColumn<bool>("commentary");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("verse at the limit") << false << 64 * 1024 << false << true;
+        QTest::newRow("verse over the limit") << false << 64 * 1024 + 1 << false << false;
+        QTest::newRow("verse over the limit in markup") << false << 64 * 1024 + 1 << true << false;
+        QTest::newRow("entry at the limit") << true << 256 * 1024 << false << true;
+        QTest::newRow("entry over the limit") << true << 256 * 1024 + 1 << false << false;
+        QTest::newRow("entry over the limit in markup") << true << 256 * 1024 + 1 << true << false;
+    }
+    void overlongTextsAreUnreadable()
+    {
+        QFETCH(bool, commentary);
+        QFETCH(int, length);
+        QFETCH(bool, markup);
+        QFETCH(bool, readable);
+        // In markup the pieces are joined with a space: two halves and one space make `length`.
+        const QByteArray body = markup ? "<i>" + QByteArray(length / 2, 'a') + "</i><i>" + QByteArray(length - length / 2 - 1, 'b') + "</i>"
+                                       : QByteArray(length, 'a');
+        QString error;
+        if (commentary) {
+            const QByteArray xml = "<c><div><chapter><verse>" + body + "</verse></chapter></div></c>";
+            auto cmty = Commentary::parse(DocumentBuffer::fromBytes({xml.constData(), size_t(xml.size())}), &error);
+            QCOMPARE(bool(cmty), readable);
+            if (cmty)
+                QCOMPARE(cmty->entry(0, 0, 0).size(), length);
+        } else {
+            auto text = textFrom("<bible><b><c><v>" + body + "</v></c></b></bible>", &error);
+            QCOMPARE(bool(text), readable);
+            if (text)
+                QCOMPARE(text->verse(0, 0, 0).size(), length);
+        }
+        QCOMPARE(error.isEmpty(), readable);
+    }
+
+    // Markup nested far deeper than any text needs costs time, never the call stack.
+    void deepMarkupIsCollected()
+    {
+        const int depth = 100000;
+        const QByteArray nested = QByteArray("<i>").repeated(depth) + "deep" + QByteArray("</i>").repeated(depth);
+        auto text = textFrom("<bible><b><c><v>in " + nested + " text</v></c></b></bible>");
+        QVERIFY(text);
+        QCOMPARE(text->verse(0, 0, 0), u"in deep text"_qs);
+        const QByteArray xml = "<c><div><chapter><verse>" + nested + "</verse></chapter></div></c>";
+        auto cmty = Commentary::parse(DocumentBuffer::fromBytes({xml.constData(), size_t(xml.size())}));
+        QVERIFY(cmty);
+        QCOMPARE(cmty->entry(0, 0, 0), u"deep"_qs);
     }
 
     void derivedListsAndBookNames()

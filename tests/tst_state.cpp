@@ -156,6 +156,11 @@ private slots:
         QTest::newRow("no audioFilesPath")
             << QStringList{QStringLiteral("audioFilesPath")} << planned << 1 << false << true;
         QTest::newRow("no superSized") << QStringList{QStringLiteral("superSized")} << planned << 1 << false << false;
+        // A damaged plan list is mended alone; the imported plans beside it stay.
+        QCborMap brokenPlans = planned;
+        brokenPlans.insert(QStringLiteral("myPlans"), QStringLiteral("not a list"));
+        brokenPlans.insert(QStringLiteral("userPlans"), QCborArray{QCborArray{QStringLiteral("My plan"), 30}});
+        QTest::newRow("myPlans of the wrong type") << QStringList{} << brokenPlans << 0 << false << false;
         QTest::newRow("oldest layout: all three")
             << QStringList{QStringLiteral("myPlans"), QStringLiteral("plansDay"), QStringLiteral("plansStatus"),
                            QStringLiteral("userPlans"), QStringLiteral("audioFilesPath"), QStringLiteral("keepAwake"),
@@ -186,6 +191,7 @@ private slots:
         QCOMPARE(Global::keepAwake, !audioReset && !removed.contains(QStringLiteral("keepAwake")));
         QCOMPARE(Global::audioAutoScroll, !audioReset);
         QCOMPARE(Global::superSized, !removed.contains(QStringLiteral("superSized")));
+        QCOMPARE(Global::userPlans, plansReset ? QCborArray{} : changed.value(QStringLiteral("userPlans")).toArray());
         // What was migrated is on disk: the next start finds a complete record.
         const QCborMap stored = app.storedRecord();
         for (const QString& key : staterecord::persistedKeys())
@@ -403,7 +409,7 @@ private slots:
         const QByteArray bytes = QCborValue(base).toCbor();
         QRandomGenerator random(7);
         int decoded = 0;
-        for (int round = 0; round < 400; ++round) {
+        for (int round = 0; round < 800; ++round) {
             QByteArray damaged = bytes;
             const int flips = 1 + int(random.bounded(3));
             for (int i = 0; i < flips; ++i)
@@ -428,7 +434,39 @@ private slots:
             QVERIFY(Global::bible1selected >= 0 && Global::bible1selected < 3);
             QVERIFY(Global::theme >= 0 && Global::theme <= 3);
         }
-        QVERIFY(decoded > 50);
+        QVERIFY2(decoded > 50, qPrintable(QString::number(decoded)));
+    }
+
+    // A store a later version wrote is sound: it stays where it is, untouched, for when
+    // that version runs again; this run neither reads nor writes it.
+    void newerStoreIsLeftAlone()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        const QString path = f.data(QStringLiteral("kindrel.sqlite"));
+        writeRecord(path, seededRecord());
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version=7"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        kindrel& app = f.start();
+        QCOMPARE(app.notices().size(), 1);
+        QVERIFY(app.notices().constFirst().startsWith(u"Your saved data was written by a newer version"));
+        QVERIFY(app.changesNotSaved());
+        app.saveSharedObjectData();
+        QCOMPARE(app.store()->writeCount(), 0);
+        QVERIFY(QDir(f.options.dataDir).entryList({QStringLiteral("kindrel.sqlite.unreadable-*")}).isEmpty());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void unreadableStoreIsKeptAside_data()
@@ -437,7 +475,7 @@ private slots:
         QTest::newRow("not a database") << "garbage file";
         QTest::newRow("record not decodable") << "garbage record";
         QTest::newRow("record not a map") << "list record";
-        QTest::newRow("newer layout") << "newer layout";
+        QTest::newRow("bytes after the record") << "trailing bytes";
     }
     void unreadableStoreIsKeptAside()
     {
@@ -450,19 +488,12 @@ private slots:
         } else {
             RecordStore store(path);
             QVERIFY(store.open().ok);
-            store.write(QStringLiteral("kindreldata"),
-                        damage == u"list record" ? QCborValue(QCborArray{1, 2}).toCbor() : QByteArray("\xff\x00\x13", 3));
-            if (damage == u"newer layout") {
-                store.write(QStringLiteral("kindreldata"), QCborValue(seededRecord()).toCbor());
-                store.close();
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
-                db.setDatabaseName(path);
-                QVERIFY(db.open());
-                QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version=7"));
-                db.close();
-            }
+            QByteArray value = damage == u"list record" ? QCborValue(QCborArray{1, 2}).toCbor() : QByteArray("\xff\x00\x13", 3);
+            // A whole record followed by more bytes: the map alone would decode.
+            if (damage == u"trailing bytes")
+                value = QCborValue(seededRecord()).toCbor() + QByteArray(16, '\0');
+            store.write(QStringLiteral("kindreldata"), value);
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
         QFile original(path);
         QVERIFY(original.open(QIODevice::ReadOnly));
         const QByteArray before = original.readAll();

@@ -20,6 +20,7 @@ ScreenPage {
             objectName: "homeButton"
             icon.source: App.assetUrl("assets/images/kindrel-64.png")
             icon.color: "transparent"
+            Accessible.name: qsTr("About")
             onClicked: view.homeButton_click()
         }
     ]
@@ -31,6 +32,13 @@ ScreenPage {
         }
     ]
     menuItems: [
+        CustomButton {
+            objectName: "searchButton"
+            iconName: "search"
+            text: qsTr("Search")
+            height: Units.px(Theme.buttonHeight)
+            onClicked: App.pushScreen("SearchView")
+        },
         CustomButton {
             objectName: "exportButton"
             iconName: "export"

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
@@ -12,7 +13,11 @@ AppOptions AppOptions::defaults()
 {
     AppOptions o;
     o.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Beside the binary in a build tree; in an installed tree at ../share/kindrel.
     o.assetsDir = QCoreApplication::applicationDirPath();
+    const QString installed = QDir(o.assetsDir).filePath(QStringLiteral("../share/kindrel"));
+    if (!QFileInfo::exists(QDir(o.assetsDir).filePath(QStringLiteral("assets"))) && QFileInfo::exists(installed))
+        o.assetsDir = QDir(installed).absolutePath();
     o.homeDir = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     o.libraryUrl = QUrl(QStringLiteral(KINDREL_LIBRARY_URL));
     return o;
@@ -31,11 +36,17 @@ std::optional<AppOptions> AppOptions::fromArguments(const QStringList& arguments
                                         QStringLiteral("Base address of the catalog and download servers."),
                                         QStringLiteral("url"));
     const QCommandLineOption dumpState(QStringLiteral("dump-state"), QStringLiteral("Print the stored record as JSON and exit."));
+    const QCommandLineOption exportTo(QStringLiteral("export"),
+                                      QStringLiteral("Write the notes, highlights and bookmarks to a user data file in a folder, and exit."),
+                                      QStringLiteral("folder"));
+    const QCommandLineOption importFrom(QStringLiteral("import"),
+                                        QStringLiteral("Merge a user data file into the saved state, and exit."),
+                                        QStringLiteral("file"));
     QCommandLineOption probe(QStringLiteral("startup-probe"),
                              QStringLiteral("Measure the time to the first frame of a screen, then quit."),
                              QStringLiteral("screen"));
     probe.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, dataDir, assetsDir, homeDir, libraryUrl, dumpState, probe});
+    parser.addOptions({help, dataDir, assetsDir, homeDir, libraryUrl, dumpState, exportTo, importFrom, probe});
 
     if (!parser.parse(arguments)) {
         *message = parser.errorText() + u'\n' + parser.helpText();
@@ -66,6 +77,10 @@ std::optional<AppOptions> AppOptions::fromArguments(const QStringList& arguments
         }
     }
     o.dumpState = parser.isSet(dumpState);
+    if (parser.isSet(exportTo))
+        o.exportFolder = QDir(parser.value(exportTo)).absolutePath();
+    if (parser.isSet(importFrom))
+        o.importFile = QDir(parser.value(importFrom)).absolutePath();
     o.startupProbe = parser.value(probe);
     return o;
 }

@@ -13,6 +13,8 @@ struct AppOptions {
     QString homeDir;   // the user's home folder
     QUrl libraryUrl;   // base of the catalog and Bible download servers
     bool dumpState = false;
+    QString exportFolder; // --export: write the user data file there and exit
+    QString importFile;   // --import: merge this user data file and exit
     QString startupProbe; // a screen name: report the time to its first frame, then quit
 
     // Parses the arguments; on --help or an error returns nothing and fills `message` and `exitCode`.

@@ -1,5 +1,6 @@
 #include "app/kindrel.h"
 
+#include "app/dailybackup.h"
 #include "app/multidpisplashscreen.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
@@ -10,6 +11,8 @@
 #include "platform/embeddedfonts.h"
 #include "platform/files.h"
 #include "platform/recordstore.h"
+#include "platform/timekeeper.h"
+#include "skins/skinpictures.h"
 #include "skins/theme.h"
 
 #include <QCborValue>
@@ -20,6 +23,7 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
+#include <future>
 
 Q_LOGGING_CATEGORY(lcApp, "kindrel.app")
 
@@ -41,6 +45,9 @@ const ScreenEntry kScreens[] = {
     {"BookmarksView", "views/BookmarksScreen.qml"},
     {"NotesListView", "views/NotesListScreen.qml"},
     {"EditNoteView", "views/EditNoteScreen.qml"},
+    {"ExportFileView", "views/ExportFileScreen.qml"},
+    {"ImportFileView", "views/ImportFileScreen.qml"},
+    {"SearchView", "views/SearchScreen.qml"},
 };
 } // namespace
 
@@ -104,11 +111,12 @@ void kindrel::init()
     Global::numVerses = canon::buildVerseCountTable();
     readWorkingCatalog();
     getSharedObjectData();
+    // The theme is known now; its picture decodes while the rest of start-up runs.
+    if (skinPicturesProvided_ && Theme::isValid(Global::theme))
+        SkinPictures::preload(options_.assetsDir, QLatin1StringView(Theme::entry(Global::theme).picture));
     loadBibleData();
     checkNewBiblesXML();
-    loadCommentary();
-    loadBible1();
-    loadBible2();
+    loadDocumentsTogether();
     setCustomSkin();
     started_ = true;
     emit startedChanged();
@@ -122,20 +130,25 @@ void kindrel::readWorkingCatalog()
     if (!QFileInfo::exists(working))
         files::copyReplacing(shipped, working, kMaxCatalogBytes);
 
-    auto readCatalog = [&]() -> std::optional<CatalogDocument> {
+    auto readCatalog = [&](const QString& path) -> std::optional<CatalogDocument> {
         QString error;
-        const auto bytes = files::readAll(working, kMaxCatalogBytes, &error);
+        const auto bytes = files::readAll(path, kMaxCatalogBytes, &error);
         std::optional<CatalogDocument> doc = bytes ? CatalogDocument::parse(*bytes, &error) : std::nullopt;
         if (!doc)
-            qCWarning(lcApp) << "working catalog unreadable:" << error;
+            qCWarning(lcApp) << "catalog unreadable:" << path << error;
         return doc;
     };
-    std::optional<CatalogDocument> catalog = readCatalog();
+    std::optional<CatalogDocument> catalog = readCatalog(working);
     // A working catalog older than 12 predates the current layout; one that cannot be read
     // at all is only a copy of ours or of a download, so the shipped one takes its place.
     if (!catalog || catalog->version < 12) {
         files::copyReplacing(shipped, working, kMaxCatalogBytes);
-        catalog = readCatalog();
+        catalog = readCatalog(working);
+    }
+    // A folder that cannot be written keeps no copy: the shipped catalog serves from memory.
+    if (!catalog || catalog->version < 12) {
+        if (std::optional<CatalogDocument> fromAssets = readCatalog(shipped))
+            catalog = std::move(fromAssets);
     }
     if (!catalog) {
         addNotice(tr("The list of translations could not be read."));
@@ -151,10 +164,19 @@ void kindrel::openStore()
 {
     store_ = std::make_unique<RecordStore>(dataPath(QLatin1StringView(kStoreFile)));
     const RecordStore::OpenResult result = store_->open();
+    startedOver_ = !result.setAsidePath.isEmpty();
     if (!result.setAsidePath.isEmpty())
         noticeKeptAside(result.setAsidePath);
+    else if (result.problem == RecordStore::Problem::Damaged)
+        stopSavingForThisRun(tr("Your saved data could not be read and could not be kept aside; changes will not be kept."));
+    else if (result.problem == RecordStore::Problem::Newer)
+        stopSavingForThisRun(tr("Your saved data was written by a newer version of Kindrel; it is left as it is "
+                                "and changes will not be kept."));
     else if (!result.ok)
-        addNotice(tr("Your saved data cannot be opened; changes will not be kept."));
+        stopSavingForThisRun(tr("Your saved data cannot be read right now, so changes will not be kept. "
+                                "It will be tried again at the next start."));
+    else if (result.problem == RecordStore::Problem::Unavailable)
+        setChangesNotSaved(true); // readable, but the disk refuses writes: said before the first change
 }
 
 void kindrel::noticeKeptAside(const QString& path)
@@ -162,25 +184,76 @@ void kindrel::noticeKeptAside(const QString& path)
     addNotice(tr("Your saved data could not be read; it was kept in %1.").arg(QDir::toNativeSeparators(path)));
 }
 
+void kindrel::keepStoreAside(const QString& reason)
+{
+    startedOver_ = true;
+    const RecordStore::OpenResult aside = store_->setAside(reason);
+    if (!aside.setAsidePath.isEmpty())
+        noticeKeptAside(aside.setAsidePath);
+    else
+        stopSavingForThisRun(tr("Your saved data could not be read and could not be kept aside; changes will not be kept."));
+}
+
+void kindrel::stopSavingForThisRun(const QString& notice)
+{
+    savingOff_ = true;
+    startedOver_ = true;
+    addNotice(notice);
+    setChangesNotSaved(true);
+}
+
+void kindrel::setChangesNotSaved(bool notSaved)
+{
+    if (notSaved == changesNotSaved_)
+        return;
+    changesNotSaved_ = notSaved;
+    if (notSaved)
+        qCWarning(lcApp) << "changes are not being saved:" << (store_ ? store_->lastError() : QString());
+    else
+        qCInfo(lcApp) << "changes are being saved again";
+    emit changesNotSavedChanged();
+}
+
 void kindrel::getSharedObjectData()
 {
     openStore();
-    std::optional<QByteArray> bytes = store_->read(QLatin1StringView(staterecord::kRecordName));
     QCborMap record;
-    if (bytes) {
-        if (std::optional<QCborMap> decoded = staterecord::decodeRecord(*bytes)) {
-            record = std::move(*decoded);
-        } else {
-            const RecordStore::OpenResult aside = store_->setAside(QStringLiteral("record not decodable"));
-            if (!aside.setAsidePath.isEmpty())
-                noticeKeptAside(aside.setAsidePath);
+    if (!savingOff_) {
+        const RecordStore::ReadResult read = store_->read(QLatin1StringView(staterecord::kRecordName));
+        switch (read.status) {
+        case RecordStore::ReadStatus::Found:
+            if (std::optional<QCborMap> decoded = staterecord::decodeRecord(read.value)) {
+                // A record that was never seeded but holds data is kept before the seed replaces it.
+                if (!decoded->contains(QLatin1StringView(staterecord::kFirstLoadComplete)) && !decoded->isEmpty())
+                    keepStoreAside(QStringLiteral("record without firstLoadComplete"));
+                else
+                    record = std::move(*decoded);
+            } else {
+                keepStoreAside(QStringLiteral("record not decodable"));
+            }
+            break;
+        case RecordStore::ReadStatus::Missing:
+            // A store that holds records but not ours is not a first start.
+            if (!store_->holdsNoRecords())
+                keepStoreAside(QStringLiteral("no record in a store that holds others"));
+            break;
+        case RecordStore::ReadStatus::Damaged:
+            keepStoreAside(read.error);
+            break;
+        case RecordStore::ReadStatus::Unavailable:
+            qCWarning(lcApp) << "stored record cannot be read now:" << read.error;
+            store_->close();
+            stopSavingForThisRun(tr("Your saved data cannot be read right now, so changes will not be kept. "
+                                    "It will be tried again at the next start."));
+            break;
         }
     }
     if (!record.contains(QLatin1StringView(staterecord::kFirstLoadComplete))) {
         loadInitialData();
     } else {
-        recordExtras_ = staterecord::extraKeysOf(record);
-        const staterecord::RestoreOutcome outcome = staterecord::readGlobal(record, Global::numBibles);
+        staterecord::SplitRecord split = staterecord::splitRecord(record);
+        recordExtras_ = std::move(split.extras);
+        const staterecord::RestoreOutcome outcome = staterecord::readGlobal(split.known, Global::numBibles);
         // Each migration is written back at once, as its own save.
         if (outcome.planMigration)
             saveSharedObjectData();
@@ -204,8 +277,27 @@ void kindrel::loadInitialData()
 void kindrel::saveSharedObjectData()
 {
     staterecord::storeReadingPositionInTab();
-    if (store_)
-        store_->write(QLatin1StringView(staterecord::kRecordName), staterecord::encodeRecord(recordExtras_));
+    // The state stays in memory either way; a failed save is retried by the next one.
+    const bool saved = store_ && !savingOff_
+        && store_->write(QLatin1StringView(staterecord::kRecordName), staterecord::encodeRecord(recordExtras_));
+    setChangesNotSaved(!saved);
+    // A run that started over because the stored state could not be used holds a first-run
+    // state: written as today's copy it would replace the user's data there too.
+    if (!startedOver_)
+        writeDailyBackup();
+}
+
+void kindrel::writeDailyBackup()
+{
+    // A copy that cannot be written never holds up the save; the user hears of it once.
+    if (!backup_)
+        backup_ = std::make_unique<DailyBackup>(QDir(options_.homeDir).filePath(QLatin1StringView(DailyBackup::kFolderName)));
+    QString error;
+    if (backup_->afterSave(Timekeeper::current().now().date(), &error) || backupFailureTold_)
+        return;
+    backupFailureTold_ = true;
+    addNotice(tr("The daily backup of your notes could not be written to %1 (%2).")
+                  .arg(QDir::toNativeSeparators(backup_->folder()), error));
 }
 
 void kindrel::updateHistory()
@@ -218,8 +310,10 @@ QCborMap kindrel::storedRecord() const
 {
     if (!store_)
         return {};
-    const auto bytes = store_->read(QLatin1StringView(staterecord::kRecordName));
-    return bytes ? staterecord::decodeRecord(*bytes).value_or(QCborMap{}) : QCborMap{};
+    const RecordStore::ReadResult read = store_->read(QLatin1StringView(staterecord::kRecordName));
+    if (read.status != RecordStore::ReadStatus::Found)
+        return {};
+    return staterecord::decodeRecord(read.value).value_or(QCborMap{});
 }
 
 void kindrel::loadBibleData()
@@ -287,10 +381,29 @@ void kindrel::checkNewBiblesXML()
     // The background catalog update arrives with its own transfer; nothing to wait for here.
 }
 
+struct kindrel::TextLoad {
+    std::unique_ptr<BibleText> text;
+    QString error;
+};
+
+kindrel::TextLoad kindrel::readTranslation(const QString& path)
+{
+    TextLoad load;
+    load.error = QStringLiteral("no file for this translation");
+    if (!path.isEmpty())
+        load.text = BibleText::load(path, &load.error);
+    return load;
+}
+
 void kindrel::loadCommentary()
 {
     QString error;
     std::unique_ptr<Commentary> cmty = Commentary::load(assetPath(QLatin1StringView(kCommentary)), &error);
+    acceptCommentary(std::move(cmty), error);
+}
+
+void kindrel::acceptCommentary(std::unique_ptr<Commentary> cmty, const QString& error)
+{
     if (!cmty) {
         qCWarning(lcApp) << "commentary unreadable:" << error;
         addNotice(tr("The commentary could not be read; the notes panel shows your own notes only."));
@@ -298,22 +411,46 @@ void kindrel::loadCommentary()
     Global::cmty = std::move(cmty);
 }
 
+QString kindrel::translationPath(int index) const
+{
+    if (index == 0 || index == 1)
+        return assetPath(QLatin1StringView(kShippedTexts[index]));
+    if (index > 1 && index < Global::bibleFileNames.size() && isPlainFileName(Global::bibleFileNames.at(index)))
+        return dataPath(Global::bibleFileNames.at(index));
+    return {};
+}
+
 std::shared_ptr<const BibleText> kindrel::loadTranslation(int index)
 {
-    QString path;
-    if (index == 0 || index == 1) {
-        path = assetPath(QLatin1StringView(kShippedTexts[index]));
-    } else if (index > 1 && index < Global::bibleFileNames.size() && isPlainFileName(Global::bibleFileNames.at(index))) {
-        path = dataPath(Global::bibleFileNames.at(index));
-    }
-    QString error = QStringLiteral("no file for this translation");
-    std::unique_ptr<BibleText> text = path.isEmpty() ? nullptr : BibleText::load(path, &error);
-    if (!text) {
+    return acceptTranslation(index, readTranslation(translationPath(index)));
+}
+
+std::shared_ptr<const BibleText> kindrel::acceptTranslation(int index, TextLoad load)
+{
+    if (!load.text) {
         const QString name = Global::bibleShortNames.value(index, QString::number(index + 1));
-        qCWarning(lcApp) << "translation" << index << "unreadable:" << error;
+        qCWarning(lcApp) << "translation" << index << "unreadable:" << load.error;
         addNotice(tr("The text of %1 could not be read.").arg(name));
     }
-    return text;
+    return std::shared_ptr<const BibleText>(std::move(load.text));
+}
+
+void kindrel::loadDocumentsTogether()
+{
+    const QString commentaryPath = assetPath(QLatin1StringView(kCommentary));
+    auto commentary = std::async(std::launch::async, [commentaryPath] {
+        std::pair<std::unique_ptr<Commentary>, QString> result;
+        result.first = Commentary::load(commentaryPath, &result.second);
+        return result;
+    });
+    auto first = std::async(std::launch::async, &kindrel::readTranslation, translationPath(Global::bible1selected));
+    // The same translation on both sides is read once and shown twice.
+    const bool same = Global::bible2selected == Global::bible1selected;
+    TextLoad second = same ? TextLoad{} : readTranslation(translationPath(Global::bible2selected));
+    auto [cmty, error] = commentary.get();
+    acceptCommentary(std::move(cmty), error);
+    Global::bible1 = acceptTranslation(Global::bible1selected, first.get());
+    Global::bible2 = same ? Global::bible1 : acceptTranslation(Global::bible2selected, std::move(second));
 }
 
 void kindrel::loadBible1()
@@ -352,6 +489,8 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
         qCWarning(lcApp) << "embedded fonts unavailable; the platform's fonts are used";
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
+    engine.addImageProvider(QLatin1StringView(SkinPictures::kScheme), new SkinPictures(QDir(options_.assetsDir).absolutePath()));
+    skinPicturesProvided_ = true;
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/app/MainWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return false;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class DailyBackup;
 class RecordStore;
 class QQmlApplicationEngine;
 
@@ -19,6 +20,8 @@ class kindrel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString skinName READ skinName NOTIFY skinChanged)
     Q_PROPERTY(QStringList notices READ notices NOTIFY noticesChanged)
+    // True while the last save failed (or saving is off for this run): every screen says so.
+    Q_PROPERTY(bool changesNotSaved READ changesNotSaved NOTIFY changesNotSavedChanged)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
     Q_PROPERTY(QUrl splashImage READ splashImage CONSTANT)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
@@ -64,6 +67,8 @@ public:
     Q_INVOKABLE void popToFirst();
     Q_INVOKABLE QUrl screenUrl(const QString& name) const;
     QObject* mainWindow() const { return window_; }
+    // Whether the window's engine serves the theme pictures (decoded ahead at start-up).
+    bool skinPicturesProvided() const { return skinPicturesProvided_; }
 
     const AppOptions& options() const { return options_; }
     const ScreenInfo& screen() const { return screen_; }
@@ -73,6 +78,7 @@ public:
 
     QString skinName() const { return skinName_; }
     QStringList notices() const { return notices_; }
+    bool changesNotSaved() const { return changesNotSaved_; }
     bool started() const { return started_; }
     QUrl splashImage() const;
     QString appVersion() const;
@@ -84,22 +90,42 @@ public:
 signals:
     void skinChanged();
     void noticesChanged();
+    void changesNotSavedChanged();
     void startedChanged();
 
 private:
     void readWorkingCatalog();
     void openStore();
     std::shared_ptr<const class BibleText> loadTranslation(int index);
+    // Reading and indexing a document touches nothing shared, so start-up runs them at once;
+    // what is told of a failure is told here, on this thread, in start-up's order.
+    struct TextLoad;
+    QString translationPath(int index) const;
+    static TextLoad readTranslation(const QString& path);
+    std::shared_ptr<const class BibleText> acceptTranslation(int index, TextLoad load);
+    void acceptCommentary(std::unique_ptr<class Commentary> cmty, const QString& error);
+    void loadDocumentsTogether();
     void addNotice(const QString& text);
     void noticeKeptAside(const QString& path);
+    // Damage proven while reading: the store goes aside before anything is seeded over it.
+    void keepStoreAside(const QString& reason);
+    void stopSavingForThisRun(const QString& notice);
+    void setChangesNotSaved(bool notSaved);
+    void writeDailyBackup();
 
     AppOptions options_;
     ScreenInfo screen_;
     std::unique_ptr<RecordStore> store_;
+    std::unique_ptr<DailyBackup> backup_;
+    bool backupFailureTold_ = false;
     QCborMap recordExtras_; // firstLoadComplete and keys this build does not know
     QString skinName_;
     QStringList notices_;
     bool started_ = false;
+    bool skinPicturesProvided_ = false;
+    bool savingOff_ = false; // the store could not be read: writing would replace it unseen
+    bool startedOver_ = false; // the state was seeded because the stored one could not be used
+    bool changesNotSaved_ = false;
     bool initDone_ = false;
     QPointer<QObject> window_;
 };

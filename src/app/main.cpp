@@ -2,6 +2,7 @@
 #include "app/kindrel.h"
 #include "app/startupprobe.h"
 #include "app/statedump.h"
+#include "app/userdatacommands.h"
 
 #include <QCborValue>
 #include <QElapsedTimer>
@@ -19,7 +20,8 @@ bool wantsNoWindow(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--dump-state" || a == "--help" || a == "-h")
+        if (a == "--dump-state" || a == "--help" || a == "-h" || a == "--export" || a == "--import"
+            || a.startsWith("--export=") || a.startsWith("--import="))
             return true;
     }
     return false;
@@ -58,6 +60,8 @@ int main(int argc, char** argv)
     }
     if (options->dumpState)
         return dumpState(*options);
+    if (!options->exportFolder.isEmpty() || !options->importFile.isEmpty())
+        return runUserDataCommand(*options);
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     kindrel app(*options, ScreenInfo::primary());

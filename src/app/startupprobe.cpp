@@ -2,6 +2,7 @@
 
 #include "app/kindrel.h"
 #include "controls/itemlookup.h"
+#include "platform/peakmemory.h"
 #include "views/readbibleview.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ void StartupProbe::frameShown()
         window->update();
         return;
     }
-    std::printf("first frame of %s after %lld ms\n", qPrintable(screen_), sinceMain_.elapsed());
+    std::printf("first frame of %s after %lld ms, peak %ld KiB\n", qPrintable(screen_), sinceMain_.elapsed(), peakResidentKiB());
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }

@@ -18,4 +18,8 @@ Button {
     padding: Units.px(8)
     palette.buttonText: "#1b1c1d"
     background: MenuButtonSkin {}
+
+    // Screen readers hear the text, or what the icon stands for when there is none.
+    Accessible.role: Accessible.Button
+    Accessible.name: text !== "" ? text : IconPurposes.of(iconName)
 }

@@ -19,6 +19,8 @@ Item {
     property real fontPixelSize: Units.px(26)
     readonly property bool isOpen: popup.visible
     property alias list: rows
+    // What the list chooses ("Translation"), for screen readers; the choice itself follows it.
+    property string accessibleName: ""
 
     signal change(int index)
     signal tap()
@@ -39,6 +41,10 @@ Item {
         selectedIndex = index
         change(index)
     }
+
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: accessibleName !== "" ? accessibleName + ": " + selectedItem : selectedItem
+    Accessible.onPressAction: dd.open()
 
     implicitWidth: Units.px(300)
     implicitHeight: Units.px(65)
@@ -114,6 +120,7 @@ Item {
                     width: rows.width
                     height: dd.rowHeight
                     text: String(modelData)
+                    Accessible.name: text
                     font.pixelSize: dd.fontPixelSize
                     highlighted: index === dd.selectedIndex
                     font.bold: highlighted

@@ -45,10 +45,16 @@ Page {
         activated()
     }
 
+    // Shown above the content of whichever screen is in use while changes are not saved.
+    NotSavedNotice {
+        id: notSavedNotice
+        anchors { top: parent.top; left: parent.left; right: parent.right }
+    }
+
     Loader {
         id: contentLoader
         objectName: "screenContent"
-        anchors.fill: parent
+        anchors { top: notSavedNotice.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
         active: false
         sourceComponent: page.content
     }

@@ -3,6 +3,8 @@
 #include "model/canon.h"
 
 #include <pugixml.hpp>
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -14,6 +16,18 @@ QString textOf(pugi::xml_node node)
 int integerOf(pugi::xml_node node)
 {
     return textOf(node).toInt();
+}
+
+// A count written as plain decimal digits that fits; anything else ("0x10", "1e3", "12abc",
+// twenty digits) is no count at all.
+std::optional<int> plainCountOf(pugi::xml_node node)
+{
+    const QString text = textOf(node);
+    if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return c < u'0' || c > u'9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
 }
 
 QStringList namesOf(pugi::xml_node list)
@@ -64,7 +78,16 @@ std::optional<CatalogDocument> CatalogDocument::parse(const QByteArray& bytes, Q
     const pugi::xml_node first = root.first_child();
     catalog.firstChildIsValidCheck = first.type() == pugi::node_element && textOf(first) == u"validcheck";
     catalog.version = integerOf(root.child("info").child("version"));
-    catalog.numBibles = integerOf(root.child("info").child("numBibles"));
+    int present = 0;
+    for (pugi::xml_node bible = root.child("bible"); bible; bible = bible.next_sibling("bible")) {
+        if (++present > kMaxCatalogEntries) {
+            if (error)
+                *error = QStringLiteral("more than %1 entries").arg(kMaxCatalogEntries);
+            return std::nullopt;
+        }
+    }
+    // A header count that is no number cannot stand for fewer entries than are there.
+    catalog.numBibles = plainCountOf(root.child("info").child("numBibles")).value_or(present);
     for (pugi::xml_node bible = root.child("bible"); bible; bible = bible.next_sibling("bible")) {
         CatalogEntry e;
         e.name = textOf(bible.child("name"));
@@ -88,17 +111,26 @@ int CatalogDocument::usableCount() const
 
 void sortCatalogNames(QStringList& names, QList<int>& indexes)
 {
-    const qsizetype n = names.size();
+    const qsizetype n = std::min(names.size(), indexes.size());
     if (n <= 1)
         return;
-    for (qsizetype pass = 0; pass < n; ++pass) {
-        for (qsizetype j = 0; j + 1 < n; ++j) {
-            if (QString::compare(names[j], names[j + 1], Qt::CaseSensitive) > 0) {
-                names.swapItemsAt(j, j + 1);
-                indexes.swapItemsAt(j, j + 1);
-            }
-        }
+    // The same order as exchanging neighbours until none is out of place, in n log n: a
+    // stable sort never moves equal names past each other.
+    QList<qsizetype> order(n);
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return QString::compare(names[a], names[b], Qt::CaseSensitive) < 0;
+    });
+    QStringList sortedNames;
+    QList<int> sortedIndexes;
+    sortedNames.reserve(n);
+    sortedIndexes.reserve(n);
+    for (qsizetype i : std::as_const(order)) {
+        sortedNames << names[i];
+        sortedIndexes << indexes[i];
     }
+    names = std::move(sortedNames);
+    indexes = std::move(sortedIndexes);
 }
 
 bool isPlainFileName(const QString& name)

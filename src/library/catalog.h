@@ -36,9 +36,11 @@ public:
 };
 
 inline constexpr qint64 kMaxCatalogBytes = 8 * 1024 * 1024;
+// The shipped catalog lists 61; a catalog claiming thousands more is refused as unreadable.
+inline constexpr int kMaxCatalogEntries = 10000;
 
-// Sorts display names with their catalog indexes by repeated exchange of neighbours, so
-// equal names keep catalog order; names compare by UTF-16 code units.
+// Sorts display names with their catalog indexes by name, equal names in catalog order;
+// names compare by UTF-16 code units.
 void sortCatalogNames(QStringList& names, QList<int>& indexes);
 
 // True for a bare file name that cannot reach outside the folder it is joined to.

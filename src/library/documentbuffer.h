@@ -24,5 +24,10 @@ struct TextSlot {
     std::uint32_t offset = kEmpty;
 };
 
-// Bounds on documents from outside: a whole translation is a few megabytes.
+// Bounds on documents from outside: a whole translation is a few megabytes. A single verse
+// or commentary entry of megabytes would freeze the screen that lays it out, so a document
+// holding one is unreadable (the longest real verse is a few hundred characters, the
+// longest commentary entry a few thousand).
 inline constexpr qint64 kMaxDocumentBytes = 64 * 1024 * 1024;
+inline constexpr size_t kMaxVerseBytes = 64 * 1024;
+inline constexpr size_t kMaxCommentaryEntryBytes = 256 * 1024;

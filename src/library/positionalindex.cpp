@@ -19,19 +19,28 @@ std::string_view trimmed(std::string_view s)
     return s.substr(begin, end - begin);
 }
 
-// The parser has trimmed each piece, so pieces are joined with one space.
-void appendText(pugi::xml_node node, std::string& out)
+// The parser has trimmed each piece, so pieces are joined with one space. The walk keeps
+// no stack of its own and makes no calls per level: markup nested tens of thousands deep
+// costs time in proportion, never the call stack.
+void appendText(pugi::xml_node element, std::string& out)
 {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            if (*child.value()) {
+    pugi::xml_node node = element.first_child();
+    while (node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            if (*node.value()) {
                 if (!out.empty() && !isSpace(out.back()))
                     out.push_back(' ');
-                out += child.value();
+                out += node.value();
             }
-        } else if (child.type() == pugi::node_element) {
-            appendText(child, out);
+        } else if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
         }
+        while (node != element && !node.next_sibling())
+            node = node.parent();
+        if (node == element)
+            break;
+        node = node.next_sibling();
     }
 }
 

@@ -5,7 +5,9 @@
 #include "model/global.h"
 
 #include <QCborArray>
+#include <QCborStreamReader>
 #include <QCborValue>
+#include <QSet>
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
@@ -416,21 +418,44 @@ QByteArray encodeRecord(const QCborMap& extraKeys)
 
 std::optional<QCborMap> decodeRecord(const QByteArray& bytes)
 {
-    QCborParserError error;
-    const QCborValue value = QCborValue::fromCbor(bytes, &error);
-    if (error.error != QCborError::NoError || !value.isMap())
+    // The whole value is one item: bytes after it mean the record was cut or overwritten,
+    // and a map that ends early would read every later key as missing.
+    QCborStreamReader reader(bytes);
+    const QCborValue value = QCborValue::fromCbor(reader);
+    if (reader.lastError() != QCborError::NoError || reader.currentOffset() != bytes.size() || !value.isMap())
         return std::nullopt;
     return value.toMap();
 }
 
+SplitRecord splitRecord(const QCborMap& record)
+{
+    static const QSet<QString> known(persistedKeys().cbegin(), persistedKeys().cend());
+    // One pass: the known keys go into a map of at most their own number, so reading them
+    // never searches the whole record; the others are gathered as bytes and decoded once,
+    // since a map searches itself on every insert, which many unknown keys turn into minutes.
+    SplitRecord split;
+    QByteArray extraBytes;
+    CborWriter w(extraBytes);
+    qsizetype extras = 0;
+    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
+        const QCborValue key = it.key();
+        if (key.isString() && known.contains(key.toString())) {
+            split.known.insert(key, it.value());
+        } else {
+            w.value(key);
+            w.value(it.value());
+            ++extras;
+        }
+    }
+    QByteArray head;
+    CborWriter(head).startMap(std::uint64_t(extras));
+    split.extras = QCborValue::fromCbor(head + extraBytes).toMap();
+    return split;
+}
+
 QCborMap extraKeysOf(const QCborMap& record)
 {
-    QCborMap extras;
-    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
-        if (!it.key().isString() || !persistedKeys().contains(it.key().toString()))
-            extras.insert(it.key(), it.value());
-    }
-    return extras;
+    return splitRecord(record).extras;
 }
 
 RestoreOutcome readGlobal(const QCborMap& record, int numBibles)
@@ -480,7 +505,9 @@ RestoreOutcome readGlobal(const QCborMap& record, int numBibles)
     Global::superSized = r.boolean("superSized", false);
 
     // Records of earlier layouts lack whole groups of keys; each group is completed at once.
-    if (!r.value("myPlans").isArray()) {
+    // Only a missing key is an earlier layout: a damaged one was mended above, and must not
+    // empty the imported plans with it.
+    if (r.value("myPlans").isUndefined()) {
         Global::myPlans = {};
         Global::plansDay = {};
         Global::plansStatus = {};

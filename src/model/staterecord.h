@@ -27,6 +27,13 @@ QByteArray encodeRecord(const QCborMap& extraKeys);
 // map it hands back anyway must not be read) or they are not a map.
 std::optional<QCborMap> decodeRecord(const QByteArray& bytes);
 
+// A decoded record as the persisted members' keys and all the others, in their order.
+struct SplitRecord {
+    QCborMap known;
+    QCborMap extras;
+};
+SplitRecord splitRecord(const QCborMap& record);
+
 // The keys of a decoded record that are not persisted members.
 QCborMap extraKeysOf(const QCborMap& record);
 

@@ -5,18 +5,41 @@
 #include <QString>
 #include <optional>
 
-// Named records in one SQLite file. Each write is one transaction; the journal is a WAL
-// with synchronous=FULL, so a write that returned survives a crash or power loss and an
-// interrupted one leaves the previous record in place.
+// Named records in one SQLite file, each stored with a checksum of its bytes. Each write is
+// one transaction; the journal is a WAL with synchronous=FULL, so a write that returned
+// survives a crash or power loss and an interrupted one leaves the previous record in place.
+//
+// An existing file is first opened read-only and checked whole (integrity, our schema and
+// layout); nothing is written to it until the first write. Only proven damage moves a file
+// aside; a disk that cannot be read or written right now leaves it exactly as it is.
 class RecordStore {
 public:
-    // The layout of the file this build writes; a file with a higher one is left alone.
-    static constexpr int kLayoutVersion = 1;
+    // The layout of the file this build writes; a file with a higher one is left alone, so
+    // going back to an older version and forward again loses nothing.
+    // 1: records(name, value). 2: adds the value's checksum.
+    static constexpr int kLayoutVersion = 2;
+
+    enum class Problem {
+        None,
+        Damaged, // proven damage: not a database, failed checks, not our schema, a bad checksum
+        Unavailable, // the disk refused (full, read-only, busy, cannot open): nothing is proven
+        Newer, // written by a later version: sound, but not ours to read or write
+    };
 
     struct OpenResult {
-        bool ok = false;
-        QString setAsidePath; // where an unreadable or newer file was moved, if it was
+        bool ok = false; // records can be read (a checked file, or a new one)
+        // Unavailable with ok: readable, but the disk refused the ordinary open, so writes
+        // are unlikely to succeed until it recovers.
+        Problem problem = Problem::None;
+        QString setAsidePath; // where a damaged or newer file was moved, if it was
         QString reason;
+    };
+
+    enum class ReadStatus { Found, Missing, Damaged, Unavailable };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        QByteArray value;
+        QString error;
     };
 
     explicit RecordStore(QString filePath);
@@ -24,14 +47,22 @@ public:
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
 
-    // Opens the file, creating it when absent. A file that is not a readable store of a
-    // layout this build knows is renamed aside (never overwritten) and a new one created.
+    // Checks an existing file read-only, or creates one when there is none. A damaged file
+    // is renamed aside (never overwritten) and a new one started; a file the disk will not
+    // give up right now, or one a later version wrote, is left as it is.
     OpenResult open();
     bool isOpen() const;
     QString filePath() const { return path_; }
 
-    std::optional<QByteArray> read(const QString& name) const;
+    // A read tells a record that is not there from one that could not be read.
+    ReadResult read(const QString& name) const;
+    // True when the store holds no record at all: new, or never written to.
+    bool holdsNoRecords() const { return empty_; }
+
+    // Writes in one transaction, opening the file for writing first when that has not
+    // succeeded yet (so a write after a failed one tries again from the start).
     bool write(const QString& name, const QByteArray& value);
+    QString lastError() const { return lastError_; }
 
     // Closes the file, renames it aside with a timestamp and starts a new, empty one.
     OpenResult setAside(const QString& reason);
@@ -41,11 +72,21 @@ public:
     // Committed writes since this object was made.
     int writeCount() const { return writes_; }
 
+    static quint32 checksum(const QByteArray& value);
+
 private:
-    bool openConnection(QString* error);
+    bool openChecked(bool immutable, QString* error, Problem* problem);
+    bool openForWriting(QString* error);
+    bool prepareForWriting(QString* error);
+    bool writeRecord(const QString& name, const QByteArray& value, QString* error);
     QString moveAside();
 
     QString path_;
     QString connectionName_;
+    int layout_ = 0;
+    bool writable_ = false;
+    bool empty_ = false;
+    bool checked_ = false; // open() found the file sound (or made it), so writing may begin
     int writes_ = 0;
+    QString lastError_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/kindrel.h"
 #include "model/global.h"
+#include "skins/skinpictures.h"
 
 namespace {
 constexpr ThemeEntry kThemes[Theme::kCount] = {
@@ -26,7 +27,8 @@ QUrl Theme::pictureUrl(int theme)
 {
     const QString relative = QLatin1StringView(entry(theme).picture);
     if (kindrel* app = kindrel::instance())
-        return app->assetUrl(relative);
+        return app->skinPicturesProvided() ? QUrl(u"image://"_qs + QLatin1StringView(SkinPictures::kScheme) + u'/' + relative)
+                                : app->assetUrl(relative);
     return QUrl(relative);
 }
 

@@ -69,6 +69,7 @@ ScreenPage {
                     TextField {
                         id: noteTitle
                         objectName: "noteTitle"
+                        Accessible.name: qsTr("Title")
                         width: parent.width
                         font.pixelSize: Units.px(26)
                         text: view.noteTitle
@@ -83,6 +84,7 @@ ScreenPage {
                     TextArea {
                         id: noteContent
                         objectName: "noteContent"
+                        Accessible.name: qsTr("Note")
                         width: parent.width
                         height: Math.max(implicitHeight, editNoteScroller.height - noteTitle.height - Units.px(120))
                         wrapMode: TextEdit.Wrap

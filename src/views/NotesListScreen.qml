@@ -42,6 +42,7 @@ ScreenPage {
                 z: 1
                 DropDownList {
                     objectName: "sortTypeDD"
+                    accessibleName: qsTr("Order")
                     width: sortGroup.width - 2 * body.gap
                     height: Units.px(65)
                     items: view.sortTypeDP

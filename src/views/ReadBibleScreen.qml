@@ -70,6 +70,12 @@ ScreenPage {
     ]
     menuItems: [
         CustomButton {
+            objectName: "searchButton"
+            iconName: "search"
+            text: qsTr("Search")
+            onClicked: App.pushScreen("SearchView")
+        },
+        CustomButton {
             objectName: "bookmarksButton"
             iconName: "bookmark"
             text: qsTr("Bookmarks")
@@ -491,6 +497,7 @@ ScreenPage {
                 DropDownList {
                     id: noteBoxDD
                     objectName: "noteBoxDD"
+                    accessibleName: qsTr("Notes shown")
                     width: noteButtonsGroup.width - 3 * noteButtonsGroup.buttonWidth - 2 * noteButtonsGroup.spacerWidth
                     height: noteButtonsGroup.buttonHeight
                     rowHeight: noteButtonsGroup.buttonHeight

@@ -27,6 +27,11 @@ QString verseText(const std::shared_ptr<const BibleText>& doc, int book, int cha
 
 } // namespace
 
+QString ChapterContent::fontFamily(int bibleIndex)
+{
+    return familyFor(bibleIndex);
+}
+
 bool ChapterContent::hasTestament(int bibleIndex, int book)
 {
     // A flag that is missing (an index beyond the catalog) counts as present, as any text but "false" does.

@@ -35,6 +35,8 @@ struct ChapterContent {
 
     // Whether a translation can show the current book (its testament is in its text).
     static bool hasTestament(int bibleIndex, int book);
+    // The font family a translation's text is shown in.
+    static QString fontFamily(int bibleIndex);
 };
 
 inline constexpr int kTamilBibleIndex = 59;

@@ -1,0 +1,46 @@
+// The floor for start-up: a bare Qt Quick program that opens a window with a ListView of
+// wrapped texts (a chapter's worth, two columns), prints when its first frame is on the
+// screen with its peak memory, and quits. Nothing of the application is linked.
+#include "platform/peakmemory.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData(R"(
+import QtQuick
+import QtQuick.Window
+Window {
+    width: 360; height: 640; visible: true
+    ListView {
+        anchors.fill: parent
+        model: 31
+        delegate: Row {
+            width: ListView.view.width
+            Text { width: parent.width / 2; wrapMode: Text.Wrap; font.pixelSize: 17
+                   text: (index + 1) + " And God said, Let there be light in the firmament of the heaven to divide the day from the night." }
+            Text { width: parent.width / 2; wrapMode: Text.Wrap; font.pixelSize: 17
+                   text: (index + 1) + " Und Gott sprach: Es werden Lichter an der Feste des Himmels, die da scheiden Tag und Nacht." }
+        }
+    }
+}
+)");
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
+        std::printf("first frame of bare window after %lld ms, peak %ld KiB\n", sinceMain.elapsed(), peakResidentKiB());
+        std::fflush(stdout);
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    }, Qt::SingleShotConnection);
+    return app.exec();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// What an icon-only button does, in words, for screen readers: the button's accessible name
+// when it shows no text.
+class IconPurposes : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit IconPurposes(QObject* parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE QString of(const QString& iconName) const;
+};

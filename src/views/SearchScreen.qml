@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Controls
+import Kindrel
+
+// The search screen: query, translation and scope on top, the verses found below, grouped
+// by book with each book's count.
+ScreenPage {
+    id: screen
+    objectName: "SearchView"
+    title: qsTr("Search")
+    readonly property SearchView view: loadedContent ? loadedContent.view : null
+
+    navigationItems: [
+        ActionBarButton {
+            objectName: "backButton"
+            iconName: "back"
+            onClicked: App.popScreen()
+        }
+    ]
+
+    content: Component {
+        Item {
+            id: body
+            property alias view: view
+            readonly property real margin: Units.px(16)
+            SearchView { id: view }
+            Component.onCompleted: view.initSearch()
+
+            Row {
+                id: queryRow
+                x: body.margin
+                y: body.margin
+                spacing: body.margin
+                TextField {
+                    id: queryField
+                    objectName: "queryField"
+                    width: body.width - 3 * body.margin - searchButton.width
+                    height: Units.px(Theme.buttonHeight)
+                    font.pixelSize: Math.round(Units.px(28))
+                    placeholderText: qsTr("Words, or a \"phrase\"")
+                    Accessible.name: qsTr("Words to search for")
+                    inputMethodHints: Qt.ImhNoPredictiveText
+                    onAccepted: view.search(text)
+                }
+                CustomButton {
+                    id: searchButton
+                    objectName: "searchButton"
+                    iconName: "search"
+                    Accessible.name: qsTr("Search")
+                    width: Units.px(Theme.buttonWidth)
+                    height: Units.px(Theme.buttonHeight)
+                    onClicked: view.search(queryField.text)
+                }
+            }
+            Row {
+                id: choices
+                x: body.margin
+                y: queryRow.y + queryRow.height + body.margin
+                spacing: body.margin
+                DropDownList {
+                    objectName: "translationDD"
+                    accessibleName: qsTr("Translation")
+                    width: (body.width - 3 * body.margin) * 0.55
+                    height: Units.px(65)
+                    items: view.translations
+                    selectedIndex: view.translation
+                    onChange: function(i) { view.translation = i }
+                }
+                DropDownList {
+                    objectName: "scopeDD"
+                    accessibleName: qsTr("Search in")
+                    width: (body.width - 3 * body.margin) * 0.45
+                    height: Units.px(65)
+                    items: view.scopes
+                    selectedIndex: view.scope
+                    onChange: function(i) { view.scope = i }
+                }
+            }
+            Label {
+                id: summary
+                objectName: "summaryLabel"
+                x: body.margin
+                y: choices.y + choices.height + body.margin / 2
+                width: body.width - 2 * body.margin
+                text: view.summary
+                font.pixelSize: Math.round(Units.px(24))
+                font.bold: true
+                color: Theme.textColor
+            }
+            ListView {
+                id: resultsList
+                objectName: "resultsList"
+                y: summary.y + summary.height + body.margin / 2
+                width: body.width
+                height: body.height - y
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: view.results
+                section.property: "bookHeader"
+                section.delegate: Label {
+                    objectName: "bookHeader"
+                    required property string section
+                    x: body.margin
+                    width: resultsList.width - 2 * body.margin
+                    topPadding: body.margin / 2
+                    text: section
+                    font.pixelSize: Math.round(Units.px(24))
+                    font.bold: true
+                    color: Theme.textColor
+                }
+                delegate: ItemDelegate {
+                    id: result
+                    objectName: "resultRow"
+                    required property int index
+                    required property string reference
+                    required property string verseText
+                    width: resultsList.width
+                    contentItem: Column {
+                        spacing: Units.px(4)
+                        Text {
+                            width: parent.width
+                            text: result.reference
+                            font.pixelSize: Math.round(Units.px(22))
+                            color: Theme.textColor
+                            opacity: 0.75
+                        }
+                        Text {
+                            width: parent.width
+                            text: result.verseText
+                            textFormat: Text.StyledText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: Math.round(Units.px(26))
+                            font.family: view.fontFamily
+                            color: Theme.textColor
+                            horizontalAlignment: view.rightToLeft ? Text.AlignRight : Text.AlignLeft
+                        }
+                    }
+                    onClicked: view.openResult(index)
+                }
+                ScrollIndicator.vertical: ScrollIndicator {}
+            }
+        }
+    }
+}

@@ -1,0 +1,119 @@
+#include "testsupport.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlProperty>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+using namespace testsupport;
+
+namespace {
+
+// Every screen the application has or will have; those not built are skipped.
+const char* const kScreens[] = {
+    "kindrelHomeView", "ReadBibleView", "BooksView", "ChaptersView", "HistoryView", "BookmarksView",
+    "NotesListView", "EditNoteView", "ExportFileView", "ImportFileView", "ReadingPlans", "RPDetailsView",
+    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView", "SearchView",
+};
+
+// What a person can operate: buttons and list rows, text fields, sliders, switches, and our
+// own drop-down lists.
+bool isInteractive(const QQuickItem* item)
+{
+    static const char* const kinds[] = {"QQuickAbstractButton", "QQuickTextInput", "QQuickTextEdit", "QQuickSlider",
+                                        "QQuickComboBox"};
+    for (const char* kind : kinds) {
+        if (item->inherits(kind))
+            return true;
+    }
+    return item->property("accessibleName").isValid() && item->property("selectedIndex").isValid();
+}
+
+// The name a screen reader hears: the one set on the control, else, for a button, its text
+// (which the controls hand to the reader themselves).
+QString accessibleName(QQuickItem* item)
+{
+    const QString name = QQmlProperty(item, u"Accessible.name"_qs, qmlContext(item)).read().toString().trimmed();
+    if (!name.isEmpty() || !item->inherits("QQuickAbstractButton"))
+        return name;
+    return item->property("text").toString().trimmed();
+}
+
+// The controls a screen reader would reach on screen that carry no name.
+void collectUnnamed(QQuickItem* item, QStringList& out)
+{
+    if (!item->isVisible() || item->opacity() == 0)
+        return;
+    if (isInteractive(item) && item->isEnabled() && accessibleName(item).isEmpty())
+        out << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName());
+    for (QQuickItem* child : item->childItems())
+        collectUnnamed(child, out);
+}
+
+} // namespace
+
+// Screen readers read the names that the controls carry; every screen is walked and each
+// control a person can operate must have one.
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        fixture_.writeShippedAssets();
+        Global::reset();
+        app_ = std::make_unique<kindrel>(fixture_.options, ScreenInfo{});
+        QVERIFY(app_->showMainWindow(engine_));
+        window_ = qobject_cast<QQuickWindow*>(app_->mainWindow());
+        window_->resize(360, 640);
+        stack_ = window_->findChild<QQuickItem*>(u"viewStack"_qs);
+        QTRY_VERIFY(app_->started());
+    }
+
+    void everyControlHasAName_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const char* screen : kScreens)
+            QTest::newRow(screen) << QString::fromLatin1(screen);
+    }
+    void everyControlHasAName()
+    {
+        QFETCH(QString, screen);
+        if (app_->screenUrl(screen).isEmpty())
+            QSKIP("not built yet");
+        app_->popToFirst();
+        QTRY_COMPARE(stack_->property("depth").toInt(), 1);
+        if (screen != u"kindrelHomeView") {
+            app_->pushScreen(screen);
+            QTRY_COMPARE(stack_->property("depth").toInt(), 2);
+        }
+        QTRY_VERIFY(!stack_->property("busy").toBool());
+        auto* top = stack_->property("currentItem").value<QQuickItem*>();
+        QTRY_COMPARE(top->objectName(), screen);
+        QStringList unnamed;
+        collectUnnamed(window_->contentItem(), unnamed);
+        // The view menu's items, too, as a reader meets them when it opens.
+        if (QObject* menu = top->property("viewMenu").value<QObject*>()) {
+            QMetaObject::invokeMethod(top, "showMenu");
+            QTRY_VERIFY(menu->property("opened").toBool());
+            if (auto* content = menu->property("contentItem").value<QQuickItem*>())
+                collectUnnamed(content, unnamed);
+            QMetaObject::invokeMethod(menu, "close");
+            QTRY_VERIFY(!menu->property("visible").toBool());
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_qs)));
+    }
+
+private:
+    AppFixture fixture_;
+    std::unique_ptr<kindrel> app_;
+    QQmlApplicationEngine engine_;
+    QQuickWindow* window_ = nullptr;
+    QQuickItem* stack_ = nullptr;
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"

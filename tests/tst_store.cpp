@@ -1,0 +1,622 @@
+// The stored record against a hostile world: damaged files, foreign schemas, full and
+// read-only disks. Each start case runs the real binary; the save cases run the
+// application object, since they need saves during one run.
+#include "app/dailybackup.h"
+#include "model/staterecord.h"
+#include "platform/recordstore.h"
+#include "platform/timekeeper.h"
+#include "testsupport.h"
+
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+using namespace testsupport;
+
+namespace {
+
+const QString kStore = QStringLiteral("kindrel.sqlite");
+const QString kUserNote = QStringLiteral("Keep me: notes written over years");
+
+// A mount of our own on a test folder, gone again when the test ends however it ends.
+class Mount {
+public:
+    ~Mount() { release(); }
+    bool tmpfs(const QString& where, const char* size)
+    {
+        const QByteArray options = QByteArray("size=") + size;
+        return check(::mount("tmpfs", where.toLocal8Bit().constData(), "tmpfs", 0, options.constData()), where, false);
+    }
+    // Root ignores permission bits, so a folder is made read-only by mounting it so.
+    bool readOnlyBind(const QString& from, const QString& where)
+    {
+        if (!check(::mount(from.toLocal8Bit().constData(), where.toLocal8Bit().constData(), nullptr, MS_BIND, nullptr),
+                where, true))
+            return false;
+        return remount(true);
+    }
+    bool remount(bool readOnly)
+    {
+        const unsigned long flags = MS_REMOUNT | (bind_ ? MS_BIND : 0) | (readOnly ? MS_RDONLY : 0);
+        return ::mount(nullptr, path_.constData(), nullptr, flags, nullptr) == 0;
+    }
+    void release()
+    {
+        if (!path_.isEmpty())
+            ::umount2(path_.constData(), MNT_DETACH);
+        path_.clear();
+    }
+    QString error;
+
+private:
+    bool check(int rc, const QString& where, bool bind)
+    {
+        if (rc != 0) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        bind_ = bind;
+        path_ = where.toLocal8Bit();
+        return true;
+    }
+    QByteArray path_;
+    bool bind_ = false;
+};
+
+// Fills the disk holding `folder`; deleting the file frees it again.
+QString fillDisk(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("filler.bin"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return path;
+    const QByteArray block(64 * 1024, 'x');
+    while (f.write(block) == block.size() && f.flush()) { }
+    // The last few bytes a page could still take.
+    const QByteArray small(512, 'x');
+    while (f.write(small) == small.size() && f.flush()) { }
+    return path;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList asideFiles(const QString& folder)
+{
+    return QDir(folder)
+        .entryList({ QStringLiteral("kindrel.sqlite.unreadable-*") }, QDir::Files)
+        .filter(QRegularExpression(QStringLiteral("unreadable-[0-9-]+$")));
+}
+
+void execSql(const QString& path, const QStringList& statements)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& s : statements)
+            QVERIFY2(q.exec(s), qPrintable(s + QStringLiteral(": ") + q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The real application, started once to print its stored state (or to run another verb).
+Run runBinary(const AppFixture& f, const QStringList& verb = { QStringLiteral("--dump-state") })
+{
+    QProcess p;
+    p.start(QStringLiteral(KINDREL_BINARY),
+        verb
+            + QStringList { QStringLiteral("--data-dir"), f.options.dataDir, QStringLiteral("--assets-dir"),
+                f.options.assetsDir, QStringLiteral("--home-dir"), f.options.homeDir });
+    Run r;
+    if (!p.waitForFinished(60000))
+        p.kill();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// The user's store: a note, a bookmark and a highlight worth keeping, saved the usual way.
+void writeUserStore(AppFixture& f)
+{
+    f.start();
+    Global::notes << NoteDataObject { 0, 42, 2, 2024, 5, 3, kUserNote, QStringLiteral("For God so loved the world") };
+    Global::bookmarks << BookmarkEntry { 42, 2, 15 };
+    Global::highlights.set(18, 22, 0, 4);
+    f.app->saveSharedObjectData();
+    f.app.reset();
+}
+
+void zeroBytesInsideTheNote(const QString& path)
+{
+    QByteArray bytes = readBytes(path);
+    const qsizetype at = bytes.indexOf(kUserNote.toUtf8());
+    QVERIFY(at > 40);
+    for (qsizetype i = at - 24; i < at + 8; ++i)
+        bytes[i] = 0;
+    writeFile(path, bytes);
+}
+
+// A store as the first layout wrote it: no checksum beside the value.
+void writeLayoutOneStore(const QString& path, const QByteArray& value)
+{
+    execSql(path,
+        { QStringLiteral("PRAGMA page_size=65536"), QStringLiteral("PRAGMA journal_mode=WAL"),
+            QStringLiteral("CREATE TABLE records (name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"),
+            QStringLiteral("PRAGMA user_version=1") });
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+    {
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO records (name, value) VALUES ('kindreldata', ?)"));
+        q.addBindValue(value);
+        QVERIFY(q.exec());
+        db.close();
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+}
+
+QByteArray storedValue(const QString& path)
+{
+    QByteArray value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT value FROM records WHERE name = 'kindreldata'")) && q.next())
+                value = q.value(0).toByteArray();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return value;
+}
+
+enum class Notice { None, KeptAside, CannotReadNow, CannotKeepAside };
+enum class Disk { Normal, Full, ReadOnly };
+
+const char* noticeText(Notice n)
+{
+    switch (n) {
+    case Notice::None:
+        return "";
+    case Notice::KeptAside:
+        return "Your saved data could not be read; it was kept in ";
+    case Notice::CannotReadNow:
+        return "Your saved data cannot be read right now, so changes will not be kept.";
+    case Notice::CannotKeepAside:
+        return "Your saved data could not be read and could not be kept aside";
+    }
+    return "";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Notice)
+Q_DECLARE_METATYPE(Disk)
+
+class StoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+
+    // Each case: what was on disk is kept (aside, or untouched), the right notice, no
+    // crash, and once the disk is well again a start finds the user's data where it was.
+    void startCases_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<Disk>("disk");
+        QTest::addColumn<Notice>("notice");
+        QTest::addColumn<bool>("dataNow"); // this start shows the user's data
+        QTest::addColumn<bool>("keptAside");
+        QTest::addColumn<bool>("notSaved"); // the start already says changes are not saved
+
+        QTest::newRow("intact store") << "" << Disk::Normal << Notice::None << true << false << false;
+        QTest::newRow("layout 1 store migrates in place")
+            << "layout 1" << Disk::Normal << Notice::None << true << false << false;
+        QTest::newRow("cut by one byte") << "cut 1" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("cut to its first page")
+            << "cut to first" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("cut at a page boundary")
+            << "cut page" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("last byte flipped")
+            << "flip last" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("the value's last byte flipped")
+            << "flip value end" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("zeroed bytes inside the value")
+            << "zero value" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("zeroed bytes inside a layout 1 value")
+            << "zero layout 1" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("not a database") << "garbage" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("foreign schema: another column")
+            << "schema column" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("foreign schema: a view")
+            << "schema view" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("foreign schema: no primary key")
+            << "schema no key" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("other records, not ours")
+            << "not ours" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("record without firstLoadComplete")
+            << "no firstLoadComplete" << Disk::Normal << Notice::KeptAside << false << true << false;
+        QTest::newRow("full disk, intact store") << "" << Disk::Full << Notice::None << true << false << true;
+        QTest::newRow("full disk, damaged store")
+            << "cut page" << Disk::Full << Notice::KeptAside << false << true << true;
+        QTest::newRow("full disk, first start") << "absent" << Disk::Full << Notice::None << false << false << true;
+        QTest::newRow("read-only folder, intact store")
+            << "" << Disk::ReadOnly << Notice::None << true << false << true;
+        QTest::newRow("read-only folder, damaged store")
+            << "garbage" << Disk::ReadOnly << Notice::CannotKeepAside << false << false << true;
+    }
+    void startCases()
+    {
+        QFETCH(QString, damage);
+        QFETCH(Disk, disk);
+        QFETCH(Notice, notice);
+        QFETCH(bool, dataNow);
+        QFETCH(bool, keptAside);
+        QFETCH(bool, notSaved);
+
+        AppFixture f;
+        f.writeShippedAssets();
+        const QString data = f.options.dataDir;
+        const QString store = f.data(kStore);
+        Mount mount;
+        QString filler;
+        if (disk == Disk::Full && !mount.tmpfs(data, "3m"))
+            QSKIP(qPrintable(QStringLiteral("a full disk needs a tmpfs mount, not permitted here: ") + mount.error));
+
+        if (damage != u"absent")
+            writeUserStore(f);
+        if (damage == u"layout 1" || damage == u"zero layout 1") {
+            const QByteArray value = storedValue(store);
+            QFile::remove(store);
+            writeLayoutOneStore(store, value);
+            if (damage == u"zero layout 1")
+                zeroBytesInsideTheNote(store);
+        } else if (damage.startsWith(u"cut")) {
+            const QByteArray bytes = readBytes(store);
+            QVERIFY2(bytes.size() > 65536 && bytes.size() % 65536 == 0, QByteArray::number(bytes.size()).constData());
+            const qsizetype kept = damage == u"cut 1" ? bytes.size() - 1
+                : damage == u"cut page"               ? bytes.size() - 65536
+                                                      : 65536;
+            writeFile(store, bytes.left(kept));
+        } else if (damage == u"flip last" || damage == u"flip value end") {
+            QByteArray bytes = readBytes(store);
+            // The record ends with the large-button flag, a single byte after its key.
+            const qsizetype at = damage == u"flip last" ? bytes.size() - 1 : bytes.lastIndexOf("superSized") + 10;
+            QVERIFY(at > 10);
+            bytes[at] = char(bytes[at] ^ 0x01);
+            writeFile(store, bytes);
+        } else if (damage == u"zero value") {
+            zeroBytesInsideTheNote(store);
+        } else if (damage == u"garbage") {
+            writeFile(store, QByteArray(8192, '\x5a'));
+        } else if (damage == u"schema column") {
+            execSql(store, { QStringLiteral("ALTER TABLE records ADD COLUMN owner TEXT") });
+        } else if (damage == u"schema view") {
+            execSql(store, { QStringLiteral("CREATE VIEW everything AS SELECT * FROM records") });
+        } else if (damage == u"schema no key") {
+            execSql(store,
+                { QStringLiteral("CREATE TABLE copy AS SELECT * FROM records"), QStringLiteral("DROP TABLE records"),
+                    QStringLiteral("ALTER TABLE copy RENAME TO records") });
+        } else if (damage == u"not ours") {
+            execSql(store, { QStringLiteral("UPDATE records SET name = 'otherdata'") });
+        } else if (damage == u"no firstLoadComplete") {
+            QCborMap record = QCborValue::fromCbor(storedValue(store)).toMap();
+            record.remove(QStringLiteral("firstLoadComplete"));
+            RecordStore s(store);
+            QVERIFY(s.open().ok);
+            QVERIFY(s.write(QStringLiteral("kindreldata"), QCborValue(record).toCbor()));
+        }
+        const QByteArray before = readBytes(store);
+
+        if (disk == Disk::Full) {
+            filler = fillDisk(data);
+        } else if (disk == Disk::ReadOnly) {
+            if (!mount.readOnlyBind(data, data))
+                QSKIP(qPrintable(
+                    QStringLiteral("a read-only folder needs a bind mount, not permitted here: ") + mount.error));
+        }
+
+        // Twice under the same condition: the second start sets nothing aside again.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const Run run = runBinary(f);
+            QVERIFY2(run.exitCode == 0, run.err.constData());
+            if (notice == Notice::None)
+                QVERIFY2(!run.err.contains("Your saved data"), run.err.constData());
+            else if (attempt == 0 || notice != Notice::KeptAside)
+                QVERIFY2(run.err.contains(noticeText(notice)), run.err.constData());
+            if (attempt == 0)
+                QVERIFY2(run.out.contains(kUserNote.toUtf8()) == dataNow, run.out.constData());
+            QVERIFY2(run.err.contains("changes are not being saved") == notSaved, run.err.constData());
+            QCOMPARE(asideFiles(data).size(), keptAside ? 1 : 0);
+            // The working catalog is written whole or not at all.
+            QVERIFY(!QFileInfo::exists(f.data(QStringLiteral("bibles.xml")))
+                || QFileInfo(f.data(QStringLiteral("bibles.xml"))).size() > 0);
+            if (keptAside) {
+                QCOMPARE(readBytes(QDir(data).filePath(asideFiles(data).constFirst())), before);
+                // Never an empty file where the store belongs.
+                QVERIFY(!QFileInfo::exists(store) || QFileInfo(store).size() > 0);
+            } else if (damage == u"absent") {
+                QVERIFY(!QFileInfo::exists(store) || QFileInfo(store).size() > 0);
+            } else if (!damage.startsWith(u"layout 1")) {
+                QCOMPARE(readBytes(store), before);
+            }
+        }
+
+        // The disk is well again: the user's data is where it was, the damage aside once.
+        if (disk == Disk::Full)
+            QVERIFY(QFile::remove(filler));
+        if (disk == Disk::ReadOnly)
+            QVERIFY(mount.remount(false));
+        const Run later = runBinary(f);
+        QCOMPARE(later.exitCode, 0);
+        QCOMPARE(later.out.contains(kUserNote.toUtf8()), damage.isEmpty() || damage == u"layout 1");
+        QVERIFY(!later.err.contains("changes are not being saved"));
+        // Damage that could not be moved while the folder was read-only is moved now, once.
+        const bool asideLater = notice == Notice::CannotKeepAside;
+        QCOMPARE(later.err.contains(noticeText(Notice::KeptAside)), asideLater);
+        QCOMPARE(asideFiles(data).size(), keptAside || asideLater ? 1 : 0);
+        if (asideLater)
+            QCOMPARE(readBytes(QDir(data).filePath(asideFiles(data).constFirst())), before);
+        if (damage == u"layout 1") {
+            RecordStore s(store);
+            QVERIFY(s.open().ok);
+            QCOMPARE(s.read(QStringLiteral("kindreldata")).status, RecordStore::ReadStatus::Found);
+        }
+    }
+
+    // A save the disk refuses keeps the state in memory and the last record on disk, says
+    // so on every screen until a later save succeeds, and tries again each time.
+    void failedSavesAreTold_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("full disk") << "full";
+        QTest::newRow("read-only store") << "read-only";
+        QTest::newRow("foreign schema") << "schema";
+    }
+    void failedSavesAreTold()
+    {
+        QFETCH(QString, cause);
+        AppFixture f;
+        f.writeShippedAssets();
+        Mount mount;
+        if (cause == u"full" && !mount.tmpfs(f.options.dataDir, "3m"))
+            QSKIP(qPrintable(QStringLiteral("needs a tmpfs mount, not permitted here: ") + mount.error));
+        writeUserStore(f);
+        // A store that is read-only from the start: it reads, and every save is refused.
+        if (cause == u"read-only" && !mount.readOnlyBind(f.options.dataDir, f.options.dataDir))
+            QSKIP(qPrintable(QStringLiteral("needs a bind mount, not permitted here: ") + mount.error));
+        kindrel& app = f.start();
+        QCOMPARE(app.changesNotSaved(), cause == u"read-only");
+        QCOMPARE(Global::notes.size(), 2);
+        QSignalSpy told(&app, &kindrel::changesNotSavedChanged);
+
+        QString filler;
+        if (cause == u"full")
+            filler = fillDisk(f.options.dataDir);
+        else if (cause == u"schema")
+            execSql(f.data(kStore),
+                { QStringLiteral("ALTER TABLE records RENAME TO old"),
+                    QStringLiteral("CREATE TABLE records (name TEXT, value BLOB)") });
+        const QByteArray lastGood = cause == u"schema" ? QByteArray() : readBytes(f.data(kStore));
+
+        Global::notes << NoteDataObject { 0, 0, 0, 2026, 0, 1, QStringLiteral("Written while the disk was full"), {} };
+        app.saveSharedObjectData();
+        QVERIFY(app.changesNotSaved());
+        app.updateHistory();
+        QVERIFY(app.changesNotSaved());
+        QCOMPARE(told.size(), cause == u"read-only" ? 0 : 1); // said once, not once per save
+        QCOMPARE(Global::notes.size(), 3);
+        if (!lastGood.isEmpty())
+            QCOMPARE(readBytes(f.data(kStore)), lastGood);
+
+        if (cause == u"full")
+            QVERIFY(QFile::remove(filler));
+        else if (cause == u"read-only")
+            QVERIFY(mount.remount(false));
+        else
+            execSql(f.data(kStore),
+                { QStringLiteral("DROP TABLE records"), QStringLiteral("ALTER TABLE old RENAME TO records") });
+        app.saveSharedObjectData();
+        QVERIFY2(!app.changesNotSaved(), qPrintable(app.store()->lastError()));
+        QCOMPARE(told.size(), cause == u"read-only" ? 1 : 2);
+
+        f.start();
+        QCOMPARE(Global::notes.size(), 3);
+        QCOMPARE(Global::notes[2].title, QStringLiteral("Written while the disk was full"));
+        QCOMPARE(Global::notes[1].title, kUserNote);
+    }
+
+    // The working catalog on a disk that refuses it: the old file stays whole, and the
+    // shipped catalog serves from memory.
+    void catalogOnARefusingDisk_data()
+    {
+        QTest::addColumn<Disk>("disk");
+        QTest::addColumn<int>("workingVersion"); // 0: none
+        QTest::newRow("full disk, version 11 to replace") << Disk::Full << 11;
+        QTest::newRow("full disk, none yet") << Disk::Full << 0;
+        QTest::newRow("read-only folder, none yet") << Disk::ReadOnly << 0;
+        QTest::newRow("read-only folder, version 11 to replace") << Disk::ReadOnly << 11;
+    }
+    void catalogOnARefusingDisk()
+    {
+        QFETCH(Disk, disk);
+        QFETCH(int, workingVersion);
+        AppFixture f;
+        f.writeShippedAssets();
+        Mount mount;
+        if (disk == Disk::Full && !mount.tmpfs(f.options.dataDir, "1m"))
+            QSKIP(qPrintable(QStringLiteral("needs a tmpfs mount, not permitted here: ") + mount.error));
+        const QString working = f.data(QStringLiteral("bibles.xml"));
+        const QByteArray old = catalogXml(11, standardEntries(2));
+        if (workingVersion)
+            writeFile(working, old);
+        if (disk == Disk::Full)
+            fillDisk(f.options.dataDir);
+        else if (!mount.readOnlyBind(f.options.dataDir, f.options.dataDir))
+            QSKIP(qPrintable(QStringLiteral("needs a bind mount, not permitted here: ") + mount.error));
+        kindrel& app = f.start();
+        QCOMPARE(Global::bibleXMLVer, 13);
+        QCOMPARE(Global::numBibles, 3);
+        QVERIFY(!app.notices().join(u' ').contains(u"list of translations"));
+        if (workingVersion)
+            QCOMPARE(readBytes(working), old);
+        else
+            QVERIFY(!QFileInfo::exists(working));
+    }
+
+    // Markup nested tens of thousands deep in a verse and in the commentary: the real
+    // binary starts and prints its state.
+    void deepMarkupDoesNotStopStartUp()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        QByteArray text = textXml("WEB");
+        text.replace("<v>WEB 1:1:1</v>",
+            "<v>" + QByteArray("<i>").repeated(80000) + "deep" + QByteArray("</i>").repeated(80000) + "</v>");
+        writeFile(f.asset(QStringLiteral("assets/WEB.xml")), text);
+        QByteArray cmty = commentaryXml();
+        const qsizetype second = cmty.indexOf("<verse>Second</verse>");
+        cmty.replace(second, 21,
+            "<verse>" + QByteArray("<p>").repeated(100000) + "x" + QByteArray("</p>").repeated(100000) + "</verse>");
+        writeFile(f.asset(QStringLiteral("assets/CMTY_osis.xml")), cmty);
+        const Run run = runBinary(f);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(!run.err.contains("could not be read"));
+        QVERIFY(run.out.contains("firstLoadComplete"));
+    }
+
+    // A save the disk refuses, through the real binary: the import says it failed and the
+    // stored record is the one from before; once there is room the same import succeeds.
+    void failedSaveThroughTheBinary()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Mount mount;
+        if (!mount.tmpfs(f.options.dataDir, "3m"))
+            QSKIP(qPrintable(QStringLiteral("needs a tmpfs mount, not permitted here: ") + mount.error));
+        writeUserStore(f);
+        const Run exported = runBinary(f, { QStringLiteral("--export"), f.options.homeDir });
+        QVERIFY2(exported.exitCode == 0, exported.err.constData());
+        const QStringList files = QDir(f.options.homeDir).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString file = QDir(f.options.homeDir).filePath(files.constFirst());
+
+        const QString filler = fillDisk(f.options.dataDir);
+        const QByteArray before = readBytes(f.data(kStore));
+        const Run refused = runBinary(f, { QStringLiteral("--import"), file });
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("The saved state could not be written."), refused.err.constData());
+        QCOMPARE(readBytes(f.data(kStore)), before);
+        QCOMPARE(asideFiles(f.options.dataDir).size(), 0);
+
+        QVERIFY(QFile::remove(filler));
+        const Run accepted = runBinary(f, { QStringLiteral("--import"), file });
+        QVERIFY2(accepted.exitCode == 0, accepted.err.constData());
+        QVERIFY(runBinary(f).out.contains(kUserNote.toUtf8()));
+    }
+
+    // A start that had to begin again from a first-run state (the store damaged, or not
+    // readable) writes no daily copy: today's copy of the user's data is all they may have.
+    void startingOverLeavesTodaysBackupAlone_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("store kept aside") << "garbage";
+        QTest::newRow("store written by a newer version") << "newer";
+    }
+    void startingOverLeavesTodaysBackupAlone()
+    {
+        QFETCH(QString, damage);
+        AppFixture f;
+        f.writeShippedAssets();
+        writeUserStore(f);
+        f.start().saveSharedObjectData(); // the first save of this run writes today's copy
+        f.app.reset();
+        const QString copy = QDir(f.options.homeDir)
+                                 .filePath(QLatin1StringView(DailyBackup::kFolderName) + u'/'
+                                           + DailyBackup::fileNameFor(Timekeeper::current().now().date()));
+        const QByteArray before = readBytes(copy);
+        QVERIFY(before.contains(kUserNote.toUtf8()));
+        if (damage == u"garbage")
+            writeFile(f.data(kStore), QByteArray(8192, '\x5a'));
+        else
+            execSql(f.data(kStore), {QStringLiteral("PRAGMA user_version=9")});
+        kindrel& app = f.start();
+        QCOMPARE(Global::notes.size(), 1); // the first-run state
+        app.saveSharedObjectData();
+        QCOMPARE(readBytes(copy), before);
+    }
+
+    // The one notice every screen shows: on the home screen while saving fails, gone after.
+    void screensShowTheNotSavedNotice()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        kindrel app(f.options, ScreenInfo {});
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("kindrelHomeView")));
+        QQuickItem* home = window->findChild<QQuickItem*>(QStringLiteral("kindrelHomeView"));
+        QQuickItem* notice = findItem(home, QStringLiteral("notSavedNotice"));
+        QVERIFY(notice);
+        QVERIFY(!notice->isVisible());
+
+        execSql(f.data(kStore),
+            { QStringLiteral("ALTER TABLE records RENAME TO old"),
+                QStringLiteral("CREATE TABLE records (name TEXT, value BLOB)") });
+        app.saveSharedObjectData();
+        QTRY_VERIFY(notice->isVisible());
+        QVERIFY(notice->height() > 0);
+        QVERIFY(findItem(home, QStringLiteral("notSavedText"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(u"Changes are not being saved"));
+        // The content moves down rather than hiding under it.
+        QQuickItem* content = findItem(home, QStringLiteral("screenContent"));
+        QTRY_COMPARE(content->y(), notice->y() + notice->height());
+
+        app.pushScreen(QStringLiteral("BooksView"));
+        QTRY_VERIFY(window->findChild<QQuickItem*>(QStringLiteral("BooksView")));
+        QQuickItem* books = window->findChild<QQuickItem*>(QStringLiteral("BooksView"));
+        QTRY_VERIFY(findItem(books, QStringLiteral("notSavedNotice"))->isVisible());
+
+        execSql(f.data(kStore),
+            { QStringLiteral("DROP TABLE records"), QStringLiteral("ALTER TABLE old RENAME TO records") });
+        app.saveSharedObjectData();
+        QTRY_VERIFY(!findItem(books, QStringLiteral("notSavedNotice"))->isVisible());
+        QVERIFY(!notice->isVisible());
+    }
+};
+
+QTEST_MAIN(StoreTest)
+#include "tst_store.moc"
