@@ -320,6 +320,9 @@ private slots:
         QCOMPARE(Global::currentBook, 42);
         QCOMPARE(Global::currentCh, 2);
         QCOMPARE(w.topReader()->navigationVerse(), QVariant(15));
+        // Scrolled to the verse: its row just under the top of the text area.
+        QTRY_COMPARE(w.onTop(u"scroller1"_qs)->property("contentY").toDouble(),
+                     std::round(w.topReader()->rowY(16) - units::toPixels(20)));
 
         // The only bookmark deleted: an empty list, nothing selected, buttons idle.
         Global::bookmarks = {{3, 3, 3}};
