@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -17,14 +19,13 @@ double peakMiB(const QByteArray& printed)
     return at < 0 ? 0 : printed.mid(at + 5).split(' ').value(0).toDouble() / 1024;
 }
 
-void run(benchmark::State& state, const char* screen, bool fresh)
+// Runs `program` once per iteration, timing it from start to exit; each run must report its
+// first frame. The peak memory of the largest run is kept.
+void measure(benchmark::State& state, const QString& program, const std::function<QStringList()>& arguments)
 {
     double peak = 0;
-    QTemporaryDir keep;
     for (auto _ : state) {
-        QTemporaryDir once;
-        const QString data = (fresh ? once : keep).filePath(QStringLiteral("data"));
-        const QString home = (fresh ? once : keep).filePath(QStringLiteral("home"));
+        const QStringList args = arguments();
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -32,9 +33,7 @@ void run(benchmark::State& state, const char* screen, bool fresh)
         p.setProcessEnvironment(env);
         QElapsedTimer t;
         t.start();
-        p.start(QStringLiteral(KINDREL_BINARY),
-                {QStringLiteral("--data-dir"), data, QStringLiteral("--home-dir"), home, QStringLiteral("--startup-probe"),
-                 QLatin1StringView(screen)});
+        p.start(program, args);
         p.waitForFinished(10000);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         const QByteArray printed = p.readAll();
@@ -47,28 +46,21 @@ void run(benchmark::State& state, const char* screen, bool fresh)
     state.counters["peak_MiB"] = peak;
 }
 
+void run(benchmark::State& state, const char* screen, bool fresh)
+{
+    QTemporaryDir keep;
+    std::unique_ptr<QTemporaryDir> once;
+    measure(state, QStringLiteral(KINDREL_BINARY), [&] {
+        once = std::make_unique<QTemporaryDir>();
+        const QTemporaryDir& dir = fresh ? *once : keep;
+        return QStringList{QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")), QStringLiteral("--home-dir"),
+                           dir.filePath(QStringLiteral("home")), QStringLiteral("--startup-probe"), QLatin1StringView(screen)};
+    });
+}
+
 void BM_Floor_BareWindow(benchmark::State& state)
 {
-    double peak = 0;
-    for (auto _ : state) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        QElapsedTimer t;
-        t.start();
-        p.start(QStringLiteral(KINDREL_BARE_WINDOW), {});
-        p.waitForFinished(10000);
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        const QByteArray printed = p.readAll();
-        if (!printed.contains("first frame")) {
-            state.SkipWithError("no first frame reported");
-            return;
-        }
-        peak = std::max(peak, peakMiB(printed));
-    }
-    state.counters["peak_MiB"] = peak;
+    measure(state, QStringLiteral(KINDREL_BARE_WINDOW), [] { return QStringList{}; });
 }
 
 void BM_Process_Home_Fresh(benchmark::State& s) { run(s, "kindrelHomeView", true); }

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -148,6 +150,48 @@ public:
     QTemporaryDir root;
     AppOptions options;
     std::unique_ptr<kindrel> app;
+};
+
+// The application with its main window, started as a user starts it, on a phone-sized window.
+class WindowedApp {
+public:
+    explicit WindowedApp(const AppOptions& options) : app(options, ScreenInfo{}) {}
+
+    // Shows the window and waits for start-up to finish; false if it did not.
+    bool start(QSize size = {360, 640})
+    {
+        if (!app.showMainWindow(engine))
+            return false;
+        window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        window->resize(size);
+        stack = window->findChild<QQuickItem*>(QStringLiteral("viewStack"));
+        return stack && QTest::qWaitFor([&] { return app.started(); }, 10000);
+    }
+
+    QQuickItem* top() const { return stack->property("currentItem").value<QQuickItem*>(); }
+
+    // Pushes a screen by name over the first one and waits until it stands still on top.
+    bool open(const QString& name)
+    {
+        app.popToFirst();
+        if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 1; }))
+            return false;
+        if (name != u"kindrelHomeView")
+            app.pushScreen(name);
+        return QTest::qWaitFor([&] { return top() && top()->objectName() == name && !stack->property("busy").toBool(); });
+    }
+
+    void tap(QQuickItem* item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    kindrel app;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+    QQuickItem* stack = nullptr;
 };
 
 } // namespace testsupport

@@ -65,12 +65,8 @@ private slots:
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         fixture_.writeShippedAssets();
         Global::reset();
-        app_ = std::make_unique<kindrel>(fixture_.options, ScreenInfo{});
-        QVERIFY(app_->showMainWindow(engine_));
-        window_ = qobject_cast<QQuickWindow*>(app_->mainWindow());
-        window_->resize(360, 640);
-        stack_ = window_->findChild<QQuickItem*>(u"viewStack"_qs);
-        QTRY_VERIFY(app_->started());
+        app_ = std::make_unique<WindowedApp>(fixture_.options);
+        QVERIFY(app_->start());
     }
 
     void everyControlHasAName_data()
@@ -82,19 +78,12 @@ private slots:
     void everyControlHasAName()
     {
         QFETCH(QString, screen);
-        if (app_->screenUrl(screen).isEmpty())
+        if (app_->app.screenUrl(screen).isEmpty())
             QSKIP("not built yet");
-        app_->popToFirst();
-        QTRY_COMPARE(stack_->property("depth").toInt(), 1);
-        if (screen != u"kindrelHomeView") {
-            app_->pushScreen(screen);
-            QTRY_COMPARE(stack_->property("depth").toInt(), 2);
-        }
-        QTRY_VERIFY(!stack_->property("busy").toBool());
-        auto* top = stack_->property("currentItem").value<QQuickItem*>();
-        QTRY_COMPARE(top->objectName(), screen);
+        QVERIFY(app_->open(screen));
+        QQuickItem* top = app_->top();
         QStringList unnamed;
-        collectUnnamed(window_->contentItem(), unnamed);
+        collectUnnamed(app_->window->contentItem(), unnamed);
         // The view menu's items, too, as a reader meets them when it opens.
         if (QObject* menu = top->property("viewMenu").value<QObject*>()) {
             QMetaObject::invokeMethod(top, "showMenu");
@@ -109,10 +98,7 @@ private slots:
 
 private:
     AppFixture fixture_;
-    std::unique_ptr<kindrel> app_;
-    QQmlApplicationEngine engine_;
-    QQuickWindow* window_ = nullptr;
-    QQuickItem* stack_ = nullptr;
+    std::unique_ptr<WindowedApp> app_;
 };
 
 QTEST_MAIN(AccessibilityTest)

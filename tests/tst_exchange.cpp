@@ -391,34 +391,27 @@ private slots:
         struct Uninstall {
             ~Uninstall() { Timekeeper::install(nullptr); }
         } uninstall;
-        auto app = std::make_unique<kindrel>(f.options, ScreenInfo{});
-        QQmlApplicationEngine engine;
-        QVERIFY(app->showMainWindow(engine));
-        auto* window = qobject_cast<QQuickWindow*>(app->mainWindow());
-        window->resize(360, 640);
-        QQuickItem* stack = window->findChild<QQuickItem*>(u"viewStack"_qs);
-        QTRY_VERIFY(app->started());
+        WindowedApp w(f.options);
+        QVERIFY(w.start());
         Global::notes = {note(0, 0, 0, u"Export me"_qs, u"body"_qs)};
         Global::bookmarks = {{1, 1, 1}};
 
         // Export: into the folder the user walked to.
-        app->pushScreen(u"ExportFileView"_qs);
-        QTRY_COMPARE(topScreen(stack)->objectName(), u"ExportFileView"_qs);
-        QTRY_VERIFY(!stack->property("busy").toBool());
-        QCOMPARE(findItem(topScreen(stack), u"actionBarTitle"_qs)->property("text").toString(), u"Select Folder to Save File"_qs);
-        auto* exporter = topScreen(stack)->property("view").value<ExportFileView*>();
+        QVERIFY(w.open(u"ExportFileView"_qs));
+        QCOMPARE(findItem(w.top(), u"actionBarTitle"_qs)->property("text").toString(), u"Select Folder to Save File"_qs);
+        auto* exporter = w.top()->property("view").value<ExportFileView*>();
         QCOMPARE(exporter->folders()->currentFolder(), f.options.homeDir);
-        tapRow(window, findItem(topScreen(stack), u"foldersList"_qs), u"  Backups"_qs);
+        tapRow(w, findItem(w.top(), u"foldersList"_qs), u"  Backups"_qs);
         QTRY_COMPARE(exporter->folders()->currentFolder(), f.options.homeDir + u"/Backups"_qs);
-        QQuickItem* status = findItem(topScreen(stack), u"statusLabel"_qs);
+        QQuickItem* status = findItem(w.top(), u"statusLabel"_qs);
         QCOMPARE(status->x(), 3000.0);
-        tap(window, findItem(topScreen(stack), u"exportButton"_qs));
+        w.tap(findItem(w.top(), u"exportButton"_qs));
         const QString exported = f.options.homeDir + u"/Backups/KindrelUserData_202635_97.xml"_qs;
         QVERIFY(QFile::exists(exported));
         QCOMPARE(status->property("text").toString(),
                  u"\nExport complete.\nUser data saved in "_qs + f.options.homeDir
                      + u"/Backups with filename: KindrelUserData_202635_97.xml\n "_qs);
-        QCOMPARE(status->x(), findItem(topScreen(stack), u"foldersList"_qs)->width() * 0.1);
+        QCOMPARE(status->x(), findItem(w.top(), u"foldersList"_qs)->width() * 0.1);
         clock->advance(2999);
         QVERIFY(status->x() < 3000);
         clock->advance(1);
@@ -427,7 +420,7 @@ private slots:
 
         // A folder removed while it is shown: the failure is told, nothing is claimed.
         QVERIFY(QDir(f.options.homeDir + u"/Backups"_qs).removeRecursively());
-        tap(window, findItem(topScreen(stack), u"exportButton"_qs));
+        w.tap(findItem(w.top(), u"exportButton"_qs));
         QVERIFY(status->property("text").toString().startsWith(u"\nExport failed: "_qs));
 
         // Import: on the other side, into an empty state.
@@ -436,25 +429,22 @@ private slots:
             return userdatafile::exportBytes();
         }());
         clearUserData();
-        app->popScreen();
-        app->pushScreen(u"ImportFileView"_qs);
-        QTRY_COMPARE(topScreen(stack)->objectName(), u"ImportFileView"_qs);
-        QTRY_VERIFY(!stack->property("busy").toBool());
-        QCOMPARE(findItem(topScreen(stack), u"actionBarTitle"_qs)->property("text").toString(), u"Select File to Import"_qs);
-        auto* importer = topScreen(stack)->property("view").value<ImportFileView*>();
+        QVERIFY(w.open(u"ImportFileView"_qs));
+        QCOMPARE(findItem(w.top(), u"actionBarTitle"_qs)->property("text").toString(), u"Select File to Import"_qs);
+        auto* importer = w.top()->property("view").value<ImportFileView*>();
         QCOMPARE(importer->folders()->fileRows(), QStringList{u"data.xml"_qs});
         QCOMPARE(importer->selectedFile(), 0);
-        tap(window, findItem(topScreen(stack), u"importButton"_qs));
-        status = findItem(topScreen(stack), u"statusLabel"_qs);
+        w.tap(findItem(w.top(), u"importButton"_qs));
+        status = findItem(w.top(), u"statusLabel"_qs);
         QCOMPARE(status->property("text").toString(),
                  u"\nImported 0 prayer items, 1 notes, 1 highlights, and 1 bookmarks.\n0 duplicate items skipped.\n "_qs);
-        QCOMPARE(status->x(), findItem(topScreen(stack), u"listsGroup"_qs)->width() * 0.1);
+        QCOMPARE(status->x(), findItem(w.top(), u"listsGroup"_qs)->width() * 0.1);
         QCOMPARE(Global::notes.at(0).title, u"Export me"_qs);
         // Saved: a new start over the same store finds what was imported.
-        QCOMPARE(app->storedRecord().value(u"notes"_qs).toArray().size(), 1);
+        QCOMPARE(w.app.storedRecord().value(u"notes"_qs).toArray().size(), 1);
 
         writeFile(f.options.homeDir + u"/data.xml"_qs, "not a user data file");
-        tap(window, findItem(topScreen(stack), u"importButton"_qs));
+        w.tap(findItem(w.top(), u"importButton"_qs));
         QCOMPARE(status->property("text").toString(), userdatafile::importFailedMessage());
         QCOMPARE(Global::notes.size(), 1);
     }
@@ -465,26 +455,18 @@ private slots:
         AppFixture f;
         f.writeShippedAssets();
         Global::reset();
-        auto app = std::make_unique<kindrel>(f.options, ScreenInfo{});
-        QQmlApplicationEngine engine;
-        QVERIFY(app->showMainWindow(engine));
-        auto* window = qobject_cast<QQuickWindow*>(app->mainWindow());
-        window->resize(360, 640);
-        QQuickItem* stack = window->findChild<QQuickItem*>(u"viewStack"_qs);
-        QTRY_VERIFY(app->started());
+        WindowedApp w(f.options);
+        QVERIFY(w.start());
         QVERIFY(QDir(f.options.homeDir).removeRecursively());
         for (const QString& screen : {u"ExportFileView"_qs, u"ImportFileView"_qs}) {
-            app->popToFirst();
-            app->pushScreen(screen);
-            QTRY_COMPARE(topScreen(stack)->objectName(), screen);
-            QTRY_VERIFY(!stack->property("busy").toBool());
-            QQuickItem* status = findItem(topScreen(stack), u"statusLabel"_qs);
+            QVERIFY(w.open(screen));
+            QQuickItem* status = findItem(w.top(), u"statusLabel"_qs);
             QCOMPARE(status->property("text").toString(), FolderBrowser::unreadableMessage());
-            auto* folders = topScreen(stack)->property("view").value<QObject*>()->property("folders").value<FolderBrowser*>();
+            auto* folders = w.top()->property("view").value<QObject*>()->property("folders").value<FolderBrowser*>();
             QCOMPARE(folders->folderRows(), QStringList{u"../home"_qs});
         }
-        tap(window, findItem(topScreen(stack), u"importButton"_qs)); // no file: nothing happens
-        QCOMPARE(findItem(topScreen(stack), u"statusLabel"_qs)->property("text").toString(), FolderBrowser::unreadableMessage());
+        w.tap(findItem(w.top(), u"importButton"_qs)); // no file: nothing happens
+        QCOMPARE(findItem(w.top(), u"statusLabel"_qs)->property("text").toString(), FolderBrowser::unreadableMessage());
     }
 
     // The same two jobs from the command line, against the real binary.
@@ -529,21 +511,12 @@ private slots:
     }
 
 private:
-    static QQuickItem* topScreen(QQuickItem* stack) { return stack->property("currentItem").value<QQuickItem*>(); }
-
-    static void tap(QQuickWindow* window, QQuickItem* item)
-    {
-        QVERIFY(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    }
-
-    static void tapRow(QQuickWindow* window, QQuickItem* list, const QString& text)
+    static void tapRow(WindowedApp& w, QQuickItem* list, const QString& text)
     {
         QVERIFY(list);
         for (QQuickItem* row : findItems(list, u"folderRow"_qs)) {
             if (row->property("text").toString() == text) {
-                tap(window, row);
+                w.tap(row);
                 return;
             }
         }

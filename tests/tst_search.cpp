@@ -135,17 +135,10 @@ private slots:
         AppFixture f;
         f.writeShippedAssets();
         Global::reset();
-        auto app = std::make_unique<kindrel>(f.options, ScreenInfo{});
-        QQmlApplicationEngine engine;
-        QVERIFY(app->showMainWindow(engine));
-        auto* window = qobject_cast<QQuickWindow*>(app->mainWindow());
-        window->resize(360, 640);
-        QQuickItem* stack = window->findChild<QQuickItem*>(u"viewStack"_qs);
-        QTRY_VERIFY(app->started());
-        app->pushScreen(u"SearchView"_qs);
-        QTRY_COMPARE(top(stack)->objectName(), u"SearchView"_qs);
-        QTRY_VERIFY(!stack->property("busy").toBool());
-        auto* view = top(stack)->property("view").value<SearchView*>();
+        WindowedApp w(f.options);
+        QVERIFY(w.start());
+        QVERIFY(w.open(u"SearchView"_qs));
+        auto* view = w.top()->property("view").value<SearchView*>();
         QVERIFY(view);
         QCOMPARE(view->scopes().mid(0, 3), (QStringList{u"Whole Bible"_qs, u"Old Testament"_qs, u"New Testament"_qs}));
 
@@ -172,15 +165,13 @@ private slots:
 
         view->search(u"\"43 3 16\""_qs);
         QCOMPARE(view->summary(), u"1 verse"_qs);
-        QTRY_VERIFY(findItem(top(stack), u"resultRow"_qs));
-        QQuickItem* row = findItem(top(stack), u"resultRow"_qs);
-        const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-        QTRY_COMPARE(top(stack)->objectName(), u"ReadBibleView"_qs);
+        QTRY_VERIFY(findItem(w.top(), u"resultRow"_qs));
+        w.tap(findItem(w.top(), u"resultRow"_qs));
+        QTRY_COMPARE(w.top()->objectName(), u"ReadBibleView"_qs);
         QCOMPARE(Global::currentBook, 42);
         QCOMPARE(Global::currentCh, 2);
         QCOMPARE(Global::history.first(), (HistoryEntry{42, 2}));
-        QCOMPARE(top(stack)->property("screenData").toInt(), 15);
+        QCOMPARE(w.top()->property("screenData").toInt(), 15);
     }
 
     void notesAsText()
@@ -254,8 +245,6 @@ private slots:
     }
 
 private:
-    static QQuickItem* top(QQuickItem* stack) { return stack->property("currentItem").value<QQuickItem*>(); }
-
     std::unique_ptr<BibleText> text_;
     std::shared_ptr<const SearchIndex> index_;
 };
