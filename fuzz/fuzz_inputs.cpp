@@ -4,6 +4,8 @@
 #include "library/commentary.h"
 #include "model/canon.h"
 #include "model/global.h"
+#include "model/planprogress.h"
+#include "model/readingplanfile.h"
 #include "model/staterecord.h"
 #include "model/userdatafile.h"
 
@@ -67,6 +69,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     // What was imported exports to a file that imports again as duplicates only.
     const auto again = userdatafile::importBytes(userdatafile::exportBytes());
     if (!again || again->bookmarks != 0)
+        fail();
+#elif defined(FUZZ_plans)
+    // An accepted plan is one the day screen can show whole: every day there, every passage
+    // naming an existing chapter; stored and read back by its plan index, it is the same.
+    Global::userPlans = {};
+    Global::plansStatus = {};
+    Global::numBuiltInPlans = 16;
+    if (Global::bookNames.isEmpty())
+        Global::bookNames = canon::englishBookNames();
+    const auto plan = readingplanfile::parse(QByteArray(bytes.data(), qsizetype(size)));
+    if (!plan)
+        return 0;
+    if (plan->rpNumDays < 1 || plan->readingList.size() != plan->rpNumDays)
+        fail();
+    Global::userPlans.append(plan->toCbor());
+    Global::userPlans = QCborValue::fromCbor(QCborValue(Global::userPlans).toCbor()).toArray();
+    if (ReadingPlanDataObject::fromCbor(Global::userPlans.at(0).toMap()) != *plan || readingplans::numDays(16) != plan->rpNumDays)
+        fail();
+    for (int d = 0; d < plan->rpNumDays; ++d) {
+        if (readingplans::dayTitle(16, d).isEmpty())
+            fail();
+        for (int k = 0; k < readingplans::numPassages(16, d); ++k) {
+            const QStringList parts = readingplans::passage(16, d, k);
+            const auto at = readingplans::readingPosition(parts);
+            if (!at || !canon::isValidChapter(at->book, at->chapter) || readingplans::passageLabel(parts).isEmpty())
+                fail();
+        }
+    }
+    planprogress::resetRP(16);
+    if (Global::plansStatus.at(16).toArray().size() != plan->rpNumDays)
         fail();
 #elif defined(FUZZ_source)
     // Whatever a publisher's file holds, the reader returns books of chapters of verses in

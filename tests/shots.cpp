@@ -4,6 +4,8 @@
 #include "app/kindrel.h"
 #include "shotsupport.h"
 #include "model/global.h"
+#include "model/planprogress.h"
+#include "model/readingplandata.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <tuple>
 
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
@@ -49,7 +52,7 @@ const char* kScreenNames[] = {
 int fileScreenShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QString& outDir)
 {
     int written = 0;
-    for (const char* screen : {"ExportFileView", "ImportFileView"}) {
+    for (const char* screen : {"ExportFileView", "ImportFileView", "ImportRPView"}) {
         const QString name = QLatin1StringView(screen);
         if (app.screenUrl(name).isEmpty())
             continue;
@@ -61,10 +64,46 @@ int fileScreenShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const
         QObject* view = top ? top->property("view").value<QObject*>() : nullptr;
         if (!view)
             continue;
+        // The plan import shows its success: the plan file, not the exported data, is chosen.
+        if (name == u"ImportRPView")
+            if (auto* folders = view->property("folders").value<QObject*>())
+                view->setProperty("selectedFile", folders->property("fileRows").toStringList().indexOf(u"Evening Psalms.xml"_qs));
         QMetaObject::invokeMethod(view, name == u"ExportFileView" ? "exportDataFile" : "importFile");
         settle(window, stack);
         window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("%1-message.png").arg(name)));
         ++written;
+    }
+    return written;
+}
+
+// Plan days with some passages marked: the first plan's third day, and a day of the Psalms
+// plan that reads part of a chapter.
+int planDayShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QString& outDir)
+{
+    if (app.screenUrl(QStringLiteral("RPDetailsView")).isEmpty())
+        return 0;
+    readingplans::loadReadingPlans(app.assetPath(QLatin1StringView(readingplans::kDocument)));
+    int psalmsDay = 0;
+    const int psalmsPlan = 10;
+    for (int d = 0; d < readingplans::numDays(psalmsPlan) && !psalmsDay; ++d)
+        for (int k = 0; k < readingplans::numPassages(psalmsPlan, d); ++k)
+            if (readingplans::passage(psalmsPlan, d, k).size() == 4)
+                psalmsDay = d;
+    int written = 0;
+    for (const auto& [plan, day, name] : {std::tuple{0, 2, "first-plan-day3"}, std::tuple{psalmsPlan, psalmsDay, "psalms-range"}}) {
+        Global::selectedRP = plan;
+        planprogress::setPlansDay(plan, day);
+        planprogress::createDayEntries(plan, day, readingplans::numPassages(plan, day));
+        planprogress::togglePassage(plan, day, 0);
+        app.popToFirst();
+        app.pushScreen(QStringLiteral("RPDetailsView"));
+        for (const ShotSize& size : {kSizes[0], kSizes[3]}) {
+            window->resize(size.dp);
+            settle(window, stack);
+            window->grabWindow().save(QDir(outDir).filePath(
+                QStringLiteral("RPDetailsView-%1-%2.png").arg(QLatin1StringView(name), QLatin1StringView(size.name))));
+            ++written;
+        }
     }
     return written;
 }
@@ -94,6 +133,11 @@ int main(int argc, char** argv)
     // A home folder with something in it, for the file screens.
     for (const char* folder : {"Documents", "Music", "Pictures", "Kindrel Backups"})
         QDir().mkpath(QDir(options.homeDir).filePath(QLatin1StringView(folder)));
+    // A reading plan file, for the plan import's message.
+    if (QFile plan(QDir(options.homeDir).filePath(QStringLiteral("Evening Psalms.xml"))); plan.open(QIODevice::WriteOnly))
+        plan.write("<plan><check>BibleReadingPlanData</check><rpName/><rpDesc/><rpNumDays/><rp><name>Evening Psalms</name>"
+                   "<desc>Three evenings of psalms.</desc><ndays>3</ndays><d><title>Rest</title><v>19;4</v></d>"
+                   "<d><title></title><v>19;91</v></d><d><title>Trust</title><v>19;121</v><v>19;119;105;112</v></d></rp></plan>");
 
     kindrel app(options, ScreenInfo{QSize(540, 960), 240});
     QQmlApplicationEngine engine;
@@ -169,6 +213,7 @@ int main(int argc, char** argv)
     }
     Global::setButtonSize(81, 65);
     written += fileScreenShots(app, window, stack, outDir);
+    written += planDayShots(app, window, stack, outDir);
 
     // Saving refused (the table swapped for one of another shape): the notice every screen
     // shows, on the home screen and in the reader.

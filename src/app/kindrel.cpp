@@ -47,6 +47,9 @@ const ScreenEntry kScreens[] = {
     {"EditNoteView", "views/EditNoteScreen.qml"},
     {"ExportFileView", "views/ExportFileScreen.qml"},
     {"ImportFileView", "views/ImportFileScreen.qml"},
+    {"ReadingPlans", "views/ReadingPlansScreen.qml"},
+    {"RPDetailsView", "views/RPDetailsScreen.qml"},
+    {"ImportRPView", "views/ImportRPScreen.qml"},
     {"SearchView", "views/SearchScreen.qml"},
 };
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "library/bibletext.h"
 #include "library/catalog.h"
+#include "model/readingplandata.h"
 
 int Global::bible1selected = 0;
 int Global::bible2selected = 1;
@@ -48,6 +49,7 @@ int Global::numBuiltInPlans = 0;
 int Global::selectedRP = 0;
 int Global::RPsortType = 0;
 int Global::RPlistIndex = -1;
+std::shared_ptr<const ReadingPlanDocument> Global::readingPlans;
 
 std::shared_ptr<const CatalogDocument> Global::bibleList;
 int Global::numBibles = 0;
@@ -150,6 +152,7 @@ void Global::reset()
     selectedRP = 0;
     RPsortType = 0;
     RPlistIndex = -1;
+    readingPlans.reset();
 
     bibleList.reset();
     numBibles = 0;

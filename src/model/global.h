@@ -12,6 +12,7 @@
 class BibleText;
 class Commentary;
 class CatalogDocument;
+struct ReadingPlanDocument;
 
 // Announces changes of the few members that layouts bind to.
 class GlobalNotifier : public QObject {
@@ -76,6 +77,8 @@ public:
     static int selectedRP;
     static int RPsortType;
     static int RPlistIndex;
+    // The built-in plans, parsed each time the plans screen is built; null before.
+    static std::shared_ptr<const ReadingPlanDocument> readingPlans;
 
     // Catalog and documents.
     static std::shared_ptr<const CatalogDocument> bibleList;
