@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testsupport.h"
+#include "platform/units.h"
 #include "views/readbibleview.h"
 
 #include <QQmlApplicationEngine>
@@ -8,6 +9,37 @@
 #include <QQuickWindow>
 
 namespace testsupport {
+
+constexpr int kNewTestamentOnly = 2; // reader catalog entry with OT "false"
+constexpr int kRightToLeft = 3;      // reader catalog entry with RTL "true"
+
+inline QList<FixtureEntry> readerEntries()
+{
+    QList<FixtureEntry> entries = standardEntries(4);
+    entries[kNewTestamentOnly].ot = QStringLiteral("false");
+    entries[kRightToLeft].rtl = QStringLiteral("true");
+    return entries;
+}
+
+// The shipped pair plus a downloaded New-Testament-only text and a right-to-left one.
+inline void writeReaderAssets(AppFixture& f)
+{
+    f.writeShippedAssets();
+    writeFile(f.asset(QStringLiteral("assets/biblesFlex12.xml")), catalogXml(13, readerEntries()));
+    writeFile(f.data(QStringLiteral("RV1909.xml")), textXml("RV", true));
+    writeFile(f.data(QStringLiteral("WLC.xml")), textXml("WLC", true));
+}
+
+// A view object alone, without a window: the reader's behaviour is in it.
+inline std::unique_ptr<ReadBibleView> openView(double widthUnits = 540, const QVariant& navigation = {})
+{
+    auto view = std::make_unique<ReadBibleView>();
+    view->initView(navigation);
+    view->setViewport(0, units::toPixels(700));
+    view->resizeHandler(units::toPixels(widthUnits));
+    QCoreApplication::processEvents();
+    return view;
+}
 
 // The real main window with the reader pushed, offscreen, at a given size in logical pixels.
 class ReaderWindow {
@@ -60,6 +92,33 @@ public:
     QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
 
     void grab(const QString& path) const { window->grabWindow().save(path); }
+
+    // The screen on top of the stack and the behaviour object its content holds.
+    QQuickItem* top() const
+    {
+        QQuickItem* stack = item(QStringLiteral("viewStack"));
+        return stack ? stack->property("currentItem").value<QQuickItem*>() : nullptr;
+    }
+    QObject* topView() const { return top() ? top()->property("view").value<QObject*>() : nullptr; }
+    ReadBibleView* topReader() const { return qobject_cast<ReadBibleView*>(topView()); }
+    QQuickItem* onTop(const QString& name) const { return top() ? findItem(top(), name) : nullptr; }
+    QString topName() const { return top() ? top()->objectName() : QString(); }
+    // Waits until the named screen is on top, built and no transition runs.
+    bool waitForTop(const QString& name) const
+    {
+        QQuickItem* stack = item(QStringLiteral("viewStack"));
+        return QTest::qWaitFor([&] {
+            return topName() == name && top()->property("loadedContent").value<QObject*>() && !stack->property("busy").toBool();
+        }, 5000);
+    }
+    // A tap in the middle of an item, as a finger gives it.
+    void tap(QQuickItem* target) const
+    {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
 
     kindrel* app = nullptr;
     std::unique_ptr<QQmlApplicationEngine> engine;

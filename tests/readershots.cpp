@@ -59,11 +59,7 @@ int main(int argc, char** argv)
     QDir().mkpath(outDir);
 
     QTemporaryDir scratch;
-    AppOptions options = AppOptions::defaults();
-    options.dataDir = scratch.filePath(QStringLiteral("data"));
-    options.homeDir = scratch.filePath(QStringLiteral("home"));
-    options.assetsDir = appDir.absolutePath();
-    QDir().mkpath(options.dataDir);
+    const AppOptions options = shotOptions(scratch, appDir);
 
     // Right to left from our own download library; Chinese from the shared test library.
     const auto library = files::readAll(appDir.filePath(QStringLiteral("library/biblesFlex14.xml")), 1 << 20);
@@ -83,11 +79,9 @@ int main(int argc, char** argv)
 
     kindrel app(options, ScreenInfo{QSize(540, 960), 240});
     QQmlApplicationEngine engine;
-    if (!app.showMainWindow(engine))
-        return 1;
-    auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
-    QQuickItem* stack = itemlookup::first(window->contentItem(), QStringLiteral("viewStack"));
-    if (!QTest::qWaitFor([&] { return app.started() && stack && stack->property("depth").toInt() == 1; }, 10000))
+    QQuickWindow* window = nullptr;
+    QQuickItem* stack = showHomeScreen(app, engine, window);
+    if (!stack)
         return 1;
 
     struct Pair {

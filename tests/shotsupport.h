@@ -1,7 +1,13 @@
 #pragma once
 
+#include "app/kindrel.h"
+#include "controls/itemlookup.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,4 +26,29 @@ inline bool settle(QQuickWindow* window, QQuickItem* stack)
     QTest::qWait(150);
     window->update();
     return QTest::qWaitFor([&] { return frames.count() >= 3; }, 2000);
+}
+
+// Folders for a picture run: private storage and home in a scratch folder, assets from the
+// application folder.
+inline AppOptions shotOptions(const QTemporaryDir& scratch, const QDir& appDir)
+{
+    AppOptions options = AppOptions::defaults();
+    options.dataDir = scratch.filePath(QStringLiteral("data"));
+    options.homeDir = scratch.filePath(QStringLiteral("home"));
+    options.assetsDir = appDir.absolutePath();
+    QDir().mkpath(options.dataDir);
+    QDir().mkpath(options.homeDir);
+    return options;
+}
+
+// Shows the main window and waits for the home screen; the view stack, or null.
+inline QQuickItem* showHomeScreen(kindrel& app, QQmlApplicationEngine& engine, QQuickWindow*& window)
+{
+    if (!app.showMainWindow(engine))
+        return nullptr;
+    window = qobject_cast<QQuickWindow*>(app.mainWindow());
+    QQuickItem* stack = window ? itemlookup::first(window->contentItem(), QStringLiteral("viewStack")) : nullptr;
+    if (!stack || !QTest::qWaitFor([&] { return app.started() && stack->property("depth").toInt() == 1; }, 10000))
+        return nullptr;
+    return stack;
 }

@@ -443,7 +443,7 @@ private slots:
         // Modal: the list beneath takes no taps while it is open.
         tapItem(window, rowNamed(list, u"Translation KJV"_qs));
         QCOMPARE(text(window, u"fileStatusText"_qs), u"Download complete"_qs);
-        tapItem(window, inDialog(u"noButton"_qs));
+        tapItem(window, inDialog(u"cancelConfirmButton"_qs));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QVERIFY(QFileInfo::exists(x.f.data(u"WLC.xml"_qs)));
         QCOMPARE(text(window, u"fileStatusText"_qs), u"Download complete"_qs);
@@ -451,7 +451,7 @@ private slots:
         tapItem(window, item(window, u"delButton"_qs));
         QTRY_VERIFY(dialog->property("opened").toBool());
         waitForFrame(window); // a user sees the dialog laid out before tapping it
-        tapItem(window, inDialog(u"yesButton"_qs));
+        tapItem(window, inDialog(u"confirmButton"_qs));
 
         QTRY_COMPARE(text(window, u"fileStatusText"_qs), u"Bible deleted"_qs);
         QVERIFY(!QFileInfo::exists(x.f.data(u"WLC.xml"_qs)));

@@ -13,39 +13,6 @@ Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
 using namespace testsupport;
 
-namespace {
-
-constexpr int kNewTestamentOnly = 2; // fixture catalog entry with OT "false"
-
-QList<FixtureEntry> readerEntries()
-{
-    QList<FixtureEntry> entries = standardEntries(4);
-    entries[kNewTestamentOnly].ot = QStringLiteral("false");
-    entries[3].rtl = QStringLiteral("true");
-    return entries;
-}
-
-void writeReaderAssets(AppFixture& f)
-{
-    f.writeShippedAssets();
-    writeFile(f.asset(QStringLiteral("assets/biblesFlex12.xml")), catalogXml(13, readerEntries()));
-    writeFile(f.data(QStringLiteral("RV1909.xml")), textXml("RV", true));
-    writeFile(f.data(QStringLiteral("WLC.xml")), textXml("WLC", true));
-}
-
-// A view object alone, without a window: the reader's behaviour is in it.
-std::unique_ptr<ReadBibleView> openView(double widthUnits = 540, const QVariant& navigation = {})
-{
-    auto view = std::make_unique<ReadBibleView>();
-    view->initView(navigation);
-    view->setViewport(0, units::toPixels(700));
-    view->resizeHandler(units::toPixels(widthUnits));
-    QCoreApplication::processEvents();
-    return view;
-}
-
-} // namespace
-
 class ReaderTest : public QObject {
     Q_OBJECT
 private slots:

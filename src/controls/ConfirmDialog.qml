@@ -2,60 +2,67 @@ import QtQuick
 import QtQuick.Controls
 import Kindrel
 
-// The yes/no question before anything is deleted: modal over the screen that asks,
-// centred on it. `committed` says which button closed it.
+// The yes/no question asked before anything is deleted: modal over the screen that holds
+// it, centred on it. `closedWith(committed)` tells which of the two buttons closed it.
+//
+//   ConfirmDialog { id: confirm; onClosedWith: function(committed) { if (committed) view.delNote() } }
+//   ... confirm.ask(qsTr("Confirm delete?"))
 Popup {
     id: dialog
     objectName: "confirmDialog"
-    property string message: qsTr("Confirm delete?")
+    property string message: ""
+    property bool committed: false
+
     signal closedWith(bool committed)
 
-    function ask(owner) {
-        parent = owner
+    function ask(text) {
+        message = text
+        committed = false
         open()
     }
-    function answer(committed) {
+    function onClick(flag) {
+        committed = flag
         close()
-        closedWith(committed)
+        closedWith(flag)
     }
 
-    width: Units.px(400)
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? (parent.height - height) / 2 : 0
+    parent: Overlay.overlay
+    anchors.centerIn: parent
     modal: true
     closePolicy: Popup.NoAutoClose
-    padding: Units.px(16)
+    width: Units.px(400)
+    padding: Units.px(20)
+
     background: Rectangle {
         color: "#898989"
         radius: 2
+        border.color: "#45484a"
     }
     contentItem: Column {
-        spacing: Units.px(16)
+        spacing: Units.px(20)
         Label {
             objectName: "confirmMessage"
             width: parent.width
+            text: dialog.message
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            text: dialog.message
             color: "#000000"
             font.pixelSize: Units.px(28)
         }
         Row {
-            spacing: Units.px(16)
-            readonly property real buttonWidth: (parent.width - spacing) / 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: Units.px(20)
             CustomButton {
-                objectName: "yesButton"
-                width: parent.buttonWidth
-                height: Units.px(Theme.buttonHeight)
+                objectName: "confirmButton"
+                width: Units.px(160)
                 text: qsTr("Yes")
-                onClicked: dialog.answer(true)
+                onClicked: dialog.onClick(true)
             }
             CustomButton {
-                objectName: "noButton"
-                width: parent.buttonWidth
-                height: Units.px(Theme.buttonHeight)
+                objectName: "cancelConfirmButton"
+                width: Units.px(160)
                 text: qsTr("No")
-                onClicked: dialog.answer(false)
+                onClicked: dialog.onClick(false)
             }
         }
     }

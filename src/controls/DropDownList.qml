@@ -73,9 +73,12 @@ Item {
             color: "#45484a"
             font.pixelSize: dd.fontPixelSize
         }
-        TapHandler {
+        // An item, not a tap handler: a handler under a control that overlaps the field
+        // would hear that control's taps too.
+        MouseArea {
             id: fieldTap
-            onTapped: {
+            anchors.fill: parent
+            onClicked: {
                 dd.tap()
                 if (popup.visible)
                     popup.close()

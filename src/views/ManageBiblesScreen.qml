@@ -133,14 +133,13 @@ ScreenPage {
                         iconName: "delete"
                         text: qsTr("Delete")
                         enabled: view.delEnabled
-                        onClicked: confirm.ask(screen)
+                        onClicked: confirm.ask(qsTr("Confirm delete?"))
                     }
                 }
             }
 
             ConfirmDialog {
                 id: confirm
-                message: qsTr("Confirm delete?")
                 onClosedWith: committed => { if (committed) view.delBible() }
             }
 

@@ -10,6 +10,35 @@ ScreenPage {
     objectName: "ReadBibleView"
     readonly property ReadBibleView view: loadedContent ? loadedContent.view : null
 
+    // A sideways drag: 1 when the finger moved right, -1 when it moved left.
+    component SwipeHandler: DragHandler {
+        signal swiped(int direction)
+        target: null
+        yAxis.enabled: false
+        onActiveChanged: {
+            if (active)
+                return
+            if (translation.x > Units.px(120))
+                swiped(1)
+            else if (translation.x < -Units.px(120))
+                swiped(-1)
+        }
+    }
+
+    // A button of the highlighter bar: the colour it paints, at full strength; clear is plain.
+    component HighlighterButton: CustomButton {
+        id: hb
+        property int code: 0
+        property color paint: "#fbfbfb"
+        text: code === 0 ? qsTr("Clear") : ""
+        Accessible.name: code === 0 ? qsTr("Clear highlight") : qsTr("Highlight colour %1").arg(code)
+        background: Rectangle {
+            color: hb.paint
+            border.color: hb.down ? "#ffffff" : "#45484a"
+            border.width: hb.down ? 3 : 1
+        }
+    }
+
     navigationItems: [
         ActionBarButton {
             objectName: "homeButton"
@@ -96,6 +125,18 @@ ScreenPage {
         onActivated: screen.view.goNext()
     }
     StackView.onDeactivating: if (view) view.deactivateView()
+
+    // A sideways drag on the action bar is a swipe too, as one on the text is (below). It
+    // lies under the bar's buttons, so a tap on them stays theirs.
+    Item {
+        parent: screen.header
+        anchors.fill: parent
+        z: -1
+        SwipeHandler {
+            enabled: screen.view !== null && screen.StackView.status === StackView.Active
+            onSwiped: function(direction) { screen.view.handleSwipe(direction) }
+        }
+    }
 
     content: Component {
         Item {
@@ -192,6 +233,14 @@ ScreenPage {
                             }
                         }
 
+                        // One handler for every row: the row under the tap is found from the measured
+                        // rows. An item, not a tap handler, so a tap on a bar over the text stays the bar's.
+                        MouseArea {
+                            objectName: "verseTapArea"
+                            anchors.fill: parent
+                            onClicked: function(mouse) { view.verseTapAt(mouse.y) }
+                        }
+
                         Repeater {
                             model: view.rows
                             delegate: CustomGroup {
@@ -211,6 +260,7 @@ ScreenPage {
                                 required property bool rtl1
                                 required property bool rtl2
                                 required property bool hasText2
+                                required property bool underline
                                 required property color highlight
                                 required property int textFontSize
                                 required property int numberFontSize
@@ -242,6 +292,7 @@ ScreenPage {
                                     color: view.fontColor
                                     font.family: row.family1
                                     font.pixelSize: row.textFontSize
+                                    font.underline: row.underline
                                     backgroundColor: Qt.rgba(row.highlight.r, row.highlight.g, row.highlight.b, 1)
                                     backgroundOpacity: row.highlight.a
                                 }
@@ -257,6 +308,7 @@ ScreenPage {
                                     color: view.fontColor
                                     font.family: row.family2
                                     font.pixelSize: row.textFontSize
+                                    font.underline: row.underline
                                     backgroundColor: Qt.rgba(row.highlight.r, row.highlight.g, row.highlight.b, 1)
                                     backgroundOpacity: row.highlight.a
                                 }
@@ -283,9 +335,19 @@ ScreenPage {
                         CustomLabel {
                             objectName: "noteLabel"
                             width: parent.width
+                            leftPadding: Units.px(12)
+                            rightPadding: Units.px(12)
+                            topPadding: Units.px(8)
+                            text: view.noteText
                             color: view.fontColor
-                            font.pixelSize: Math.round(Units.px(20))
+                            font.pixelSize: view.noteFontPixels
                         }
+                    }
+                    MouseArea {
+                        objectName: "noteTapArea"
+                        width: scroller2.contentWidth
+                        height: Math.max(noteGroup.height, scroller2.height)
+                        onClicked: view.noteClick()
                     }
                 }
             }
@@ -311,18 +373,165 @@ ScreenPage {
                 visible: scroller2.visible
             }
 
-            // A sideways drag anywhere on the reader is a swipe.
-            DragHandler {
-                target: null
-                yAxis.enabled: false
-                onActiveChanged: {
-                    if (active)
-                        return
-                    if (translation.x > Units.px(120))
-                        view.handleSwipe(1)
-                    else if (translation.x < -Units.px(120))
-                        view.handleSwipe(-1)
+            // The highlighter bar along the top of the text area while a verse is selected.
+            Row {
+                id: highlightersGroup
+                objectName: "highlightersGroup"
+                readonly property real buttonWidth: Math.min(Units.px(110), scroller1.width / Math.max(1, view.highlighterButtons.length))
+                x: 0
+                y: view.verseMenuShown ? scroller1.y : 6000
+                z: 10
+                height: Units.px(65)
+                Repeater {
+                    model: [
+                        { name: "redButton", code: 1 }, { name: "greenButton", code: 2 },
+                        { name: "blueButton", code: 3 }, { name: "yellowButton", code: 4 },
+                        { name: "orangeButton", code: 5 }, { name: "purpleButton", code: 6 },
+                        { name: "clearButton", code: 0 }
+                    ]
+                    HighlighterButton {
+                        required property var modelData
+                        objectName: modelData.name
+                        code: modelData.code
+                        paint: modelData.code === 0 ? "#fbfbfb" : view.solidHighlightColour(modelData.code)
+                        visible: view.highlighterButtons.indexOf(modelData.name) >= 0
+                        width: highlightersGroup.buttonWidth
+                        height: highlightersGroup.height
+                        onClicked: view.setHighlight(code)
+                    }
                 }
+            }
+
+            // The verse action bar along the bottom of the text area.
+            Row {
+                id: buttonsBarGroup
+                objectName: "buttonsBarGroup"
+                readonly property real buttonWidth: Math.min(Units.px(160), scroller1.width / 3)
+                x: scroller1.width - width
+                y: view.verseMenuShown ? scroller1.y + scroller1.height - height : 6000
+                z: 10
+                height: Units.px(65)
+                CustomButton {
+                    objectName: "bookmarkButton"
+                    iconName: "bookmark"
+                    Accessible.name: qsTr("Bookmark")
+                    width: buttonsBarGroup.buttonWidth
+                    height: buttonsBarGroup.height
+                    onClicked: view.addBookmark()
+                }
+                CustomButton {
+                    objectName: "addnoteButton"
+                    iconName: "note"
+                    Accessible.name: qsTr("Add note")
+                    width: buttonsBarGroup.buttonWidth
+                    height: buttonsBarGroup.height
+                    onClicked: view.addNote()
+                }
+                CustomButton {
+                    objectName: "copyButton"
+                    iconName: "copy"
+                    Accessible.name: qsTr("Copy")
+                    width: buttonsBarGroup.buttonWidth
+                    height: buttonsBarGroup.height
+                    onClicked: view.copyToClipboard()
+                }
+            }
+
+            // The note-button bar along the top of the notes panel after a tap on it.
+            Row {
+                id: noteButtonsGroup
+                objectName: "noteButtonsGroup"
+                readonly property real buttonHeight: Units.px(view.noteButtonHeight)
+                readonly property real buttonWidth: Units.px(90)
+                readonly property bool wide: view.noteButtons.indexOf("noteButtonsSpacer1") >= 0
+                readonly property real spacerWidth: wide ? Units.px(40) : 0
+                x: 0
+                y: view.noteButtonsShown ? scroller2.y : 6000
+                z: 10
+                width: scroller2.width
+                height: buttonHeight
+                CustomButton {
+                    objectName: "prevNoteButton"
+                    iconName: "previous"
+                    Accessible.name: qsTr("Previous note")
+                    width: noteButtonsGroup.buttonWidth
+                    height: noteButtonsGroup.buttonHeight
+                    enabled: view.stepButtonsEnabled
+                    onClicked: view.goPrevNote()
+                }
+                CustomButton {
+                    objectName: "nextNoteButton"
+                    iconName: "next"
+                    Accessible.name: qsTr("Next note")
+                    width: noteButtonsGroup.buttonWidth
+                    height: noteButtonsGroup.buttonHeight
+                    enabled: view.stepButtonsEnabled
+                    onClicked: view.goNextNote()
+                }
+                Item {
+                    objectName: "noteButtonsSpacer1"
+                    visible: noteButtonsGroup.wide
+                    width: noteButtonsGroup.spacerWidth
+                    height: 1
+                }
+                // Hidden in commentary mode, yet its place in the bar is kept.
+                Item {
+                    width: noteButtonsGroup.buttonWidth
+                    height: noteButtonsGroup.buttonHeight
+                    CustomButton {
+                        objectName: "editNoteButton"
+                        iconName: "edit"
+                        Accessible.name: qsTr("Edit note")
+                        anchors.fill: parent
+                        visible: view.editNoteShown
+                        enabled: view.editNoteEnabled
+                        onClicked: view.editNote()
+                    }
+                }
+                Item {
+                    objectName: "noteButtonsSpacer2"
+                    visible: noteButtonsGroup.wide
+                    width: noteButtonsGroup.spacerWidth
+                    height: 1
+                }
+                DropDownList {
+                    id: noteBoxDD
+                    objectName: "noteBoxDD"
+                    accessibleName: qsTr("Notes shown")
+                    width: noteButtonsGroup.width - 3 * noteButtonsGroup.buttonWidth - 2 * noteButtonsGroup.spacerWidth
+                    height: noteButtonsGroup.buttonHeight
+                    rowHeight: noteButtonsGroup.buttonHeight
+                    items: view.noteBoxDP
+                    selectedIndex: view.noteBoxSelected
+                    onTap: view.noteBoxTypeClicked()
+                    onChange: function(i) { view.noteBoxTypeChange(i) }
+                }
+                Connections {
+                    target: view
+                    function onNoteBoxListCloseRequested() { noteBoxDD.close() }
+                }
+            }
+
+            // The status line.
+            CustomLabel {
+                id: statusLabel
+                objectName: "statusLabel"
+                x: view.statusShown ? 0.1 * viewVGroup.width : 6000
+                y: scroller1.y + scroller1.height / 2 - height / 2
+                z: 11
+                maxWidth: 0.8 * viewVGroup.width
+                padding: Units.px(10)
+                text: view.statusText
+                color: "#ffffff"
+                font.pixelSize: Math.round(Units.px(26))
+                horizontalAlignment: Text.AlignHCenter
+                backgroundColor: "#2b2d2f"
+                backgroundOpacity: 0.9
+            }
+
+            // A sideways drag anywhere on the reader's body is a swipe.
+            SwipeHandler {
+                onSwiped: function(direction) { view.handleSwipe(direction) }
             }
 
             Component.onCompleted: {

@@ -4,6 +4,7 @@
 #include "platform/units.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,17 @@ void ChapterRowsModel::highlightsChanged()
         emit dataChanged(index(0), index(count_ - 1), {HighlightRole});
 }
 
+void ChapterRowsModel::setSelectedRow(int row)
+{
+    if (row == selectedRow_)
+        return;
+    const int previous = std::exchange(selectedRow_, row);
+    for (int r : {previous, row}) {
+        if (r >= first_ && r < first_ + count_)
+            emit dataChanged(index(r - first_), index(r - first_), {UnderlineRole});
+    }
+}
+
 int ChapterRowsModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : count_;
@@ -122,6 +134,7 @@ QVariant ChapterRowsModel::data(const QModelIndex& index, int role) const
                             : highlightColour(Global::highlights.at(Global::currentBook, Global::currentCh, r.idnum - 1));
     case FontSizeRole: return units::fontPixels(r.text1.fontSize);
     case NumberFontSizeRole: return units::fontPixels(r.number.fontSize);
+    case UnderlineRole: return row == selectedRow_;
     default: return {};
     }
 }
@@ -135,6 +148,6 @@ QHash<int, QByteArray> ChapterRowsModel::roleNames() const
         {Rtl1Role, "rtl1"},           {Rtl2Role, "rtl2"},         {X1Role, "x1"},
         {Width1Role, "width1"},       {X2Role, "x2"},             {Width2Role, "width2"},
         {HasText2Role, "hasText2"},   {HighlightRole, "highlight"}, {FontSizeRole, "textFontSize"},
-        {NumberFontSizeRole, "numberFontSize"},
+        {NumberFontSizeRole, "numberFontSize"}, {UnderlineRole, "underline"},
     };
 }

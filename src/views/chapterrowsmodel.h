@@ -30,6 +30,7 @@ public:
         HighlightRole, // background colour with its opacity in the alpha channel
         FontSizeRole,
         NumberFontSizeRole,
+        UnderlineRole, // the row of the selected verse
     };
 
     explicit ChapterRowsModel(QObject* parent = nullptr);
@@ -38,6 +39,8 @@ public:
     // Shows the rows that meet [top - margin, bottom + margin].
     void setWindow(double top, double bottom);
     void highlightsChanged();
+    // Underlines the text labels of one row (-1 none); only the rows that change are told.
+    void setSelectedRow(int row);
     int firstRow() const { return first_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -52,4 +55,5 @@ private:
     double width_ = 0;
     int first_ = 0;
     int count_ = 0;
+    int selectedRow_ = -1;
 };

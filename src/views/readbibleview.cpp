@@ -1,12 +1,16 @@
 #include "views/readbibleview.h"
 
 #include "app/kindrel.h"
+#include "library/bibletext.h"
+#include "library/commentary.h"
 #include "model/canon.h"
 #include "model/global.h"
 #include "platform/timekeeper.h"
 #include "platform/units.h"
 #include "skins/theme.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +19,10 @@ namespace {
 constexpr int kScrollSettleMs = 1000;
 constexpr double kBibleRowUnits = 65;
 constexpr int kMeasureChunk = 40;
+constexpr int kVerseMenuMs = 5000;
+constexpr int kStatusAfterSelectMs = 3000;
+constexpr int kStatusMessageMs = 2000;
+constexpr int kNoteButtonsMs = 4000;
 
 void save()
 {
@@ -77,6 +85,7 @@ void ReadBibleView::initView(const QVariant& navigation)
     emit notesBoxChanged();
     emit tabsChanged();
     initialised_ = true;
+    active_ = true;
     loadBibleText();
     save();
 }
@@ -122,6 +131,8 @@ void ReadBibleView::loadBibleText()
     }
     emit chapterChanged();
     emit contentHeightChanged();
+    loadUserNotes();
+    showCurrentNote();
     restoreScroll();
     if (width_ > 0) {
         showRowsAround(viewTop_);
@@ -196,6 +207,8 @@ double ReadBibleView::rowHeight(int row)
 
 void ReadBibleView::resizeHandler(double textAreaWidth)
 {
+    if (!active_)
+        return;
     if (textAreaWidth == width_ && initialised_ && rebuilds_ > 1)
         return;
     // A turn of the device keeps the verse that was at the top, not the pixel offset.
@@ -213,32 +226,37 @@ void ReadBibleView::resizeHandler(double textAreaWidth)
     // Deferred to the next update, so the rebuild sees the width the new layout settled on.
     Timekeeper::current().defer(this, [this] {
         resizePending_ = false;
-        if (initialised_)
+        if (initialised_ && active_)
             loadBibleText();
     });
 }
 
 void ReadBibleView::textAreaHeightChanged(double textAreaWidth, double notesPanelHeight)
 {
+    if (!active_)
+        return;
     pendingBarsWidth_ = textAreaWidth;
     pendingNotesHeight_ = notesPanelHeight;
     if (barsPending_)
         return;
     barsPending_ = true;
     Timekeeper::current().defer(this, [this] {
-        arrangeBars();
         barsPending_ = false;
+        if (active_)
+            arrangeBars();
     });
 }
 
 void ReadBibleView::arrangeBars()
 {
     Timekeeper& time = Timekeeper::current();
-    if (noteButtonsTimeoutID != -1)
+    if (noteButtonsTimeoutID != -1) {
         time.cancel(noteButtonsTimeoutID);
+        closeNoteButtons();
+    }
     if (verseSelectedTimeoutID != -1) {
         time.cancel(verseSelectedTimeoutID);
-        endVerseSelection();
+        closeMenu();
     }
     if (units::fromPixels(pendingBarsWidth_) < 700) {
         highlighterButtons_ = {u"redButton"_qs, u"greenButton"_qs, u"blueButton"_qs, u"yellowButton"_qs, u"clearButton"_qs};
@@ -255,10 +273,9 @@ void ReadBibleView::arrangeBars()
 
 void ReadBibleView::endVerseSelection()
 {
-    if (verseSelected_ == -1)
-        return;
-    verseSelected_ = -1;
-    emit verseSelectedChanged();
+    if (verseSelectedTimeoutID != -1)
+        Timekeeper::current().cancel(verseSelectedTimeoutID);
+    closeMenu();
 }
 
 void ReadBibleView::moveTo(int book, int chapter)
@@ -379,6 +396,8 @@ void ReadBibleView::toggleParallel()
 
 void ReadBibleView::scroller1OnScroll(double y)
 {
+    if (!active_)
+        return;
     lastScroller1_ = y;
     Timekeeper::current().arm(timeoutID1, kScrollSettleMs, this, [this] {
         Global::scroller1pos = lastScroller1_;
@@ -388,6 +407,8 @@ void ReadBibleView::scroller1OnScroll(double y)
 
 void ReadBibleView::scroller2OnScroll(double y)
 {
+    if (!active_)
+        return;
     lastScroller2_ = y;
     Timekeeper::current().arm(timeoutID2, kScrollSettleMs, this, [this] {
         Global::scroller2pos = lastScroller2_;
@@ -398,6 +419,13 @@ void ReadBibleView::scroller2OnScroll(double y)
 void ReadBibleView::deactivateView()
 {
     Timekeeper& time = Timekeeper::current();
+    // What is left belongs to this instance only: bars and messages end with it.
+    for (int handle : {verseSelectedTimeoutID, statusLabelTimeoutID, noteButtonsTimeoutID}) {
+        if (handle != -1)
+            time.cancel(handle);
+    }
+    if (!std::exchange(active_, false))
+        return;
     bool pending = false;
     if (timeoutID1 != -1 && time.isPending(timeoutID1)) {
         time.cancel(timeoutID1);
@@ -429,7 +457,293 @@ void ReadBibleView::scrollToVerse(int verse)
     save();
 }
 
+QColor ReadBibleView::solidHighlightColour(int code) const
+{
+    QColor c = ChapterRowsModel::highlightColour(code);
+    c.setAlphaF(1);
+    return c;
+}
+
 void ReadBibleView::drawHighlights()
 {
     rows_.highlightsChanged();
+}
+
+void ReadBibleView::verseTapAt(double y)
+{
+    if (!active_ || layout_.rowCount() == 0)
+        return;
+    const int row = layout_.rowAt(y);
+    if (row >= 0 && row < content_.rows.size())
+        verseClick(content_.rows.at(row).idnum);
+}
+
+void ReadBibleView::verseClick(int idnum)
+{
+    const int t = idnum - 1;
+    if (!active_ || t < 0 || t >= canon::verseCount(Global::currentBook, Global::currentCh))
+        return;
+    Timekeeper& time = Timekeeper::current();
+    if (t == verseSelected_) {
+        for (int handle : {verseSelectedTimeoutID, statusLabelTimeoutID}) {
+            if (handle != -1)
+                time.cancel(handle);
+        }
+        closeMenu();
+        clearStatusLabel();
+        return;
+    }
+    verseSelected_ = t;
+    rows_.setSelectedRow(t + 1);
+    emit verseSelectedChanged();
+    time.arm(verseSelectedTimeoutID, kVerseMenuMs, this, [this] { closeMenu(); });
+    time.arm(statusLabelTimeoutID, kStatusAfterSelectMs, this, [this] { clearStatusLabel(); });
+}
+
+void ReadBibleView::closeMenu()
+{
+    rows_.setSelectedRow(-1);
+    if (verseSelected_ == -1)
+        return;
+    verseSelected_ = -1;
+    emit verseSelectedChanged();
+}
+
+void ReadBibleView::clearStatusLabel()
+{
+    if (statusText_.isEmpty() && !statusShown_)
+        return;
+    statusText_.clear();
+    statusShown_ = false;
+    emit statusChanged();
+}
+
+void ReadBibleView::showStatus(const QString& text, int clearAfterMs)
+{
+    statusText_ = text;
+    statusShown_ = true;
+    emit statusChanged();
+    Timekeeper::current().arm(statusLabelTimeoutID, clearAfterMs, this, [this] { clearStatusLabel(); });
+}
+
+void ReadBibleView::setHighlight(int code)
+{
+    if (!active_ || verseSelected_ < 0 || code < 0 || code > 6)
+        return;
+    Global::highlights.set(Global::currentBook, Global::currentCh, verseSelected_, code);
+    drawHighlights();
+    save();
+    Timekeeper& time = Timekeeper::current();
+    if (statusLabelTimeoutID != -1)
+        time.cancel(statusLabelTimeoutID);
+    time.arm(verseSelectedTimeoutID, kVerseMenuMs, this, [this] { closeMenu(); });
+    clearStatusLabel();
+}
+
+void ReadBibleView::addBookmark()
+{
+    if (!active_ || verseSelected_ < 0)
+        return;
+    const BookmarkEntry entry{Global::currentBook, Global::currentCh, verseSelected_};
+    const qsizetype found = Global::bookmarks.indexOf(entry);
+    if (found >= 0)
+        Global::bookmarks.removeAt(found);
+    Global::bookmarks.append(entry);
+    save();
+    showStatus(u"\nBookmark added for verse "_qs + QString::number(verseSelected_ + 1) + u"\n "_qs, kStatusMessageMs);
+}
+
+void ReadBibleView::addNote()
+{
+    if (!active_ || verseSelected_ < 0)
+        return;
+    const QDate today = Timekeeper::current().now().date();
+    NoteDataObject note;
+    note.book = Global::currentBook;
+    note.chapter = Global::currentCh;
+    note.verse = verseSelected_;
+    note.year = today.year();
+    note.month = today.month() - 1;
+    note.day = today.day();
+    Global::notes.append(note);
+    save();
+    if (statusLabelTimeoutID != -1)
+        Timekeeper::current().cancel(statusLabelTimeoutID);
+    clearStatusLabel();
+    if (kindrel* app = kindrel::instance())
+        app->pushScreen(QStringLiteral("EditNoteView"), int(Global::notes.size() - 1));
+}
+
+void ReadBibleView::copyToClipboard()
+{
+    if (!active_ || verseSelected_ < 0)
+        return;
+    const int book = Global::currentBook;
+    const int chapter = Global::currentCh;
+    QString text = Global::bookNames.value(book) + u' ' + QString::number(chapter + 1) + u':'
+        + QString::number(verseSelected_ + 1) + u'\n';
+    if (Global::bible1 && ChapterContent::hasTestament(Global::bible1selected, book))
+        text += Global::bible1->verse(book, chapter, verseSelected_);
+    if (Global::parallelMode && Global::bible2 && ChapterContent::hasTestament(Global::bible2selected, book))
+        text += u'\n' + Global::bible2->verse(book, chapter, verseSelected_);
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(text);
+    }
+    showStatus(u"\nText copied to clipboard"_qs + u"\n "_qs, kStatusMessageMs);
+}
+
+QString ReadBibleView::commentaryTitle()
+{
+    // A commentary names itself; the generic title only stands in for one that does not.
+    if (Global::cmty && !Global::cmty->title().isEmpty())
+        return Global::cmty->title();
+    return u"Brellum's Concise Commentary"_qs;
+}
+
+QStringList ReadBibleView::noteBoxDP() const
+{
+    return {u"Commentary"_qs, u"User Notes"_qs};
+}
+
+int ReadBibleView::noteBoxSelected() const
+{
+    return Global::noteBoxSelected == 0 ? 0 : 1;
+}
+
+bool ReadBibleView::editNoteShown() const
+{
+    return Global::noteBoxSelected != 0;
+}
+
+int ReadBibleView::noteFontPixels() const
+{
+    return units::fontPixels(Global::noteFontSize);
+}
+
+void ReadBibleView::loadUserNotes()
+{
+    userNotes.clear();
+    userNotesIndex.clear();
+    QList<int> order;
+    for (int i = 0; i < Global::notes.size(); ++i) {
+        const NoteDataObject& n = Global::notes.at(i);
+        if (n.book == Global::currentBook && n.chapter == Global::currentCh)
+            order << i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](int a, int b) { return Global::notes.at(a).verse < Global::notes.at(b).verse; });
+    for (int i : std::as_const(order)) {
+        userNotes << Global::notes.at(i);
+        userNotesIndex << i;
+    }
+    emit noteChanged();
+}
+
+void ReadBibleView::showCurrentNote()
+{
+    if (Global::noteBoxSelected == 0)
+        loadCurrentCommentary();
+    else
+        loadCurrentUserNote();
+}
+
+void ReadBibleView::loadCurrentCommentary()
+{
+    stepButtonsEnabled_ = true;
+    const QString entry = Global::cmty ? Global::cmty->entry(Global::currentBook, Global::currentCh, Global::currentCommentary)
+                                       : QString();
+    noteText_ = commentaryTitle() + u"\n\n"_qs + entry + u"\n\n"_qs;
+    emit noteChanged();
+    emit scroller2PositionRequested(0);
+}
+
+void ReadBibleView::loadCurrentUserNote()
+{
+    if (userNotes.isEmpty()) {
+        stepButtonsEnabled_ = false;
+        noteText_ = u"No user notes available for this chapter.\n\n"_qs;
+    } else {
+        // The note shown may have been deleted meanwhile; the chapter's first stands in.
+        if (Global::currentNote < 0 || Global::currentNote >= userNotes.size())
+            Global::currentNote = 0;
+        const NoteDataObject& n = userNotes.at(Global::currentNote);
+        stepButtonsEnabled_ = true;
+        noteText_ = u"User Note for Verse "_qs + QString::number(n.verse + 1) + u"\n\n"_qs + n.title + u'\n' + n.note
+            + u"\n\n"_qs;
+    }
+    emit noteChanged();
+    emit scroller2PositionRequested(0);
+}
+
+void ReadBibleView::stepNote(int delta)
+{
+    restartNoteButtonsTimeout();
+    if (Global::noteBoxSelected == 0) {
+        const int count = Global::cmty ? Global::cmty->entryCount(Global::currentBook, Global::currentCh) : 0;
+        const int next = Global::currentCommentary + delta;
+        if (next < 0 || next >= count)
+            return;
+        Global::currentCommentary = next;
+        loadCurrentCommentary();
+    } else {
+        const int next = Global::currentNote + delta;
+        if (next < 0 || next >= userNotes.size())
+            return;
+        Global::currentNote = next;
+        loadCurrentUserNote();
+    }
+}
+
+void ReadBibleView::goPrevNote()
+{
+    stepNote(-1);
+}
+
+void ReadBibleView::goNextNote()
+{
+    stepNote(1);
+}
+
+void ReadBibleView::editNote()
+{
+    if (!active_ || userNotesIndex.isEmpty())
+        return;
+    const int shown = std::clamp(Global::currentNote, 0, int(userNotesIndex.size()) - 1);
+    if (kindrel* app = kindrel::instance())
+        app->pushScreen(QStringLiteral("EditNoteView"), userNotesIndex.at(shown));
+}
+
+void ReadBibleView::noteBoxTypeChange(int index)
+{
+    Global::noteBoxSelected = index == 0 ? 0 : 1;
+    showCurrentNote();
+}
+
+void ReadBibleView::noteBoxTypeClicked()
+{
+    restartNoteButtonsTimeout();
+}
+
+void ReadBibleView::noteClick()
+{
+    if (!noteButtonsShown_) {
+        noteButtonsShown_ = true;
+        emit noteButtonsShownChanged();
+    }
+    restartNoteButtonsTimeout();
+}
+
+void ReadBibleView::restartNoteButtonsTimeout()
+{
+    Timekeeper::current().arm(noteButtonsTimeoutID, kNoteButtonsMs, this, [this] { closeNoteButtons(); });
+}
+
+void ReadBibleView::closeNoteButtons()
+{
+    if (noteButtonsShown_) {
+        noteButtonsShown_ = false;
+        emit noteButtonsShownChanged();
+    }
+    emit noteBoxListCloseRequested();
 }

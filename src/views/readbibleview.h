@@ -2,6 +2,7 @@
 
 #include "views/chapterlayout.h"
 #include "views/chapterrowsmodel.h"
+#include "model/records.h"
 
 #include <QColor>
 #include <QObject>
@@ -39,6 +40,17 @@ class ReadBibleView : public QObject {
     Q_PROPERTY(int verseSelected READ verseSelected NOTIFY verseSelectedChanged)
     Q_PROPERTY(QVariant navigationVerse READ navigationVerse NOTIFY navigationVerseChanged)
     Q_PROPERTY(int rebuildCount READ rebuildCount NOTIFY chapterChanged)
+    Q_PROPERTY(bool verseMenuShown READ verseMenuShown NOTIFY verseSelectedChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
+    Q_PROPERTY(bool statusShown READ statusShown NOTIFY statusChanged)
+    Q_PROPERTY(QStringList noteBoxDP READ noteBoxDP CONSTANT)
+    Q_PROPERTY(int noteBoxSelected READ noteBoxSelected NOTIFY noteChanged)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY noteChanged)
+    Q_PROPERTY(int noteFontPixels READ noteFontPixels NOTIFY setUpChanged)
+    Q_PROPERTY(bool stepButtonsEnabled READ stepButtonsEnabled NOTIFY noteChanged)
+    Q_PROPERTY(bool editNoteEnabled READ editNoteEnabled NOTIFY noteChanged)
+    Q_PROPERTY(bool editNoteShown READ editNoteShown NOTIFY noteChanged)
+    Q_PROPERTY(bool noteButtonsShown READ noteButtonsShown NOTIFY noteButtonsShownChanged)
 
 public:
     explicit ReadBibleView(QObject* parent = nullptr);
@@ -65,8 +77,33 @@ public:
     Q_INVOKABLE void scroller2OnScroll(double y);
     Q_INVOKABLE void scrollToVerse(int verse);
     Q_INVOKABLE void drawHighlights();
+    // The colour a highlight code paints, at full strength, for the bar's buttons.
+    Q_INVOKABLE QColor solidHighlightColour(int code) const;
     // The screen is covered or left: a scroll position still waiting to be saved is saved now.
     Q_INVOKABLE void deactivateView();
+
+    // Verse selection and the actions on the selected verse.
+    Q_INVOKABLE void verseClick(int idnum);
+    // The one tap handler of the chapter content: the row under content position y.
+    Q_INVOKABLE void verseTapAt(double y);
+    Q_INVOKABLE void closeMenu();
+    Q_INVOKABLE void clearStatusLabel();
+    Q_INVOKABLE void setHighlight(int code);
+    Q_INVOKABLE void addBookmark();
+    Q_INVOKABLE void addNote();
+    Q_INVOKABLE void copyToClipboard();
+
+    // The notes panel.
+    Q_INVOKABLE void loadUserNotes();
+    Q_INVOKABLE void loadCurrentCommentary();
+    Q_INVOKABLE void loadCurrentUserNote();
+    Q_INVOKABLE void goPrevNote();
+    Q_INVOKABLE void goNextNote();
+    Q_INVOKABLE void editNote();
+    Q_INVOKABLE void noteBoxTypeChange(int index);
+    Q_INVOKABLE void noteBoxTypeClicked();
+    Q_INVOKABLE void noteClick();
+    Q_INVOKABLE void closeNoteButtons();
 
     // The y of a row of the chapter content (row 0 the header, v + 1 verse v), exact.
     Q_INVOKABLE double rowY(int row);
@@ -92,6 +129,22 @@ public:
     int verseSelected() const { return verseSelected_; }
     QVariant navigationVerse() const;
     int rebuildCount() const { return rebuilds_; }
+    bool verseMenuShown() const { return verseSelected_ >= 0; }
+    QString statusText() const { return statusText_; }
+    bool statusShown() const { return statusShown_; }
+    QStringList noteBoxDP() const;
+    int noteBoxSelected() const;
+    QString noteText() const { return noteText_; }
+    int noteFontPixels() const;
+    bool stepButtonsEnabled() const { return stepButtonsEnabled_; }
+    bool editNoteEnabled() const { return !userNotesIndex.isEmpty(); }
+    bool editNoteShown() const;
+    bool noteButtonsShown() const { return noteButtonsShown_; }
+    bool active() const { return active_; }
+    const QList<int>& userNoteIndexes() const { return userNotesIndex; }
+
+    // The panel's title line for a commentary: its own title, or the generic one.
+    static QString commentaryTitle();
 
     const ChapterContent& content() const { return content_; }
     static QColor themeTextColour(int theme);
@@ -106,6 +159,11 @@ signals:
     void barsChanged();
     void verseSelectedChanged();
     void navigationVerseChanged();
+    void statusChanged();
+    void noteChanged();
+    void noteButtonsShownChanged();
+    // The notes-type list is to close (the note-button bar hides).
+    void noteBoxListCloseRequested();
     // The screen moves its scrollers to these positions.
     void scroller1PositionRequested(double y);
     void scroller2PositionRequested(double y);
@@ -121,6 +179,10 @@ private:
     // Save, load the chosen text, rename the books, rebuild: the order a change of translation keeps.
     void chooseBible(int& listIndex, int& selected, void (kindrel::*load)(), int position);
     void clearNavigationVerse();
+    void showStatus(const QString& text, int clearAfterMs);
+    void showCurrentNote();
+    void restartNoteButtonsTimeout();
+    void stepNote(int delta);
 
     ChapterContent content_;
     ChapterLayout layout_;
@@ -158,7 +220,17 @@ private:
     int timeoutID2 = -1;
     int verseSelectedTimeoutID = -1;
     int noteButtonsTimeoutID = -1;
+    int statusLabelTimeoutID = -1;
     int verseSelected_ = -1;
+    QString statusText_;
+    bool statusShown_ = false;
+    QList<NoteDataObject> userNotes;
+    QList<int> userNotesIndex;
+    QString noteText_;
+    bool stepButtonsEnabled_ = true;
+    bool noteButtonsShown_ = false;
+    // Only the screen on top acts: a covered reader neither rebuilds nor writes Global.
+    bool active_ = false;
     double lastScroller1_ = 0;
     double lastScroller2_ = 0;
 };

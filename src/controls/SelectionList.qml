@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import Kindrel
+
+// A single-selection list of texts in the theme's text colour. `rowTapped(index)` follows a
+// tap; the holder decides what is selected through `selectedIndex`.
+ListView {
+    id: list
+    property var items: []
+    property int selectedIndex: -1
+    property real rowHeight: Units.px(70)
+    property real fontPixelSize: Units.px(26)
+
+    signal rowTapped(int index)
+
+    model: items
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    currentIndex: selectedIndex
+    highlightFollowsCurrentItem: false
+    ScrollIndicator.vertical: ScrollIndicator {}
+
+    delegate: ItemDelegate {
+        required property int index
+        required property var modelData
+        objectName: "listRow" + index
+        width: list.width
+        height: list.rowHeight
+        text: String(modelData)
+        font.pixelSize: list.fontPixelSize
+        highlighted: index === list.selectedIndex
+        palette.text: Theme.textColor
+        palette.windowText: Theme.textColor
+        palette.highlightedText: "#1b1c1d"
+        background: Rectangle {
+            color: parent.down ? "#c9d3dc" : parent.highlighted ? "#dde8f2" : "transparent"
+            opacity: parent.highlighted || parent.down ? 0.9 : 1
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: 1
+                color: Theme.textColor
+                opacity: 0.25
+            }
+        }
+        onClicked: list.rowTapped(index)
+    }
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Kindrel
+
+// The chapters read most recently, newest first; a tap opens one in the reader.
+ScreenPage {
+    id: screen
+    objectName: "HistoryView"
+    title: qsTr("History")
+    readonly property HistoryView view: loadedContent ? loadedContent.view : null
+
+    navigationItems: [
+        ActionBarButton {
+            objectName: "backButton"
+            iconName: "back"
+            onClicked: App.popScreen()
+        }
+    ]
+
+    content: Component {
+        Item {
+            property alias view: view
+            HistoryView { id: view }
+            SelectionList {
+                objectName: "historyList"
+                anchors.fill: parent
+                items: view.rows
+                onRowTapped: function(index) { view.readBible(index) }
+            }
+            Component.onCompleted: view.initHistoryList()
+        }
+    }
+}

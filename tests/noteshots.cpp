@@ -1,0 +1,151 @@
+// Pictures of the verse actions and the notes screens in the states a user brings them to:
+// a selected verse with its bars, the notes panel in both modes, the notes list in each
+// order and with its confirmation open, the note editor, history and bookmarks:
+//   noteshots <outdir> [application folder holding assets/]
+#include "app/kindrel.h"
+#include "controls/itemlookup.h"
+#include "model/global.h"
+#include "shotsupport.h"
+#include "views/readbibleview.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+namespace {
+
+struct Shots {
+    kindrel& app;
+    QQuickWindow* window;
+    QQuickItem* stack;
+    QString outDir;
+    int written = 0;
+
+    QQuickItem* top() const { return stack->property("currentItem").value<QQuickItem*>(); }
+    QObject* view() const { return top() ? top()->property("view").value<QObject*>() : nullptr; }
+
+    bool open(const char* screen, const QVariant& data = {})
+    {
+        app.popToFirst();
+        settle(window, stack);
+        app.pushScreen(QLatin1StringView(screen), data);
+        const bool ok = QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2 && view(); }, 5000);
+        if (!ok)
+            std::fprintf(stderr, "noteshots: %s did not open\n", screen);
+        settle(window, stack);
+        return ok;
+    }
+    void shoot(const QString& name)
+    {
+        settle(window, stack);
+        window->grabWindow().save(QDir(outDir).filePath(name + u".png"_qs));
+        ++written;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    const QStringList args = application.arguments();
+    const QString outDir = args.value(1, QStringLiteral("shots"));
+    const QDir appDir(args.value(2, QStringLiteral(KINDREL_APP_DIR)));
+    QDir().mkpath(outDir);
+
+    QTemporaryDir scratch;
+    const AppOptions options = shotOptions(scratch, appDir);
+
+    kindrel app(options, ScreenInfo{QSize(540, 960), 240});
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+    QQuickItem* stack = showHomeScreen(app, engine, window);
+    if (!stack)
+        return 1;
+    Shots s{app, window, stack, outDir};
+
+    // What a user has gathered: notes on John 3 and elsewhere, bookmarks, a history.
+    auto note = [](int book, int chapter, int verse, int year, int month, int day, const char* title, const char* body) {
+        Global::notes << NoteDataObject{chapter, book, verse, year, month, day, QString::fromUtf8(title), QString::fromUtf8(body)};
+    };
+    note(42, 2, 15, 2024, 2, 1, "God so loved", "The verse my grandmother taught me.");
+    note(42, 2, 2, 2023, 10, 12, "born again", "Nicodemus comes by night; read with John 19:39.");
+    note(18, 22, 0, 2025, 0, 5, "Psalm 23", "Prayed this one at the hospital.");
+    note(0, 0, 2, 2022, 5, 30, "Light", "");
+    Global::bookmarks = {{42, 2, 15}, {18, 22, 0}, {44, 7, 27}, {0, 0, 0}};
+    for (const HistoryEntry& h : {HistoryEntry{0, 0}, HistoryEntry{18, 22}, HistoryEntry{44, 7}, HistoryEntry{42, 2}})
+        Global::history.removeAll(h), Global::history << h;
+    Global::highlights.set(42, 2, 15, 2);
+    Global::highlights.set(42, 2, 16, 5);
+    Global::theme = 0;
+    app.setCustomSkin();
+
+    struct Size {
+        const char* name;
+        QSize dp;
+    };
+    for (const Size& size : {Size{"narrow", {360, 640}}, Size{"wide", {1280, 800}}}) {
+        window->resize(size.dp);
+        Global::setReadingPosition(42, 2);
+        if (!s.open("ReadBibleView"))
+            continue;
+        auto* reader = qobject_cast<ReadBibleView*>(s.view());
+        reader->verseClick(3);
+        s.shoot(u"reader-verse-selected-%1"_qs.arg(QLatin1StringView(size.name)));
+        reader->copyToClipboard();
+        s.shoot(u"reader-verse-copied-%1"_qs.arg(QLatin1StringView(size.name)));
+    }
+    window->resize(360, 640);
+    for (int mode : {0, 1}) {
+        Global::noteBoxSelected = mode;
+        Global::setReadingPosition(42, 2);
+        Global::noteBoxSize = 40;
+        if (!s.open("ReadBibleView"))
+            continue;
+        auto* reader = qobject_cast<ReadBibleView*>(s.view());
+        reader->noteClick();
+        s.shoot(mode == 0 ? u"reader-notes-commentary"_qs : u"reader-notes-user"_qs);
+    }
+    Global::noteBoxSelected = 0;
+    Global::noteBoxSize = 25;
+
+    const char* orders[] = {"date", "verse", "title"};
+    for (int order = 0; order < 3; ++order) {
+        if (!s.open("NotesListView"))
+            break;
+        QMetaObject::invokeMethod(s.view(), "updateSort", Q_ARG(int, order));
+        s.shoot(u"notes-list-by-%1"_qs.arg(QLatin1StringView(orders[order])));
+    }
+    if (s.open("NotesListView")) {
+        QMetaObject::invokeMethod(s.view(), "noteSelected", Q_ARG(int, 1));
+        if (QObject* dialog = s.top()->property("loadedContent").value<QQuickItem*>()->property("confirm").value<QObject*>())
+            QMetaObject::invokeMethod(dialog, "ask", Q_ARG(QVariant, QVariant(u"Confirm delete?"_qs)));
+        s.shoot(u"notes-list-confirm-delete"_qs);
+    }
+    if (s.open("EditNoteView", 1))
+        s.shoot(u"edit-note"_qs);
+    if (s.open("HistoryView"))
+        s.shoot(u"history"_qs);
+    if (s.open("BookmarksView"))
+        s.shoot(u"bookmarks"_qs);
+    window->resize(1280, 800);
+    if (s.open("NotesListView"))
+        s.shoot(u"notes-list-tablet-landscape"_qs);
+    if (s.open("EditNoteView", 0))
+        s.shoot(u"edit-note-tablet-landscape"_qs);
+
+    std::printf("noteshots: %d pictures in %s\n", s.written, qPrintable(QDir(outDir).absolutePath()));
+    return 0;
+}

@@ -1,0 +1,380 @@
+// The notes list, the note editor, the confirmation dialog, and the history and bookmarks
+// screens that reopen the reader at a place.
+#include "readerfixture.h"
+#include "platform/units.h"
+#include "views/noteslistview.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QQmlComponent>
+#include <QQuickStyle>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+using namespace testsupport;
+
+namespace {
+
+NoteDataObject note(int book, int chapter, int verse, int year, int month, int day, const QString& title)
+{
+    NoteDataObject n;
+    n.book = book;
+    n.chapter = chapter;
+    n.verse = verse;
+    n.year = year;
+    n.month = month;
+    n.day = day;
+    n.title = title;
+    n.note = u"body of "_qs + title;
+    return n;
+}
+
+QObject* dialogOf(ReaderWindow& w)
+{
+    QQuickItem* content = w.top()->property("loadedContent").value<QQuickItem*>();
+    return content ? content->property("confirm").value<QObject*>() : nullptr;
+}
+
+// Answers the open confirmation with one of its two buttons.
+void answer(ReaderWindow& w, bool yes)
+{
+    QObject* dialog = dialogOf(w);
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    auto* content = dialog->property("contentItem").value<QQuickItem*>();
+    w.tap(findItem(content, yes ? u"confirmButton"_qs : u"cancelConfirmButton"_qs));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+}
+
+QQuickItem* row(ReaderWindow& w, const QString& list, int index)
+{
+    return findItem(w.onTop(list), u"listRow%1"_qs.arg(index));
+}
+
+} // namespace
+
+class NotesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
+
+    // Stable ascending orders: equal keys keep the stored order.
+    void notesListOrder_data()
+    {
+        QTest::addColumn<QList<NoteDataObject>>("notes");
+        QTest::addColumn<int>("sortType");
+        QTest::addColumn<QList<int>>("order");
+        const QList<NoteDataObject> dated{note(5, 0, 0, 2024, 2, 1, u"later"_qs), note(0, 0, 0, 2023, 11, 30, u"a"_qs),
+                                          note(1, 0, 0, 2024, 2, 1, u"same day"_qs), note(2, 0, 0, 2024, 1, 28, u"b"_qs),
+                                          note(3, 0, 0, 2024, 2, 1, u"same day too"_qs)};
+        QTest::newRow("by date, same day keeps stored order") << dated << 0 << QList<int>{1, 3, 0, 2, 4};
+        const QList<NoteDataObject> placed{note(42, 2, 15, 2020, 0, 1, u"x"_qs), note(0, 0, 3, 2020, 0, 1, u"y"_qs),
+                                           note(42, 2, 15, 2019, 0, 1, u"same verse"_qs), note(42, 0, 20, 2020, 0, 1, u"z"_qs),
+                                           note(0, 1, 0, 2020, 0, 1, u"w"_qs)};
+        QTest::newRow("by verse, same verse keeps stored order") << placed << 1 << QList<int>{1, 4, 3, 0, 2};
+        const QList<NoteDataObject> titled{note(0, 0, 0, 2020, 0, 1, u"apple"_qs), note(0, 0, 1, 2020, 0, 1, u"Banana"_qs),
+                                           note(0, 0, 2, 2020, 0, 1, QString()), note(0, 0, 3, 2020, 0, 1, u"Banana"_qs)};
+        QTest::newRow("by title: empty, upper case, lower case") << titled << 2 << QList<int>{2, 1, 3, 0};
+        // Code units, not code points: a surrogate pair (U+1D400) sorts before U+FF21.
+        const QList<NoteDataObject> wide{note(0, 0, 0, 2020, 0, 1, QString(QChar(0xFF21))),
+                                         note(0, 0, 1, 2020, 0, 1, QString::fromUcs4(U"\U0001D400")),
+                                         note(0, 0, 2, 2020, 0, 1, u"Ab"_qs), note(0, 0, 3, 2020, 0, 1, u"A"_qs)};
+        QTest::newRow("by title: UTF-16 order, prefix first") << wide << 2 << QList<int>{3, 2, 1, 0};
+    }
+    void notesListOrder()
+    {
+        QFETCH(QList<NoteDataObject>, notes);
+        QFETCH(int, sortType);
+        QFETCH(QList<int>, order);
+        Global::bookNames = canon::englishBookNames();
+        const NotesListView::Rows rows = NotesListView::buildRows(notes, sortType);
+        QCOMPARE(rows.sortIndex, order);
+        for (int r = 0; r < order.size(); ++r)
+            QCOMPARE(rows.texts[r], NotesListView::itemText(notes[order[r]]));
+    }
+
+    void itemTextAndMonthRepair()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::notes.append(note(42, 2, 15, 2009, 12, 5, u"old data"_qs));
+        NotesListView view;
+        view.initNotesList();
+        QCOMPARE(view.notesDP(), (QStringList{u"WEB Book 43 3:16 (2009-12-5) - old data"_qs,
+                                              u"WEB Book 1 1:1 (2010-1-1) - How to Use Notes"_qs}));
+        QCOMPARE(Global::notes[1].month, 11);
+        const QCborArray stored = f.app->storedRecord().value(u"notes"_qs).toArray();
+        QCOMPARE(stored.at(1).toMap().value(u"month"_qs).toInteger(), 11);
+        // Nothing is selected the first time after start-up.
+        QCOMPARE(view.selectedNote(), -1);
+        QCOMPARE(view.noteText(), QString());
+    }
+
+    // Through the home screen's button, as a user: select, order, cancel and confirm a delete, read.
+    void notesListScreen()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::notes = {note(42, 2, 15, 2024, 2, 1, u"zeal"_qs), note(0, 0, 2, 2022, 5, 30, u"Light"_qs),
+                         note(18, 22, 0, 2025, 0, 5, u"Psalm"_qs)};
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        f.app->popToFirst();
+        QVERIFY(w.waitForTop(u"kindrelHomeView"_qs));
+        w.tap(w.onTop(u"notesButton"_qs));
+        QVERIFY(w.waitForTop(u"NotesListView"_qs));
+        QCOMPARE(w.top()->property("title").toString(), u"User Notes"_qs);
+        auto* view = qobject_cast<NotesListView*>(w.topView());
+        QCOMPARE(view->selectedNote(), -1);
+
+        // With nothing selected, read and a confirmed delete do nothing.
+        w.tap(w.onTop(u"readButton"_qs));
+        QCOMPARE(w.topName(), u"NotesListView"_qs);
+        w.tap(w.onTop(u"delButton"_qs));
+        answer(w, true);
+        QCOMPARE(Global::notes.size(), 3);
+
+        w.tap(row(w, u"notesList"_qs, 2)); // by date: Psalm is last
+        QCOMPARE(view->selectedNote(), 2);
+        QCOMPARE(w.onTop(u"noteText"_qs)->property("text").toString(), u"Psalm\nbody of Psalm"_qs);
+
+        view->updateSort(2); // by title: the first row is selected and shown
+        QCOMPARE(view->selectedRow(), 0);
+        QCOMPARE(view->selectedNote(), 1);
+        QCOMPARE(w.onTop(u"noteText"_qs)->property("text").toString(), u"Light\nbody of Light"_qs);
+
+        w.tap(w.onTop(u"delButton"_qs));
+        answer(w, false);
+        QCOMPARE(Global::notes.size(), 3);
+        w.tap(w.onTop(u"delButton"_qs));
+        answer(w, true);
+        QCOMPARE(Global::notes.size(), 2);
+        QCOMPARE(Global::notes[1].title, u"Psalm"_qs);
+        QCOMPARE(f.app->storedRecord().value(u"notes"_qs).toArray().size(), 2);
+        QCOMPARE(view->selectedNote(), -1);
+        QCOMPARE(w.onTop(u"noteText"_qs)->property("text").toString(), QString());
+
+        w.tap(row(w, u"notesList"_qs, 1)); // by title: "zeal" after "Psalm"
+        w.tap(w.onTop(u"readButton"_qs));
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        QCOMPARE(Global::currentBook, 42);
+        QCOMPARE(Global::currentCh, 2);
+        QCOMPARE(w.topReader()->navigationVerse(), QVariant(15));
+        QCOMPARE(Global::history.last(), (HistoryEntry{42, 2}));
+
+        // Back on the list, the remembered row is selected again.
+        f.app->popScreen();
+        QVERIFY(w.waitForTop(u"NotesListView"_qs));
+        QCOMPARE(qobject_cast<NotesListView*>(w.topView())->selectedRow(), 1);
+    }
+
+    void editorSaveReadAndDelete()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::notes = {note(0, 0, 0, 2010, 0, 1, u"first"_qs), note(42, 2, 15, 2010, 11, 5, u"title"_qs)};
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        f.app->pushScreen(u"EditNoteView"_qs, 1);
+        QVERIFY(w.waitForTop(u"EditNoteView"_qs));
+        QCOMPARE(w.top()->property("title").toString(), u"Edit Note for WEB Book 43 3:16 (2010-12-5)"_qs);
+        QCOMPARE(w.onTop(u"scriptureText"_qs)->property("text").toString(), u"WEB Book 43 3:16 - WEB 43:3:16"_qs);
+        QQuickItem* title = w.onTop(u"noteTitle"_qs);
+        QQuickItem* body = w.onTop(u"noteContent"_qs);
+        QCOMPARE(title->property("text").toString(), u"title"_qs);
+        title->setProperty("text", u"new title"_qs);
+        body->setProperty("text", u"new body"_qs);
+        w.tap(w.onTop(u"saveButton"_qs));
+        w.tap(w.onTop(u"saveButton"_qs));
+        QCOMPARE(w.topName(), u"EditNoteView"_qs);
+        QCOMPARE(Global::notes[1].title, u"new title"_qs);
+        QCOMPARE(f.app->storedRecord().value(u"notes"_qs).toArray().at(1).toMap().value(u"note"_qs).toString(),
+                 u"new body"_qs);
+
+        // Read leaves unsaved edits behind: coming back rebuilds from the stored note.
+        w.onTop(u"noteTitle"_qs)->setProperty("text", u"not saved"_qs);
+        w.tap(w.onTop(u"readButton"_qs));
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        QCOMPARE(w.topReader()->navigationVerse(), QVariant(15));
+        QCOMPARE(Global::currentBook, 42);
+        f.app->popScreen();
+        QVERIFY(w.waitForTop(u"EditNoteView"_qs));
+        QCOMPARE(w.onTop(u"noteTitle"_qs)->property("text").toString(), u"new title"_qs);
+
+        w.tap(w.onTop(u"delButton"_qs));
+        answer(w, false);
+        QCOMPARE(Global::notes.size(), 2);
+        w.tap(w.onTop(u"delButton"_qs));
+        answer(w, true);
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        QCOMPARE(Global::notes.size(), 1);
+        QCOMPARE(Global::notes[0].title, u"first"_qs);
+        QCOMPARE(f.app->storedRecord().value(u"notes"_qs).toArray().size(), 1);
+    }
+
+    // An index that names no note (gone meanwhile) leaves every action idle.
+    void editorWithoutANote()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        f.app->pushScreen(u"EditNoteView"_qs, 7);
+        QVERIFY(w.waitForTop(u"EditNoteView"_qs));
+        QCOMPARE(w.top()->property("title").toString(), u"Edit Note"_qs);
+        w.tap(w.onTop(u"saveButton"_qs));
+        w.tap(w.onTop(u"readButton"_qs));
+        QCOMPARE(w.topName(), u"EditNoteView"_qs);
+        QCOMPARE(Global::notes.size(), 1);
+    }
+
+    void confirmDialog()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        QQmlComponent component(w.engine.get());
+        component.setData("import Kindrel\nConfirmDialog {}", QUrl());
+        std::unique_ptr<QObject> dialog(component.create());
+        QVERIFY2(dialog, qPrintable(component.errorString()));
+        QSignalSpy changes(dialog.get(), SIGNAL(messageChanged()));
+        dialog->setProperty("message", u"Confirm delete?"_qs);
+        dialog->setProperty("message", u"Confirm delete?"_qs);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(dialog->property("width").toDouble(), units::toPixels(400));
+        QCOMPARE(dialog->property("modal").toBool(), true);
+        auto* background = dialog->property("background").value<QQuickItem*>();
+        QCOMPARE(background->property("color").value<QColor>(), QColor(0x898989));
+    }
+
+    void historyReopensAChapter()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        Global::history = {{0, 0}, {18, 22}, {44, 7}, {42, 2}};
+        f.app->pushScreen(u"HistoryView"_qs);
+        QVERIFY(w.waitForTop(u"HistoryView"_qs));
+        QCOMPARE(w.top()->property("title").toString(), u"History"_qs);
+        QCOMPARE(w.topView()->property("rows").toStringList(),
+                 (QStringList{u"WEB Book 43 3"_qs, u"WEB Book 45 8"_qs, u"WEB Book 19 23"_qs, u"WEB Book 1 1"_qs}));
+        Global::scroller1pos = 500;
+        w.tap(row(w, u"historyList"_qs, 3)); // the oldest
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        QCOMPARE(Global::currentBook, 0);
+        QCOMPARE(Global::currentCh, 0);
+        QCOMPARE(Global::scroller1pos, 0.0);
+        QCOMPARE(w.topReader()->navigationVerse(), QVariant());
+        QCOMPARE(Global::history.size(), 4);
+        f.app->popScreen();
+        QVERIFY(w.waitForTop(u"HistoryView"_qs));
+        QCOMPARE(w.topView()->property("rows").toStringList().first(), u"WEB Book 1 1"_qs);
+        QCOMPARE(w.topView()->property("rows").toStringList().size(), 4);
+
+        Global::history.clear();
+        f.app->popScreen();
+        f.app->pushScreen(u"HistoryView"_qs);
+        QVERIFY(w.waitForTop(u"HistoryView"_qs));
+        QCOMPARE(w.topView()->property("rows").toStringList(), QStringList());
+    }
+
+    void bookmarksReadAndDelete()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::bookmarks = {{0, 0, 0}, {18, 22, 3}, {44, 7, 27}, {42, 2, 15}, {1, 1, 1}};
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        f.app->pushScreen(u"BookmarksView"_qs);
+        QVERIFY(w.waitForTop(u"BookmarksView"_qs));
+        QObject* view = w.topView();
+        QCOMPARE(view->property("rows").toStringList().first(), u"WEB Book 1 1:1"_qs);
+        QCOMPARE(view->property("selectedRow").toInt(), 0);
+
+        w.tap(row(w, u"bookmarksList"_qs, 2));
+        QCOMPARE(view->property("selectedRow").toInt(), 2);
+        QCOMPARE(w.topName(), u"BookmarksView"_qs); // a tap only selects
+        w.tap(w.onTop(u"delButton"_qs));
+        const QList<BookmarkEntry> left{{0, 0, 0}, {18, 22, 3}, {42, 2, 15}, {1, 1, 1}};
+        QCOMPARE(Global::bookmarks, left);
+        QCOMPARE(f.app->storedRecord().value(u"bookmarks"_qs).toArray().size(), 4);
+        QCOMPARE(view->property("selectedRow").toInt(), 0);
+
+        w.tap(row(w, u"bookmarksList"_qs, 2));
+        w.tap(w.onTop(u"readButton"_qs));
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        QCOMPARE(Global::currentBook, 42);
+        QCOMPARE(Global::currentCh, 2);
+        QCOMPARE(w.topReader()->navigationVerse(), QVariant(15));
+        // Scrolled to the verse: its row just under the top of the text area.
+        QTRY_COMPARE(w.onTop(u"scroller1"_qs)->property("contentY").toDouble(),
+                     std::round(w.topReader()->rowY(16) - units::toPixels(20)));
+
+        // The only bookmark deleted: an empty list, nothing selected, buttons idle.
+        Global::bookmarks = {{3, 3, 3}};
+        f.app->popScreen();
+        QVERIFY(w.waitForTop(u"BookmarksView"_qs));
+        view = w.topView();
+        w.tap(w.onTop(u"delButton"_qs));
+        QVERIFY(Global::bookmarks.isEmpty());
+        QCOMPARE(view->property("selectedRow").toInt(), -1);
+        w.tap(w.onTop(u"readButton"_qs));
+        w.tap(w.onTop(u"delButton"_qs));
+        QCOMPARE(w.topName(), u"BookmarksView"_qs);
+    }
+
+    // The reader's menu reaches both lists.
+    void readerMenuOpensHistoryAndBookmarks()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        for (const QString& item : {u"historyButton"_qs, u"bookmarksButton"_qs}) {
+            QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+            w.tap(w.onTop(u"menuButton"_qs));
+            QObject* menu = w.top()->property("viewMenu").value<QObject*>();
+            QTRY_VERIFY(menu->property("opened").toBool());
+            w.tap(findItem(menu->property("contentItem").value<QQuickItem*>(), item));
+            QVERIFY(w.waitForTop(item == u"historyButton" ? u"HistoryView"_qs : u"BookmarksView"_qs));
+            f.app->popScreen();
+        }
+    }
+
+    void actionBarHasHomeByDefault()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        QQmlComponent component(w.engine.get());
+        component.setData("import QtQuick\nimport Kindrel\nItem { width: 360; height: 80\n"
+                          "  ActionBar { objectName: \"bare\"; width: 360 }\n"
+                          "  ActionBar { objectName: \"own\"; width: 360; navigationItems: [ Item { width: 10 } ] } }",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        QVERIFY(findItem(findItem(item, u"bare"_qs), u"defaultHomeButton"_qs)->isVisible());
+        QVERIFY(!findItem(findItem(item, u"own"_qs), u"defaultHomeButton"_qs)->isVisible());
+    }
+};
+
+QTEST_MAIN(NotesTest)
+#include "tst_notes.moc"
