@@ -139,6 +139,24 @@ private slots:
         QVERIFY(r.value(QStringLiteral("parallelMode")).isBool());
     }
 
+    // A text that starts with U+FEFF (a zero-width no-break space pasted with a note) comes
+    // back whole, though Qt's reader takes a leading one for a byte-order mark.
+    void leadingZeroWidthSpaceSurvives()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        const QString mark(QChar(0xFEFF));
+        Global::notes = {NoteDataObject{0, 0, 0, 2026, 0, 1, mark, mark + mark + u"body"_qs},
+                         NoteDataObject{0, 0, 1, 2026, 0, 1, u"plain"_qs, u"a"_qs + mark}};
+        f.app->saveSharedObjectData();
+        f.start();
+        QCOMPARE(Global::notes.size(), 2);
+        QCOMPARE(Global::notes[0].title, mark);
+        QCOMPARE(Global::notes[0].note, mark + mark + u"body"_qs);
+        QCOMPARE(Global::notes[1].note, u"a"_qs + mark);
+    }
+
     void migrations_data()
     {
         QTest::addColumn<QStringList>("removed");
