@@ -45,9 +45,9 @@ public:
     {
         // Qt's CBOR reader drops one leading U+FEFF from every text, taking it for a
         // byte-order mark; where it does, a text that starts with one is written with one more.
-        static const bool readerDropsMark =
-            QCborValue::fromCbor(QByteArray::fromHex("63efbbbf")).toString().isEmpty();
-        const QByteArray utf8 = readerDropsMark && s.startsWith(QChar(0xFEFF)) ? (QString(QChar(0xFEFF)) + s).toUtf8() : s.toUtf8();
+        static const bool readerDropsMark = QCborValue::fromCbor(QByteArray::fromHex("63efbbbf")).toString().isEmpty();
+        const QByteArray utf8
+            = readerDropsMark && s.startsWith(QChar(0xFEFF)) ? (QString(QChar(0xFEFF)) + s).toUtf8() : s.toUtf8();
         head(3, std::uint64_t(utf8.size()));
         out_.append(utf8);
     }
