@@ -116,8 +116,7 @@ public:
     {
         QVERIFY(target);
         QVERIFY(target->isVisible());
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        tapItem(window, target);
     }
 
     kindrel* app = nullptr;

@@ -189,12 +189,7 @@ public:
         return QTest::qWaitFor([&] { return top() && top()->objectName() == name && !stack->property("busy").toBool(); });
     }
 
-    void tap(QQuickItem* item)
-    {
-        QVERIFY(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    }
+    void tap(QQuickItem* item) { tapItem(window, item); }
 
     kindrel app;
     QQmlApplicationEngine engine;
