@@ -455,6 +455,61 @@ private slots:
         QCOMPARE(Global::notes[1].title, kUserNote);
     }
 
+    // The store's folder gone while the application runs, or never there to be made. The
+    // record is written whole at every save, so a save that can make the folder again
+    // loses nothing; one that cannot is told, and the state waits in memory.
+    void storeFolderGoneOrBlocked_data()
+    {
+        QTest::addColumn<bool>("fromStart");
+        QTest::addColumn<bool>("blocked"); // a file stands where the folder belongs
+        QTest::newRow("removed while running") << false << false;
+        QTest::newRow("removed while running, a file in its place") << false << true;
+        QTest::newRow("a file in its place from the start") << true << true;
+    }
+    void storeFolderGoneOrBlocked()
+    {
+        QFETCH(bool, fromStart);
+        QFETCH(bool, blocked);
+        AppFixture f;
+        f.writeShippedAssets();
+        const QString folder = f.options.dataDir;
+        auto block = [&] {
+            QVERIFY(QDir(folder).removeRecursively());
+            if (blocked)
+                writeFile(folder, "not a folder");
+        };
+        if (fromStart)
+            block();
+        else
+            writeUserStore(f);
+        kindrel& app = f.start();
+        QCOMPARE(app.changesNotSaved(), fromStart);
+        const qsizetype notesBefore = Global::notes.size();
+        if (!fromStart) {
+            app.updateHistory(); // the store is open for writing when its folder goes
+            QVERIFY(!app.changesNotSaved());
+            block();
+        }
+        QSignalSpy told(&app, &kindrel::changesNotSavedChanged);
+
+        Global::notes << NoteDataObject { 0, 0, 0, 2026, 0, 1, QStringLiteral("Written after the folder went"), {} };
+        app.saveSharedObjectData();
+        QCOMPARE(app.changesNotSaved(), blocked);
+        if (blocked) {
+            QVERIFY(QFile::remove(folder));
+            app.saveSharedObjectData();
+            QVERIFY2(!app.changesNotSaved(), qPrintable(app.store()->lastError()));
+        }
+        QCOMPARE(told.size(), blocked && !fromStart ? 2 : fromStart ? 1 : 0);
+
+        f.start();
+        QVERIFY(!f.app->changesNotSaved());
+        QCOMPARE(Global::notes.size(), notesBefore + 1);
+        QCOMPARE(Global::notes.constLast().title, QStringLiteral("Written after the folder went"));
+        if (!fromStart)
+            QCOMPARE(Global::notes[1].title, kUserNote);
+    }
+
     // The working catalog on a disk that refuses it: the old file stays whole, and the
     // shipped catalog serves from memory.
     void catalogOnARefusingDisk_data()

@@ -414,6 +414,13 @@ bool RecordStore::write(const QString& name, const QByteArray& value)
         lastError_ = QStringLiteral("the store was not opened, or could not be checked");
         return false;
     }
+    // SQLite goes on writing to a file removed from under it (its folder deleted, say) and
+    // reports success, and the next start finds nothing. The record is written whole, so
+    // a new file at the store's place loses nothing.
+    if (writable_ && !QFileInfo::exists(path_)) {
+        qCWarning(lcStore) << "the store file is gone from" << path_ << "; making it again";
+        close();
+    }
     if (!writable_ && !openForWriting(&lastError_)) {
         qCWarning(lcStore) << "store cannot be written:" << lastError_;
         return false;
