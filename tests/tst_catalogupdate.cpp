@@ -19,7 +19,16 @@ QByteArray nextCatalog(int versionInside, int entries = 4)
     return catalogXml(versionInside, list);
 }
 
+// The entries with the Hebrew text at index 3.
+QList<FixtureEntry> withHebrew(QList<FixtureEntry> list)
+{
+    list[3] = FixtureEntry{u"עברית - Test Codex"_qs, u"WLC"_qs, u"WLC.xml"_qs, u"true"_qs, u"false"_qs, u"true"_qs};
+    return list;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<testsupport::FixtureEntry>)
 
 class CatalogUpdateTest : public QObject {
     Q_OBJECT
@@ -102,8 +111,8 @@ private slots:
         QCOMPARE(server.requests, (QStringList{u"HEAD biblesFlex14.xml"_qs, u"GET biblesFlex14.xml"_qs}));
     }
 
-    // A catalog with fewer entries is kept for the next start, but this run keeps the
-    // entries its choices point at.
+    // A catalog without an entry nobody uses is kept for the next start; this run keeps
+    // the entries the screens have listed.
     void shorterCatalogWaitsForTheNextStart()
     {
         LibraryServer server;
@@ -112,12 +121,68 @@ private slots:
         f.writeShippedAssets(13, 3);
         server.put(u"biblesFlex14.xml"_qs, catalogXml(14, standardEntries(2)));
         kindrel& app = f.start();
-        Global::bible2selected = 2;
         QSignalSpy checked(&app, &kindrel::catalogCheckFinished);
         QVERIFY(checked.wait(10000));
         QCOMPARE(Global::numBibles, 3);
         QCOMPARE(Global::bibleXMLVer, 13);
         QCOMPARE(files::readAll(f.data(u"bibles.xml"_qs), 1 << 20).value(), catalogXml(14, standardEntries(2)));
+    }
+
+    // A later catalog that drops or changes an entry the user has (a downloaded text, the
+    // primary or secondary choice) would orphan the file and move the choice elsewhere at
+    // the next start; it is not stored. One that only drops unused entries is.
+    void shrinkingCatalogs_data()
+    {
+        QTest::addColumn<QList<FixtureEntry>>("next");
+        QTest::addColumn<int>("secondary");
+        QTest::addColumn<bool>("stored");
+        const QList<FixtureEntry> four = withHebrew(standardEntries(4));
+        QList<FixtureEntry> otherFile = four;
+        otherFile[3].fileName = u"WLC2.xml"_qs;
+        QList<FixtureEntry> renamed = four;
+        renamed[3].name = u"עברית - Renamed"_qs;
+        QList<FixtureEntry> otherSecondary = four;
+        otherSecondary[2].fileName = u"RV1960.xml"_qs;
+        QTest::newRow("a downloaded text gone") << standardEntries(3) << 1 << false;
+        QTest::newRow("a downloaded text's entry names another file") << otherFile << 1 << false;
+        QTest::newRow("the secondary choice's entry names another file") << otherSecondary << 2 << false;
+        QTest::newRow("only the shipped texts left") << standardEntries(2) << 1 << false;
+        QTest::newRow("a downloaded text renamed, same file") << renamed << 1 << true;
+        QTest::newRow("an unused entry gone") << withHebrew(standardEntries(5)).mid(0, 4) << 1 << true;
+    }
+    void shrinkingCatalogs()
+    {
+        QFETCH(QList<FixtureEntry>, next);
+        QFETCH(int, secondary);
+        QFETCH(bool, stored);
+        LibraryServer server;
+        AppFixture f;
+        f.options.libraryUrl = server.base();
+        f.writeShippedAssets(13, 3);
+        // Version 14 with five entries is in use; the Hebrew text at index 3 is downloaded.
+        const QByteArray working = catalogXml(14, withHebrew(standardEntries(5)));
+        writeFile(f.data(u"bibles.xml"_qs), working);
+        const QByteArray text = textXml("WLC");
+        writeFile(f.data(u"WLC.xml"_qs), text);
+        server.put(u"biblesFlex15.xml"_qs, catalogXml(15, next));
+        kindrel& app = f.start();
+        Global::bible1selected = 3;
+        Global::bible2selected = secondary;
+        app.saveSharedObjectData();
+        QSignalSpy checked(&app, &kindrel::catalogCheckFinished);
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(server.requests.value(1), u"GET biblesFlex15.xml"_qs);
+        QCOMPARE(files::readAll(f.data(u"bibles.xml"_qs), 1 << 20).value(), stored ? catalogXml(15, next) : working);
+
+        // Whatever arrived, the user's text, choices and its entry are there at the next start.
+        f.start();
+        QCOMPARE(files::readAll(f.data(u"WLC.xml"_qs), 1 << 22).value(), text);
+        QCOMPARE(Global::bibleXMLVer, stored ? 15 : 14);
+        QCOMPARE(Global::bibleFileNames.value(3), u"WLC.xml"_qs);
+        QVERIFY(Global::bibleExists.value(3));
+        QCOMPARE(Global::bible1selected, 3);
+        QCOMPARE(Global::bible2selected, secondary);
+        QVERIFY(Global::bible1);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/dailybackup.h"
 #include "app/multidpisplashscreen.h"
+#include "library/bibledownload.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "library/catalogupdate.h"
@@ -56,6 +57,17 @@ const ScreenEntry kScreens[] = {
     {"ImportRPView", "views/ImportRPScreen.qml"},
     {"SearchView", "views/SearchScreen.qml"},
 };
+// The entries the user has: the two shipped texts, the primary and secondary choices, and
+// every translation whose text is on the device or on its way.
+QList<int> entriesInUse()
+{
+    QList<int> used{0, 1, Global::bible1selected, Global::bible2selected};
+    for (int i = 2; i < Global::bibleExists.size(); ++i) {
+        if (Global::bibleExists.at(i) || BibleDownload::isRunning(i))
+            used << i;
+    }
+    return used;
+}
 } // namespace
 
 kindrel::kindrel(AppOptions options, ScreenInfo screen, QObject* parent)
@@ -387,6 +399,14 @@ void kindrel::checkNewBiblesXML()
 {
     // Runs in the background; start-up goes on at once.
     auto* update = new CatalogUpdate(options_.libraryUrl, Global::bibleXMLVer, dataPath(QLatin1StringView(kWorkingCatalog)), this);
+    // Asked when the catalog arrives, so a download finished meanwhile counts too.
+    update->setAcceptance([](const CatalogDocument& later) {
+        QStringList fileNames = Global::bibleFileNames;
+        // The shipped texts are found by their own paths, whatever their entries name.
+        for (int i = 0; i < std::min<qsizetype>(2, fileNames.size()); ++i)
+            fileNames[i].clear();
+        return keepsEntries(later, entriesInUse(), fileNames);
+    });
     connect(update, &CatalogUpdate::stored, this, &kindrel::adoptCatalog);
     connect(update, &CatalogUpdate::finished, this, [this, update] {
         update->deleteLater();

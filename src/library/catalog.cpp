@@ -109,6 +109,18 @@ int CatalogDocument::usableCount() const
     return std::max(0, std::min(numBibles, int(entries.size())));
 }
 
+bool keepsEntries(const CatalogDocument& later, const QList<int>& indexes, const QStringList& fileNames)
+{
+    for (int i : indexes) {
+        if (i < 0 || i >= later.usableCount())
+            return false;
+        const QString& fileName = fileNames.value(i);
+        if (!fileName.isEmpty() && later.entries.at(i).fileName != fileName)
+            return false;
+    }
+    return true;
+}
+
 void sortCatalogNames(QStringList& names, QList<int>& indexes)
 {
     const qsizetype n = std::min(names.size(), indexes.size());

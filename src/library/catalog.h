@@ -43,5 +43,10 @@ inline constexpr int kMaxCatalogEntries = 10000;
 // names compare by UTF-16 code units.
 void sortCatalogNames(QStringList& names, QList<int>& indexes);
 
+// Whether a later catalog keeps each of these entries at its index with its file name, as
+// the stored choices and the downloaded texts rely on. An empty file name asks only that
+// the entry be there.
+bool keepsEntries(const CatalogDocument& later, const QList<int>& indexes, const QStringList& fileNames);
+
 // True for a bare file name that cannot reach outside the folder it is joined to.
 bool isPlainFileName(const QString& name);

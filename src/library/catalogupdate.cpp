@@ -58,6 +58,11 @@ void CatalogUpdate::received(int outcome)
         emit finished();
         return;
     }
+    if (accepts_ && !accepts_(*catalog)) {
+        qCWarning(lcCatalogUpdate) << url_.toDisplayString() << "drops or changes a translation in use; not stored";
+        emit finished();
+        return;
+    }
     if (!files::writeAtomically(workingCatalog_, body, &error)) {
         qCWarning(lcCatalogUpdate) << "cannot store the new catalog:" << error;
         emit finished();

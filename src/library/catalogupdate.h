@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 class AvailabilityMonitor;
@@ -22,6 +23,8 @@ public:
 
     void start();
     QUrl url() const { return url_; }
+    // Asked of a fetched catalog just before it would be stored; one it refuses is not.
+    void setAcceptance(std::function<bool(const CatalogDocument&)> accepts) { accepts_ = std::move(accepts); }
 
 signals:
     // The new working catalog, written; the document is the one read from its bytes.
@@ -35,6 +38,7 @@ private:
 
     QUrl url_;
     QString workingCatalog_;
+    std::function<bool(const CatalogDocument&)> accepts_;
     QPointer<AvailabilityMonitor> monitor_;
     QPointer<HttpGet> transfer_;
 };
