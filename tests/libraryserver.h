@@ -20,6 +20,8 @@ public:
         NotFound,     // 404
         ResetMidBody, // the length, half the body, then a connection reset
         Stall,        // the length, half the body, then silence
+        HeadersOnly,  // the length, then silence
+        Silent,       // no answer at all, not even to HEAD
         Endless,      // no length; 1 MiB pieces until the peer goes away (at most 256)
         AnnounceHuge, // a length past any limit, then silence
     };
@@ -60,7 +62,11 @@ protected:
         if (!head)
             ++file.served;
         const QByteArray length = QByteArray::number(file.body.size());
-        if (fault == Fault::NotFound) {
+        if (fault == Fault::Silent || (fault == Fault::HeadersOnly && !head)) {
+            if (fault == Fault::HeadersOnly)
+                socket->write(headers("200 OK", length));
+            stalled_ << QPointer<QTcpSocket>(socket);
+        } else if (fault == Fault::NotFound) {
             reply(socket, "404 Not Found", "0", {});
         } else if (head || fault == Fault::Serve) {
             reply(socket, "200 OK", length, head ? QByteArray() : file.body);

@@ -1,8 +1,11 @@
 #include "library/catalog.h"
 #include "libraryserver.h"
 #include "platform/files.h"
+#include "platform/http.h"
+#include "platform/timekeeper.h"
 #include "testsupport.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace testsupport;
@@ -50,6 +53,11 @@ private slots:
                                                     << both << false;
         QTest::newRow("reset mid-body") << QList{Fault::ResetMidBody} << nextCatalog(14) << both << false;
         QTest::newRow("too large") << QList{Fault::AnnounceHuge} << QByteArray() << both << false;
+        QTest::newRow("endless body") << QList{Fault::Endless} << QByteArray() << both << false;
+        // These end only by the idle time-out, on the fake clock.
+        QTest::newRow("no answer to HEAD") << QList{Fault::Silent} << nextCatalog(14) << headOnly << false;
+        QTest::newRow("headers, then silence") << QList{Fault::HeadersOnly} << nextCatalog(14) << both << false;
+        QTest::newRow("half the body, then silence") << QList{Fault::Stall} << nextCatalog(14) << both << false;
     }
     // Start-up asks once for the version after its own; only a checked catalog replaces
     // the working one, in the file and in memory.
@@ -66,10 +74,23 @@ private slots:
         server.put(u"biblesFlex14.xml"_qs, body, faults);
         const QByteArray before = files::readAll(f.asset(u"assets/biblesFlex12.xml"_qs), 1 << 20).value();
 
+        ManualTimekeeper clock;
+        Timekeeper::install(&clock);
+        const auto restoreClock = qScopeGuard([] { Timekeeper::install(nullptr); });
         kindrel& app = f.start();
         QSignalSpy checked(&app, &kindrel::catalogCheckFinished);
-        QVERIFY(checked.wait(10000));
+        const bool stalls = faults.contains(Fault::Silent) || faults.contains(Fault::HeadersOnly) || faults.contains(Fault::Stall);
+        if (stalls) {
+            QTRY_COMPARE(server.requests, requests);
+            QTest::qWait(50); // what the server sent has arrived
+            clock.advance(http::kIdleTimeoutMs - 1);
+            QVERIFY(checked.isEmpty());
+            clock.advance(1);
+        }
+        QVERIFY(!checked.isEmpty() || checked.wait(10000));
         QCOMPARE(server.requests, requests);
+        if (faults.contains(Fault::Endless))
+            QVERIFY2(server.endlessBytesSent < 32 * 1024 * 1024, "refused only after the whole body");
         const QByteArray working = files::readAll(f.data(u"bibles.xml"_qs), 1 << 20).value();
         QCOMPARE(working, stored ? body : before);
         QCOMPARE(Global::numBibles, stored ? 4 : 3);
@@ -84,6 +105,8 @@ private slots:
 
         // The next start reads what was stored and asks for the version after it.
         server.requests.clear();
+        if (stalls)
+            server.put(u"biblesFlex14.xml"_qs, body, {Fault::NotFound}); // answers at once this time
         kindrel& again = f.start();
         QSignalSpy checkedAgain(&again, &kindrel::catalogCheckFinished);
         QVERIFY(checkedAgain.wait(10000));

@@ -20,6 +20,7 @@ using namespace testsupport;
 using Fault = LibraryServer::Fault;
 
 Q_DECLARE_METATYPE(QList<LibraryServer::Fault>)
+Q_DECLARE_METATYPE(LibraryServer::Fault)
 
 namespace {
 
@@ -255,15 +256,29 @@ private slots:
 
     // A silent server is cut off by the idle time-out, which the fake clock advances; the
     // retry then times out too. Another absent row keeps its button disabled meanwhile.
+    void silenceTimesOut_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("half the body, then silence") << Fault::Stall;
+        QTest::newRow("headers, then silence") << Fault::HeadersOnly;
+    }
     void silenceTimesOut()
     {
+        QFETCH(Fault, fault);
+        const bool halfSent = fault == Fault::Stall;
         LibraryFixture x;
-        x.server.put(u"WLC.xml"_qs, textXml("WLC", true), {Fault::Stall});
+        x.server.put(u"WLC.xml"_qs, textXml("WLC", true), {fault});
         x.start();
         auto view = x.viewOn(3);
         view->startDownload();
-        QTRY_VERIFY(x.lastShown().startsWith(u"Downloading... "_qs));
-        QVERIFY(view->progressFraction() > 0.4 && view->progressFraction() < 0.6);
+        if (halfSent) {
+            QTRY_VERIFY(x.lastShown().startsWith(u"Downloading... "_qs));
+            QVERIFY(view->progressFraction() > 0.4 && view->progressFraction() < 0.6);
+        } else {
+            QTRY_COMPARE(x.server.requests.size(), 1);
+            QTest::qWait(50);
+            QCOMPARE(x.lastShown(), u"Download starting..."_qs);
+        }
         view->bibleSelected(int(Global::bibleIndexSorted.indexOf(4)));
         QVERIFY(!view->downloadEnabled());
         x.clock.advance(http::kIdleTimeoutMs - 1);
@@ -271,7 +286,10 @@ private slots:
         x.clock.advance(1);
         QTRY_COMPARE(x.server.requests.size(), 2);
         QVERIFY(x.shown.contains(u"Re-trying download..."_qs));
-        QTRY_VERIFY(x.lastShown().startsWith(u"Downloading... "_qs));
+        if (halfSent)
+            QTRY_VERIFY(x.lastShown().startsWith(u"Downloading... "_qs));
+        else
+            QTest::qWait(50);
         x.clock.advance(http::kIdleTimeoutMs);
         QCOMPARE(x.lastShown(), u"Download failed: ioError"_qs);
         QVERIFY(view->downloadEnabled()); // the selected row is absent, and so is the failed one
