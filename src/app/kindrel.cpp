@@ -273,6 +273,7 @@ void kindrel::getSharedObjectData()
         staterecord::SplitRecord split = staterecord::splitRecord(record);
         recordExtras_ = std::move(split.extras);
         const staterecord::RestoreOutcome outcome = staterecord::readGlobal(split.known, Global::numBibles);
+        holdChoicesBeyondTheCatalog(split.known);
         // Each migration is written back at once, as its own save.
         if (outcome.planMigration)
             saveSharedObjectData();
@@ -286,6 +287,18 @@ void kindrel::getSharedObjectData()
     Global::setButtonSize(metrics.width, metrics.height);
 }
 
+void kindrel::holdChoicesBeyondTheCatalog(const QCborMap& record)
+{
+    heldChoices_.clear();
+    const std::pair<const char*, int*> choices[] = {{"bible1selected", &Global::bible1selected},
+                                                    {"bible2selected", &Global::bible2selected}};
+    for (const auto& [key, member] : choices) {
+        const QCborValue stored = record.value(QLatin1StringView(key));
+        if (stored.isInteger() && stored.toInteger() >= Global::numBibles && stored.toInteger() <= kMaxCatalogEntries)
+            heldChoices_ << HeldChoice{member, int(stored.toInteger()), *member};
+    }
+}
+
 void kindrel::loadInitialData()
 {
     staterecord::seedGlobal();
@@ -297,8 +310,13 @@ void kindrel::saveSharedObjectData()
 {
     staterecord::storeReadingPositionInTab();
     // The state stays in memory either way; a failed save is retried by the next one.
-    const bool saved = store_ && !savingOff_
-        && store_->write(QLatin1StringView(staterecord::kRecordName), staterecord::encodeRecord(recordExtras_));
+    heldChoices_.removeIf([](const HeldChoice& held) { return *held.member != held.shown; });
+    for (const HeldChoice& held : std::as_const(heldChoices_))
+        *held.member = held.stored;
+    const QByteArray record = staterecord::encodeRecord(recordExtras_);
+    for (const HeldChoice& held : std::as_const(heldChoices_))
+        *held.member = held.shown;
+    const bool saved = store_ && !savingOff_ && store_->write(QLatin1StringView(staterecord::kRecordName), record);
     setChangesNotSaved(!saved);
     // A run that started over because the stored state could not be used holds a first-run
     // state: written as today's copy it would replace the user's data there too.

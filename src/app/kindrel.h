@@ -123,6 +123,16 @@ private:
     std::unique_ptr<DailyBackup> backup_;
     bool backupFailureTold_ = false;
     QCborMap recordExtras_; // firstLoadComplete and keys this build does not know
+    // A stored translation choice the catalog read at start-up has no entry for (it could
+    // not be read, or a shorter copy stands in): the reader shows another translation, but
+    // the stored choice is written back until the user picks one.
+    struct HeldChoice {
+        int* member;
+        int stored;
+        int shown;
+    };
+    QList<HeldChoice> heldChoices_;
+    void holdChoicesBeyondTheCatalog(const QCborMap& record);
     QString skinName_;
     QStringList notices_;
     bool started_ = false;

@@ -170,6 +170,11 @@ int planCount()
     return Global::numBuiltInPlans + int(Global::userPlans.size());
 }
 
+bool isAvailable(int plan)
+{
+    return plan >= Global::numBuiltInPlans ? plan < planCount() : builtIn(plan) != nullptr;
+}
+
 QString name(int plan)
 {
     if (plan < Global::numBuiltInPlans)

@@ -56,6 +56,8 @@ inline constexpr int kShippedPlanCount = 16;
 bool loadReadingPlans(const QString& path);
 
 int planCount();
+// False for a built-in plan the shipped document does not hold (unreadable, or fewer plans).
+bool isAvailable(int plan);
 QString name(int plan);
 QString description(int plan);
 int numDays(int plan);

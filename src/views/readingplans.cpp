@@ -17,7 +17,7 @@ int ReadingPlans::sortType() const
 
 void ReadingPlans::initNotesList()
 {
-    readingplans::loadReadingPlans(kindrel::instance()->assetPath(QLatin1StringView(readingplans::kDocument)));
+    builtInUnreadable_ = !readingplans::loadReadingPlans(kindrel::instance()->assetPath(QLatin1StringView(readingplans::kDocument)));
     updateRPList();
 }
 
@@ -27,6 +27,9 @@ void ReadingPlans::updateRPList()
     RPIndex_.clear();
     const bool mineOnly = Global::RPsortType == 1;
     for (int p = 0; p < readingplans::planCount(); ++p) {
+        // Rows of plans that cannot be read would be blank and open empty days.
+        if (!readingplans::isAvailable(p))
+            continue;
         if (mineOnly) {
             planprogress::ensureMembership(p);
             if (!planprogress::isMyPlan(p))
@@ -43,7 +46,7 @@ void ReadingPlans::updateRPList()
     } else {
         selectedLine_ = -1;
         currentRP_ = -1;
-        rpText_.clear();
+        rpText_ = unreadableNotice();
         emit selectionChanged();
     }
 }
@@ -69,8 +72,13 @@ void ReadingPlans::rpSelected(int line)
     planprogress::ensureMembership(currentRP_);
     addButtonText_ = planprogress::isMyPlan(currentRP_) ? QStringLiteral("Remove From My List")
                                                         : QStringLiteral("Add To My Reading List");
-    rpText_ = readingplans::name(currentRP_) + u"\n\n"_qs + readingplans::description(currentRP_);
+    rpText_ = unreadableNotice() + readingplans::name(currentRP_) + u"\n\n"_qs + readingplans::description(currentRP_);
     emit selectionChanged();
+}
+
+QString ReadingPlans::unreadableNotice() const
+{
+    return builtInUnreadable_ ? tr("The built-in reading plans could not be read.") + u"\n\n"_qs : QString();
 }
 
 void ReadingPlans::toggleMyRP()

@@ -46,6 +46,8 @@ signals:
 
 private:
     void updateRPList();
+    // Said above the description while the shipped plans cannot be read.
+    QString unreadableNotice() const;
 
     QStringList rpList_;
     QList<int> RPIndex_;
@@ -53,4 +55,5 @@ private:
     int currentRP_ = -1;
     QString rpText_;
     QString addButtonText_ = QStringLiteral("Add To My Reading List");
+    bool builtInUnreadable_ = false;
 };
