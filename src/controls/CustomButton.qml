@@ -9,11 +9,15 @@ Button {
     property int idnum: 0
     property string iconName: ""
 
-    icon.source: iconName !== "" ? App.assetUrl("assets/icons/" + iconName + ".svg") : ""
+    // A picture given by its address (not a shipped icon) is drawn as it is.
+    readonly property bool iconDrawn: iconName !== "" ? IconPurposes.drawable(iconName) : icon.source.toString() !== ""
+
+    icon.source: iconDrawn ? App.assetUrl("assets/icons/" + iconName + ".svg") : ""
     icon.width: Units.px(40)
     icon.height: Units.px(40)
-    display: text === "" ? AbstractButton.IconOnly
-                         : iconName === "" ? AbstractButton.TextOnly : AbstractButton.TextBesideIcon
+    // An icon that cannot be drawn is replaced by its purpose in words.
+    text: iconName !== "" && !iconDrawn ? IconPurposes.inWords(iconName) : ""
+    display: !iconDrawn ? AbstractButton.TextOnly : text === "" ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
     font.pixelSize: Units.px(26)
     padding: Units.px(8)
     palette.buttonText: "#1b1c1d"

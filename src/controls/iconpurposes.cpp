@@ -1,6 +1,20 @@
 #include "controls/iconpurposes.h"
 
+#include "app/kindrel.h"
+
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
+
+namespace {
+// A tiny decode: a damaged picture often has a sound header.
+bool decodes(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setScaledSize(QSize(4, 4));
+    return QFileInfo(path).size() > 0 && !reader.read().isNull();
+}
+} // namespace
 
 QString IconPurposes::of(const QString& iconName) const
 {
@@ -25,4 +39,29 @@ QString IconPurposes::of(const QString& iconName) const
     };
     const auto it = purposes.constFind(iconName);
     return it == purposes.constEnd() ? QString() : tr(it.value());
+}
+
+bool IconPurposes::drawable(const QString& iconName) const
+{
+    const kindrel* app = kindrel::instance();
+    if (!app || iconName.isEmpty())
+        return true;
+    static QHash<QString, bool> known; // by path: the answer holds for the whole run
+    const QString path = app->assetPath(u"assets/icons/"_qs + iconName + u".svg"_qs);
+    auto it = known.constFind(path);
+    if (it == known.constEnd())
+        it = known.insert(path, decodes(path));
+    return it.value();
+}
+
+QString IconPurposes::inWords(const QString& iconName) const
+{
+    // The small buttons get a sign a word would not fit in.
+    static const QHash<QString, const char16_t*> signs{
+        {u"checkbox-checked"_qs, u"\u2611"}, {u"checkbox-unchecked"_qs, u"\u2610"}, {u"back"_qs, u"\u2190"},
+        {u"home"_qs, u"\u2302"},             {u"menu"_qs, u"\u2261"},               {u"previous"_qs, u"\u2039"},
+        {u"next"_qs, u"\u203a"},
+    };
+    const auto sign = signs.constFind(iconName);
+    return sign == signs.constEnd() ? of(iconName) : QString::fromUtf16(sign.value());
 }

@@ -14,4 +14,8 @@ public:
     explicit IconPurposes(QObject* parent = nullptr) : QObject(parent) {}
 
     Q_INVOKABLE QString of(const QString& iconName) const;
+    // Whether the shipped icon can be drawn; a missing or damaged one would leave its
+    // button blank, so the button says in words what it does instead.
+    Q_INVOKABLE bool drawable(const QString& iconName) const;
+    Q_INVOKABLE QString inWords(const QString& iconName) const;
 };
