@@ -1,3 +1,4 @@
+#include "library/bibletext.h"
 #include "library/catalog.h"
 #include "libraryserver.h"
 #include "platform/files.h"
@@ -206,6 +207,41 @@ private slots:
         QCOMPARE(Global::bible1selected, 3);
         QCOMPARE(Global::bible2selected, secondary);
         QVERIFY(Global::bible1);
+    }
+
+    // A damaged working catalog gives way to the shipped one, which lacks the downloaded
+    // primary translation: the reader shows another meanwhile, but the choice is written
+    // back as stored, so it is there again once the update has brought its entry back.
+    void choiceOutlivesAShorterCatalog()
+    {
+        LibraryServer server;
+        AppFixture f;
+        f.options.libraryUrl = server.base();
+        f.writeShippedAssets(13, 3);
+        const QByteArray fourteen = catalogXml(14, withHebrew(standardEntries(4)));
+        writeFile(f.data(u"bibles.xml"_qs), fourteen);
+        writeFile(f.data(u"WLC.xml"_qs), textXml("WLC"));
+        f.start();
+        Global::bible1selected = 3;
+        f.app->saveSharedObjectData();
+
+        writeFile(f.data(u"bibles.xml"_qs), "<biblesList><check>valid"); // cut short
+        kindrel& shorter = f.start();
+        QCOMPARE(Global::numBibles, 3);
+        QCOMPARE(Global::bible1selected, 0);
+        QVERIFY(Global::bible1);
+        shorter.updateHistory(); // saves while the shorter catalog is in use
+        QVERIFY(!shorter.changesNotSaved());
+
+        server.put(u"biblesFlex14.xml"_qs, fourteen);
+        kindrel& updating = f.start();
+        QSignalSpy checked(&updating, &kindrel::catalogCheckFinished);
+        QVERIFY(checked.wait(10000));
+        f.start();
+        QCOMPARE(Global::numBibles, 4);
+        QCOMPARE(Global::bible1selected, 3);
+        QVERIFY(Global::bibleExists.value(3));
+        QCOMPARE(Global::bible1->verse(0, 0, 0), u"WLC 1:1:1"_qs);
     }
 };
 
