@@ -461,22 +461,36 @@ private slots:
     void storeFolderGoneOrBlocked_data()
     {
         QTest::addColumn<bool>("fromStart");
-        QTest::addColumn<bool>("blocked"); // a file stands where the folder belongs
-        QTest::newRow("removed while running") << false << false;
-        QTest::newRow("removed while running, a file in its place") << false << true;
-        QTest::newRow("a file in its place from the start") << true << true;
+        QTest::addColumn<QString>("blocker"); // what keeps the folder from being made or written
+        QTest::newRow("removed while running") << false << "none";
+        QTest::newRow("removed while running, a file in its place") << false << "file";
+        QTest::newRow("a file in its place from the start") << true << "file";
+        QTest::newRow("a read-only folder from the start") << true << "read-only";
     }
     void storeFolderGoneOrBlocked()
     {
         QFETCH(bool, fromStart);
-        QFETCH(bool, blocked);
+        QFETCH(QString, blocker);
+        const bool blocked = blocker != u"none";
         AppFixture f;
         f.writeShippedAssets();
         const QString folder = f.options.dataDir;
+        Mount mount;
         auto block = [&] {
+            if (blocker == u"read-only") {
+                if (!mount.readOnlyBind(folder, folder))
+                    QSKIP(qPrintable(QStringLiteral("needs a bind mount, not permitted here: ") + mount.error));
+                return;
+            }
             QVERIFY(QDir(folder).removeRecursively());
-            if (blocked)
+            if (blocker == u"file")
                 writeFile(folder, "not a folder");
+        };
+        auto unblock = [&] {
+            if (blocker == u"read-only")
+                QVERIFY(mount.remount(false));
+            else
+                QVERIFY(QFile::remove(folder));
         };
         if (fromStart)
             block();
@@ -496,7 +510,7 @@ private slots:
         app.saveSharedObjectData();
         QCOMPARE(app.changesNotSaved(), blocked);
         if (blocked) {
-            QVERIFY(QFile::remove(folder));
+            unblock();
             app.saveSharedObjectData();
             QVERIFY2(!app.changesNotSaved(), qPrintable(app.store()->lastError()));
         }
