@@ -3,6 +3,7 @@
 #include "app/kindrel.h"
 #include "controls/itemlookup.h"
 #include "platform/peakmemory.h"
+#include "platform/startupmarks.h"
 #include "views/readbibleview.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,9 @@ void StartupProbe::frameShown()
     auto* window = qobject_cast<QQuickWindow*>(app_.mainWindow());
     if (screen_ != u"kindrelHomeView" && !pushed_) {
         pushed_ = true;
+        startupmarks::mark("home frame");
         app_.pushScreen(screen_);
+        startupmarks::mark("screen pushed");
         window->update();
         return;
     }
@@ -36,6 +39,8 @@ void StartupProbe::frameShown()
         return;
     }
     std::printf("first frame of %s after %lld ms, peak %ld KiB\n", qPrintable(screen_), sinceMain_.elapsed(), peakResidentKiB());
+    startupmarks::mark("first frame");
+    std::printf("marks: %s\n", startupmarks::summary().constData());
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }
