@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdio>
+#include <ctime>
 
 StartupProbe::StartupProbe(kindrel& app, QString screen, const QElapsedTimer& sinceMain)
     : QObject(&app), app_(app), screen_(std::move(screen)), sinceMain_(sinceMain)
@@ -40,7 +41,9 @@ void StartupProbe::frameShown()
     }
     std::printf("first frame of %s after %lld ms, peak %ld KiB\n", qPrintable(screen_), sinceMain_.elapsed(), peakResidentKiB());
     startupmarks::mark("first frame");
-    std::printf("marks: %s\n", startupmarks::summary().constData());
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    std::printf("marks: %s; main thread cpu %.1f ms\n", startupmarks::summary().constData(), cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6);
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }
