@@ -91,9 +91,16 @@ QUrl kindrel::assetUrl(const QString& relative) const
     return QUrl::fromLocalFile(assetPath(relative));
 }
 
+QString kindrel::splashPicture() const
+{
+    return QStringLiteral("assets/images/%1.png").arg(MultiDPISplashScreen::imageName(screen_.pixels));
+}
+
 QUrl kindrel::splashImage() const
 {
-    return assetUrl(QStringLiteral("assets/images/%1.png").arg(MultiDPISplashScreen::imageName(screen_.pixels)));
+    if (skinPicturesProvided_)
+        return QUrl(u"image://"_qs + QLatin1StringView(SkinPictures::kScheme) + u'/' + splashPicture());
+    return assetUrl(splashPicture());
 }
 
 QString kindrel::appVersion() const
@@ -549,6 +556,8 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
     engine.addImageProvider(QLatin1StringView(SkinPictures::kScheme), new SkinPictures(QDir(options_.assetsDir).absolutePath()));
     skinPicturesProvided_ = true;
+    // The splash picture decodes on a worker too, instead of on this thread as the window loads.
+    SkinPictures::preload(options_.assetsDir, splashPicture());
     readStateAndStartDocuments();
     if (!fonts.get())
         qCWarning(lcApp) << "embedded fonts unavailable; the platform's fonts are used";

@@ -87,6 +87,7 @@ public:
     bool changesNotSaved() const { return changesNotSaved_; }
     bool started() const { return started_; }
     QUrl splashImage() const;
+    QString splashPicture() const; // its asset path
     QString appVersion() const;
 
     // The stored record as it stands, decoded (for --dump-state and tests).

@@ -1,9 +1,28 @@
 #include "skins/buttonchrome.h"
 
+#include <QCache>
 #include <QLinearGradient>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+
+namespace {
+
+// Most buttons of a screen share their size and state (an action bar, a row of colours), so
+// each drawing is made once and copied; painting rounded gradients is what costs.
+struct DrawingCache {
+    QMutex guard; // painting may run on the render thread of any window
+    QCache<QString, QImage> images{64};
+};
+
+DrawingCache& drawings()
+{
+    static DrawingCache cache;
+    return cache;
+}
+
+} // namespace
 
 ButtonChrome::ButtonChrome(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
@@ -56,6 +75,35 @@ QColor ButtonChrome::fillBottom() const
 }
 
 void ButtonChrome::paint(QPainter* painter)
+{
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (boundingRect().size() * dpr).toSize();
+    if (pixels.isEmpty())
+        return;
+    const QString key = QStringLiteral("%1x%2@%3 %4 %5 %6 %7")
+                            .arg(width())
+                            .arg(height())
+                            .arg(dpr)
+                            .arg(skinState_)
+                            .arg(chromeColor_.rgba())
+                            .arg(cornerRadius_)
+                            .arg(antialiasing());
+    DrawingCache& cache = drawings();
+    QMutexLocker lock(&cache.guard);
+    QImage* image = cache.images.object(key);
+    if (!image) {
+        image = new QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image->setDevicePixelRatio(dpr);
+        image->fill(Qt::transparent);
+        QPainter onImage(image);
+        draw(&onImage);
+        onImage.end();
+        cache.images.insert(key, image);
+    }
+    painter->drawImage(boundingRect(), *image);
+}
+
+void ButtonChrome::draw(QPainter* painter) const
 {
     // The button's own rectangle: the item is one pixel larger on every side for the shadow.
     const QRectF outer = boundingRect();

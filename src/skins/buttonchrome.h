@@ -40,6 +40,7 @@ signals:
     void colorsChanged();
 
 private:
+    void draw(QPainter* painter) const;
     QColor tint(int r, int g, int b, qreal a) const;
     bool isDown() const { return skinState_ == u"down"; }
     bool isOver() const { return skinState_ == u"over"; }
