@@ -79,9 +79,9 @@ private slots:
         QTest::addColumn<QString>("asset");
         QTest::addColumn<Damage>("damage");
         QTest::addColumn<bool>("firstStart"); // no working catalog yet
-        QTest::addColumn<QString>("message"); // what the user is told, on the screen named
-        QTest::addColumn<QString>("screen");
-        const QString home = u"kindrelHomeView"_qs;
+        QTest::addColumn<QString>("message"); // what the user is told, on each screen named
+        QTest::addColumn<QStringList>("screens");
+        const QStringList home = {u"kindrelHomeView"_qs};
         for (Damage d : {Damage::Missing, Damage::Garbage, Damage::Truncated}) {
             auto row = [&](const char* name, bool first) {
                 return &QTest::addRow("%s %s%s", name, qPrintable(describe(d)), first ? ", first start" : "");
@@ -89,12 +89,13 @@ private slots:
             *row("catalog", true) << u"assets/biblesFlex12.xml"_qs << d << true
                                   << u"The list of translations could not be read."_qs << home;
             *row("catalog", false) << u"assets/biblesFlex12.xml"_qs << d << false << QString() << home;
-            *row("primary text", false) << u"assets/WEB.xml"_qs << d << false << u"The text of WEB could not be read."_qs << home;
+            *row("primary text", false) << u"assets/WEB.xml"_qs << d << false << u"The text of WEB could not be read."_qs
+                                        << QStringList{u"kindrelHomeView"_qs, u"SearchView"_qs};
             *row("secondary text", false) << u"assets/KJV.xml"_qs << d << false << u"The text of KJV could not be read."_qs << home;
             *row("commentary", false) << u"assets/CMTY_osis.xml"_qs << d << false
                                       << u"The commentary could not be read; the notes panel shows your own notes only."_qs << home;
             *row("reading plans", false) << u"assets/readingplans2.xml"_qs << d << false
-                                         << u"The built-in reading plans could not be read."_qs << u"ReadingPlans"_qs;
+                                         << u"The built-in reading plans could not be read."_qs << QStringList{u"ReadingPlans"_qs};
             *row("pictures", false) << u"assets/images"_qs << d << false << QString() << home;
             *row("icons", false) << u"assets/icons"_qs << d << false << u"\u2261"_qs << home; // the menu button
             *row("credits", false) << u"assets/credits"_qs << d << false << QString() << home;
@@ -106,7 +107,7 @@ private slots:
         QFETCH(Damage, damage);
         QFETCH(bool, firstStart);
         QFETCH(QString, message);
-        QFETCH(QString, screen);
+        QFETCH(QStringList, screens);
         AppFixture good;
         good.options.assetsDir = QStringLiteral(KINDREL_APP_DIR);
         ManualTimekeeper clock(QDateTime(QDate(2026, 12, 1), QTime(7, 0)));
@@ -136,25 +137,27 @@ private slots:
             // Ten screens a case: without their slide the cases take seconds, not minutes.
             for (const char* transition : {"pushEnter", "pushExit", "popEnter", "popExit"})
                 w.stack->setProperty(transition, QVariant(w.stack->property(transition).metaType())); // a null transition
-            QStringList told;
             for (const QString& name : kScreens) {
                 QVERIFY2(w.open(name), qPrintable(name));
+                if (name == u"SearchView")
+                    QVERIFY(QMetaObject::invokeMethod(w.top()->property("view").value<QObject*>(), "search",
+                                                      Q_ARG(QString, u"God"_qs)));
                 clock.advance(10);
-                if (name == u"ReadBibleView")
-                    QTest::qWait(100); // the chapter is laid out over a few frames
+                if (name == u"ReadBibleView" || name == u"SearchView")
+                    QTest::qWait(100); // laid out over a few frames
                 const QImage shot = w.window->grabWindow();
                 QVERIFY(!shot.isNull());
                 // KINDREL_FAULT_SHOTS=folder keeps every screen of every case for a look.
                 if (const QString folder = qEnvironmentVariable("KINDREL_FAULT_SHOTS"); !folder.isEmpty())
                     shot.save(QDir(folder).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + u'-' + name + u".png"_qs));
-                if (name == screen)
-                    told = visibleTexts(w.top());
+                if (!message.isEmpty() && screens.contains(name)) {
+                    const QStringList told = visibleTexts(w.top());
+                    QVERIFY2(std::any_of(told.cbegin(), told.cend(), [&](const QString& t) { return t.contains(message); }),
+                             qPrintable(name + u": "_qs + told.join(u" | "_qs)));
+                }
                 if (name == u"ReadBibleView")
                     w.app.updateHistory(); // a save while the folder is damaged
             }
-            if (!message.isEmpty())
-                QVERIFY2(std::any_of(told.cbegin(), told.cend(), [&](const QString& t) { return t.contains(message); }),
-                         qPrintable(told.join(u" | "_qs)));
         }
 
         // A start with the folder mended finds everything the user had.

@@ -2,17 +2,19 @@
 
 #include "app/kindrel.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QImageReader>
 
 namespace {
-// A tiny decode: a damaged picture often has a sound header.
-bool decodes(const QString& path)
+// A known picture kind at the start and the closing tag at the end: a missing, foreign or
+// cut-short file fails one of them. A third of the cost of decoding it.
+bool looksWhole(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setScaledSize(QSize(4, 4));
-    return QFileInfo(path).size() > 0 && !reader.read().isNull();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(std::max<qint64>(0, file.size() - 64)))
+        return false;
+    return file.readAll().trimmed().endsWith("</svg>") && QImageReader(path).canRead();
 }
 } // namespace
 
@@ -50,7 +52,7 @@ bool IconPurposes::drawable(const QString& iconName) const
     const QString path = app->assetPath(u"assets/icons/"_qs + iconName + u".svg"_qs);
     auto it = known.constFind(path);
     if (it == known.constEnd())
-        it = known.insert(path, decodes(path));
+        it = known.insert(path, looksWhole(path));
     return it.value();
 }
 

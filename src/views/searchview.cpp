@@ -127,7 +127,11 @@ void SearchView::search(const QString& query)
                      u"%1 (%2)"_qs.arg(book).arg(perBook[h.book])});
     }
     results_.reset(std::move(rows));
-    summary_ = hits.empty() ? tr("No verses found.") : hits.size() == 1 ? tr("1 verse") : tr("%1 verses").arg(hits.size());
+    // "No verses found" would be wrong when there was no text to look in.
+    if (!text)
+        summary_ = tr("The text of %1 could not be read.").arg(Global::bibleShortNames.value(bibleIndex()));
+    else
+        summary_ = hits.empty() ? tr("No verses found.") : hits.size() == 1 ? tr("1 verse") : tr("%1 verses").arg(hits.size());
     emit summaryChanged();
 }
 
