@@ -243,6 +243,33 @@ private slots:
         QVERIFY(Global::bibleExists.value(3));
         QCOMPARE(Global::bible1->verse(0, 0, 0), u"WLC 1:1:1"_qs);
     }
+
+    // The verbs that do one job and exit ask the server for nothing.
+    void oneJobVerbsAskNothing_data()
+    {
+        QTest::addColumn<QString>("verb");
+        QTest::newRow("--dump-state") << "dump";
+        QTest::newRow("--export") << "export";
+        QTest::newRow("--import") << "import";
+    }
+    void oneJobVerbsAskNothing()
+    {
+        QFETCH(QString, verb);
+        LibraryServer server;
+        AppFixture f;
+        f.options.libraryUrl = server.base();
+        f.writeShippedAssets(13, 3);
+        server.put(u"biblesFlex14.xml"_qs, nextCatalog(14));
+        f.options.dumpState = verb == u"dump";
+        if (verb == u"export")
+            f.options.exportFolder = f.options.homeDir;
+        if (verb == u"import")
+            f.options.importFile = f.data(u"nothing.xml"_qs);
+        kindrel& app = f.start();
+        QSignalSpy checked(&app, &kindrel::catalogCheckFinished);
+        QVERIFY(!checked.wait(300));
+        QCOMPARE(server.requests, QStringList{});
+    }
 };
 
 QTEST_MAIN(CatalogUpdateTest)

@@ -17,6 +17,9 @@ struct AppOptions {
     QString importFile;   // --import: merge this user data file and exit
     QString startupProbe; // a screen name: report the time to its first frame, then quit
 
+    // A verb that does one job without a window and exits at once.
+    bool runsOneJob() const { return dumpState || !exportFolder.isEmpty() || !importFile.isEmpty(); }
+
     // Parses the arguments; on --help or an error returns nothing and fills `message` and `exitCode`.
     static std::optional<AppOptions> fromArguments(const QStringList& arguments, QString* message, int* exitCode);
     static AppOptions defaults();

@@ -134,7 +134,10 @@ void kindrel::init()
         return;
     initDone_ = true;
     readStateAndStartDocuments();
-    checkNewBiblesXML();
+    // A one-job verb exits before any answer could come, and a transfer still starting
+    // then could crash the exit.
+    if (!options_.runsOneJob())
+        checkNewBiblesXML();
     finishDocuments();
     startupmarks::mark("documents");
     setCustomSkin();
