@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -25,6 +26,7 @@ double peakMiB(const QByteArray& printed)
 void measure(benchmark::State& state, const QString& program, const std::function<QStringList()>& arguments)
 {
     double peak = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         const QStringList args = arguments();
         QProcess p;
@@ -44,7 +46,9 @@ void measure(benchmark::State& state, const QString& program, const std::functio
         }
         p.waitForFinished(10000);
         printed += p.readAll();
-        state.SetIterationTime(double(shownAfter < 0 ? t.nsecsElapsed() : shownAfter) / 1e9);
+        const double seconds = double(shownAfter < 0 ? t.nsecsElapsed() : shownAfter) / 1e9;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1e3);
         if (!printed.contains("first frame")) {
             state.SkipWithError("no first frame reported");
             return;
@@ -52,6 +56,10 @@ void measure(benchmark::State& state, const QString& program, const std::functio
         peak = std::max(peak, peakMiB(printed));
     }
     state.counters["peak_MiB"] = peak;
+    // The median as well as the mean: on a shared machine one slow start moves the mean.
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+        state.counters["median_ms"] = times[times.size() / 2];
 }
 
 void run(benchmark::State& state, const char* screen, bool fresh)

@@ -98,9 +98,30 @@ void rebuild(benchmark::State& state, int book, int chapter, bool sideBySide, bo
     }
 }
 
+// Opening at a verse as the lists do: the rebuild, then the scroll to the verse once the
+// rows are measured (which saves the position, as the reader does).
+void rebuildAtVerse(benchmark::State& state, int book, int chapter, int verse)
+{
+    if (shippedAsset("WEB.xml").isEmpty()) {
+        state.SkipWithError("shipped assets not built");
+        return;
+    }
+    Reader r;
+    ReadBibleView* view = r.open(book, chapter, true, true);
+    if (!view) {
+        state.SkipWithError("reader did not open");
+        return;
+    }
+    for (auto _ : state) {
+        view->loadBibleText();
+        view->scrollToVerse(verse);
+        benchmark::DoNotOptimize(r.window->grabWindow());
+    }
+}
+
 // The floor: a ListView of the same rows (number and one or two wrapped texts), rebuilt by
-// giving it its model again, in a window of the same size.
-void bareListView(benchmark::State& state, int book, int chapter, bool sideBySide)
+// giving it its model again, in a window of the same size; optionally positioned at a row.
+void bareListView(benchmark::State& state, int book, int chapter, bool sideBySide, int atRow = -1)
 {
     if (shippedAsset("WEB.xml").isEmpty()) {
         state.SkipWithError("shipped assets not built");
@@ -121,6 +142,7 @@ void bareListView(benchmark::State& state, int book, int chapter, bool sideBySid
             width: 360; height: 640; visible: true
             property var rows: []
             ListView {
+                objectName: "list"
                 anchors.fill: parent
                 model: rows
                 delegate: Item {
@@ -137,9 +159,12 @@ void bareListView(benchmark::State& state, int book, int chapter, bool sideBySid
     std::unique_ptr<QObject> root(component.create());
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     QTest::qWait(50);
+    QObject* list = root->findChild<QObject*>(QStringLiteral("list"));
     for (auto _ : state) {
         window->setProperty("rows", QVariantList{});
         window->setProperty("rows", rows);
+        if (atRow >= 0)
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, atRow), Q_ARG(int, 1 /* ListView.Beginning */));
         benchmark::DoNotOptimize(window->grabWindow());
     }
 }
@@ -150,6 +175,8 @@ void BM_Rebuild_Genesis1_Single(benchmark::State& s) { rebuild(s, 0, 0, false, f
 void BM_FrameOnly_Psalm119_SideBySide(benchmark::State& s) { grabOnly(s, 18, 118, true, true); }
 void BM_FrameOnly_Genesis1_Single(benchmark::State& s) { grabOnly(s, 0, 0, false, false); }
 void BM_Floor_ListView_Genesis1_Single(benchmark::State& s) { bareListView(s, 0, 0, false); }
+void BM_RebuildAtVerse_Psalm119_100_SideBySide(benchmark::State& s) { rebuildAtVerse(s, 18, 118, 99); }
+void BM_Floor_ListViewAtRow_Psalm119_100_SideBySide(benchmark::State& s) { bareListView(s, 18, 118, true, 99); }
 
 } // namespace
 
@@ -157,6 +184,8 @@ BENCHMARK(BM_Rebuild_Psalm119_SideBySide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_ListView_Psalm119_SideBySide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rebuild_Genesis1_Single)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_ListView_Genesis1_Single)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildAtVerse_Psalm119_100_SideBySide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_ListViewAtRow_Psalm119_100_SideBySide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOnly_Psalm119_SideBySide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOnly_Genesis1_Single)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
+#include <qpa/qwindowsysteminterface.h>
 
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
@@ -198,15 +199,15 @@ private slots:
         QCOMPARE(f.app->storedRecord().value(u"notes"_qs).toArray().at(1).toMap().value(u"note"_qs).toString(),
                  u"new body"_qs);
 
-        // Read leaves unsaved edits behind: coming back rebuilds from the stored note.
-        w.onTop(u"noteTitle"_qs)->setProperty("text", u"not saved"_qs);
+        // Read keeps what was typed: coming back rebuilds from the stored note, which has it.
+        w.onTop(u"noteTitle"_qs)->setProperty("text", u"typed before reading"_qs);
         w.tap(w.onTop(u"readButton"_qs));
         QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
         QCOMPARE(w.topReader()->navigationVerse(), QVariant(15));
         QCOMPARE(Global::currentBook, 42);
         f.app->popScreen();
         QVERIFY(w.waitForTop(u"EditNoteView"_qs));
-        QCOMPARE(w.onTop(u"noteTitle"_qs)->property("text").toString(), u"new title"_qs);
+        QCOMPARE(w.onTop(u"noteTitle"_qs)->property("text").toString(), u"typed before reading"_qs);
 
         w.tap(w.onTop(u"delButton"_qs));
         answer(w, false);
@@ -217,6 +218,58 @@ private slots:
         QCOMPARE(Global::notes.size(), 1);
         QCOMPARE(Global::notes[0].title, u"first"_qs);
         QCOMPARE(f.app->storedRecord().value(u"notes"_qs).toArray().size(), 1);
+    }
+
+    // Typing is never lost, however the user leaves the editor.
+    void editorKeepsTypingOnEveryWayOut_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"back key", "escape", "back button", "read", "sent to the background", "window closed"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void editorKeepsTypingOnEveryWayOut()
+    {
+        QFETCH(QString, way);
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::notes = {note(0, 0, 0, 2010, 0, 1, u"first"_qs), note(42, 2, 15, 2010, 11, 5, u"title"_qs)};
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        f.app->pushScreen(u"EditNoteView"_qs, 1);
+        QVERIFY(w.waitForTop(u"EditNoteView"_qs));
+        w.tap(w.onTop(u"noteTitle"_qs));
+        QTest::keyClick(w.window, Qt::Key_End);
+        for (char c : std::string_view(" typed"))
+            QTest::keyClick(w.window, c);
+        w.tap(w.onTop(u"noteContent"_qs));
+        QTest::keyClick(w.window, Qt::Key_End);
+        for (char c : std::string_view(" more"))
+            QTest::keyClick(w.window, c);
+        QCOMPARE(w.onTop(u"noteTitle"_qs)->property("text").toString(), u"title typed"_qs);
+
+        if (way == u"back key" || way == u"escape") {
+            QTest::keyClick(w.window, way == u"escape" ? Qt::Key_Escape : Qt::Key_Back);
+            QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        } else if (way == u"back button") {
+            w.tap(w.onTop(u"backButton"_qs));
+            QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        } else if (way == u"read") {
+            w.tap(w.onTop(u"readButton"_qs));
+            QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        } else if (way == u"sent to the background") {
+            QWindowSystemInterface::handleApplicationStateChanged(Qt::ApplicationSuspended);
+            QWindowSystemInterface::flushWindowSystemEvents();
+            QCOMPARE(QGuiApplication::applicationState(), Qt::ApplicationSuspended);
+        } else {
+            QGuiApplication::setQuitOnLastWindowClosed(false);
+            w.window->close();
+        }
+        QCOMPARE(Global::notes[1].title, u"title typed"_qs);
+        const QCborMap stored = f.app->storedRecord().value(u"notes"_qs).toArray().at(1).toMap();
+        QCOMPARE(stored.value(u"title"_qs).toString(), u"title typed"_qs);
+        QCOMPARE(stored.value(u"note"_qs).toString(), u"body of title more"_qs);
     }
 
     // An index that names no note (gone meanwhile) leaves every action idle.

@@ -6,6 +6,7 @@
 
 #include <QCborArray>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -490,6 +491,42 @@ private slots:
         } else {
             QCOMPARE(Global::scroller1pos, 77.0); // nothing to scroll to: nothing saved
         }
+    }
+
+    // The real screen opened at a verse, as the lists open it: that verse at the top (or the
+    // end of the chapter in view), reached without the scroller and its content chasing each other.
+    void openedAtAVerseOnScreen_data()
+    {
+        QTest::addColumn<int>("book");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<int>("verse");
+        QTest::newRow("Genesis 1:10") << 0 << 0 << 9;
+        QTest::newRow("John 3:16") << 42 << 2 << 15;
+        QTest::newRow("the last verse") << 0 << 0 << 30;
+        QTest::newRow("Psalm 119:100") << 18 << 118 << 99;
+    }
+    void openedAtAVerseOnScreen()
+    {
+        QFETCH(int, book);
+        QFETCH(int, chapter);
+        QFETCH(int, verse);
+        QTest::failOnWarning(QRegularExpression(u"Binding loop"_qs));
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::setReadingPosition(book, chapter);
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, QSize(360, 640), verse);
+        QVERIFY(w.ready());
+        ReadBibleView* view = w.readerView();
+        QQuickItem* scroller = w.item(u"scroller1"_qs);
+        const auto settled = [&] {
+            const double top = std::round(view->rowY(verse + 1) - units::toPixels(20));
+            const double end = scroller->property("contentHeight").toDouble() - scroller->height();
+            return scroller->property("contentY").toDouble() == std::min(top, end);
+        };
+        QTRY_VERIFY(settled());
+        QCOMPARE(Global::scroller1pos, scroller->property("contentY").toDouble());
     }
 
 private:

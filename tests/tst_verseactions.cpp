@@ -214,6 +214,55 @@ private slots:
         QVERIFY(!w.item(u"bible1DD"_qs)->property("isOpen").toBool());
     }
 
+    // A person tapping a verse, then a colour, again and again. Within 5000 ms of the last
+    // highlight the verse is still selected, so the tap on it ends the selection and takes
+    // the bar away; the next tap at the colour's place then reaches the translation list
+    // beneath. Once the bar has gone by itself the same two taps select and paint.
+    void aTapOnTheSelectedVerseTakesTheBarFromUnderTheNextTap()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        ReadBibleView* view = w.readerView();
+        QQuickItem* verse = w.item(u"bible1label1"_qs);
+        QQuickItem* bar = w.item(u"highlightersGroup"_qs);
+        QQuickItem* list = w.item(u"bible1DD"_qs);
+        const auto colourAt = [&](const QString& name) {
+            QQuickItem* button = w.item(name);
+            return button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        };
+
+        w.tap(verse);
+        const QPoint green = colourAt(u"greenButton"_qs);
+        const QPoint red = colourAt(u"redButton"_qs);
+        QVERIFY(list->contains(list->mapFromScene(green)));
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, green);
+        QCOMPARE(Global::highlights.at(0, 0, 0), 2);
+        QVERIFY(!list->property("isOpen").toBool());
+
+        clock_.advance(1000);
+        w.tap(verse);
+        QCOMPARE(view->verseSelected(), -1);
+        QCOMPARE(bar->y(), 6000.0);
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, green);
+        QVERIFY(list->property("isOpen").toBool());
+        QCOMPARE(Global::highlights.at(0, 0, 0), 2);
+        QMetaObject::invokeMethod(list, "close");
+        QTRY_VERIFY(!list->property("isOpen").toBool());
+
+        w.tap(verse);
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, green);
+        clock_.advance(5000);
+        QCOMPARE(bar->y(), 6000.0);
+        w.tap(verse);
+        QCOMPARE(view->verseSelected(), 0);
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, red);
+        QCOMPARE(Global::highlights.at(0, 0, 0), 1);
+        QVERIFY(!list->property("isOpen").toBool());
+    }
+
     void narrowBarOmitsOrangeAndPurpleButKeepsTheirPaint()
     {
         AppFixture f;

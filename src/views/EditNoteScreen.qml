@@ -3,11 +3,15 @@ import QtQuick.Controls
 import Kindrel
 
 // One note's title and body beside the verse it belongs to; back saves, delete asks first.
+// Whatever was typed is kept on every way out: the back key, Read, the application sent to
+// the background or closed.
 ScreenPage {
     id: screen
     objectName: "EditNoteView"
     title: view ? view.title : qsTr("Edit Note")
     readonly property EditNoteView view: loadedContent ? loadedContent.view : null
+
+    StackView.onDeactivating: if (loadedContent) loadedContent.keepTyping()
 
     navigationItems: [
         ActionBarButton {
@@ -23,8 +27,31 @@ ScreenPage {
             property alias view: view
             property alias confirm: confirm
             readonly property real gap: Units.px(12)
-            function saveAndGoBack() { view.saveAndGoBack(noteTitle.text, noteContent.text) }
+            function saveAndGoBack() {
+                Qt.inputMethod.commit()
+                view.saveAndGoBack(noteTitle.text, noteContent.text)
+            }
+            // A word still being composed by the keyboard counts as typed.
+            function keepTyping() {
+                Qt.inputMethod.commit()
+                view.keepEdits(noteTitle.text, noteContent.text)
+            }
             EditNoteView { id: view }
+            // Only while on top: a covered editor was kept when it was covered, and its
+            // index may name another note by now.
+            Connections {
+                target: Qt.application
+                enabled: screen.StackView.status === StackView.Active
+                function onStateChanged() {
+                    if (Qt.application.state !== Qt.ApplicationActive)
+                        body.keepTyping()
+                }
+            }
+            Connections {
+                target: body.Window.window
+                enabled: screen.StackView.status === StackView.Active
+                function onClosing() { body.keepTyping() }
+            }
 
             Flickable {
                 id: scriptureScroller

@@ -52,6 +52,15 @@ void EditNoteView::saveAndGoBack(const QString& title, const QString& content)
         app->popScreen();
 }
 
+void EditNoteView::keepEdits(const QString& title, const QString& content)
+{
+    if (!hasNote())
+        return;
+    const NoteDataObject& n = Global::notes.at(selectedNote);
+    if (n.title != title || n.note != content)
+        saveNote(title, content);
+}
+
 void EditNoteView::readBible()
 {
     if (!hasNote())

@@ -21,6 +21,8 @@ public:
     Q_INVOKABLE void initNote(const QVariant& data);
     Q_INVOKABLE void saveNote(const QString& title, const QString& content);
     Q_INVOKABLE void saveAndGoBack(const QString& title, const QString& content);
+    // Leaving the screen any other way: stores the fields when they differ from the note.
+    Q_INVOKABLE void keepEdits(const QString& title, const QString& content);
     Q_INVOKABLE void readBible();
     Q_INVOKABLE void delNote();
 

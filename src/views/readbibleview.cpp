@@ -130,7 +130,7 @@ void ReadBibleView::loadBibleText()
         emit biblesChanged();
     }
     emit chapterChanged();
-    emit contentHeightChanged();
+    notifyContentHeight();
     loadUserNotes();
     showCurrentNote();
     restoreScroll();
@@ -150,7 +150,7 @@ void ReadBibleView::restoreScroll()
         layout_.measureUntil(y + viewHeight_ * 2);
         Global::scroller1pos = y;
         viewTop_ = y;
-        emit contentHeightChanged();
+        notifyContentHeight();
         emit scroller1PositionRequested(y);
     } else if (navigationVerse_) {
         const int verse = *navigationVerse_;
@@ -171,9 +171,25 @@ void ReadBibleView::continueMeasuring()
     Timekeeper::current().defer(this, [this] {
         measuringScheduled_ = false;
         layout_.measureSome(kMeasureChunk);
-        emit contentHeightChanged();
+        notifyContentHeight();
         continueMeasuring();
     });
+}
+
+void ReadBibleView::notifyContentHeight()
+{
+    // The scroller clamps its position while it takes a shorter height, and the position it
+    // reports then measures more rows: that change is told once the first has been taken.
+    if (notifyingHeight_) {
+        heightChangedMeanwhile_ = true;
+        return;
+    }
+    notifyingHeight_ = true;
+    do {
+        heightChangedMeanwhile_ = false;
+        emit contentHeightChanged();
+    } while (heightChangedMeanwhile_);
+    notifyingHeight_ = false;
 }
 
 void ReadBibleView::setViewport(double contentY, double height)
@@ -186,7 +202,7 @@ void ReadBibleView::setViewport(double contentY, double height)
     layout_.measureUntil(contentY + height * 2);
     showRowsAround(contentY);
     if (!wasComplete)
-        emit contentHeightChanged();
+        notifyContentHeight();
 }
 
 void ReadBibleView::showRowsAround(double top)
@@ -447,9 +463,12 @@ void ReadBibleView::scrollToVerse(int verse)
     if (row < 0 || row >= layout_.rowCount() || width_ <= 0)
         return;
     // Whole pixels: the scroller settles on them, and the stored offset must be where it stands.
-    const double y = std::round(layout_.rowY(row) - units::toPixels(20));
+    double y = std::round(layout_.rowY(row) - units::toPixels(20));
     layout_.measureUntil(y + viewHeight_ * 2);
-    emit contentHeightChanged();
+    // A verse near the end stands as low as the scroller goes, not above an empty screen.
+    if (layout_.complete())
+        y = std::min(y, std::max(0.0, std::floor(layout_.contentHeight() - viewHeight_)));
+    notifyContentHeight();
     viewTop_ = y;
     showRowsAround(y);
     emit scroller1PositionRequested(y);

@@ -175,6 +175,7 @@ private:
     void endVerseSelection();
     void restoreScroll();
     void continueMeasuring();
+    void notifyContentHeight();
     void showRowsAround(double top);
     // Save, load the chosen text, rename the books, rebuild: the order a change of translation keeps.
     void chooseBible(int& listIndex, int& selected, void (kindrel::*load)(), int position);
@@ -199,6 +200,8 @@ private:
     bool resizePending_ = false;
     bool barsPending_ = false;
     bool measuringScheduled_ = false;
+    bool notifyingHeight_ = false;
+    bool heightChangedMeanwhile_ = false;
     std::optional<int> navigationVerse_; // -1 the header, v a verse
     QStringList highlighterButtons_;
     QStringList noteButtons_;
