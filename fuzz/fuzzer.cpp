@@ -1,0 +1,20 @@
+// A libFuzzer program for the entry the build names with KINDREL_FUZZ_ENTRY.
+#include "entries.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    static const fuzzentries::Entry* entry = [] {
+        const fuzzentries::Entry* e = fuzzentries::find(KINDREL_FUZZ_ENTRY);
+        if (!e) {
+            std::fprintf(stderr, "no fuzz entry named %s\n", KINDREL_FUZZ_ENTRY);
+            std::abort();
+        }
+        return e;
+    }();
+    entry->run(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
