@@ -14,11 +14,15 @@
 #include "model/readingplanfile.h"
 #include "model/staterecord.h"
 #include "model/userdatafile.h"
+#include "platform/recordstore.h"
 #include "source.h"
 
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +106,50 @@ void restore(std::string_view bytes)
     staterecord::readGlobal(staterecord::splitRecord(*again).known, 3);
     if (staterecord::encodeRecord(split.extras) != saved)
         fail("a restart changes the saved state");
+}
+
+// The store file as start-up meets it: a sound one gives its record, a damaged one is moved
+// aside whole (the user's bytes kept) for a new one; either way the next save is kept.
+void store(std::string_view bytes)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "fuzz_store";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+    // In memory where there is a tmpfs: each save waits for its sync.
+    static const QString folder = QDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+                                      .filePath(QStringLiteral("kindrel-fuzz-store-%1").arg(QCoreApplication::applicationPid()));
+    static const bool removedAtExit = std::atexit([] { QDir(folder).removeRecursively(); }) == 0;
+    (void)removedAtExit;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("kindrel.sqlite"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+            fail("cannot write the input");
+    }
+    RecordStore store(path);
+    const RecordStore::OpenResult opened = store.open();
+    if (opened.problem == RecordStore::Problem::Damaged) {
+        QFile aside(opened.setAsidePath);
+        if (opened.setAsidePath.isEmpty() || !aside.open(QIODevice::ReadOnly) || aside.readAll() != bytesOf(bytes))
+            fail("a damaged store was not kept as it was");
+    }
+    // A later version's store is left alone, and a disk that refuses is not the input's doing.
+    if (!opened.ok || opened.problem == RecordStore::Problem::Newer || opened.problem == RecordStore::Problem::Unavailable)
+        return;
+    if (const RecordStore::ReadResult read = store.read(QLatin1StringView(staterecord::kRecordName));
+        read.status == RecordStore::ReadStatus::Found)
+        staterecord::decodeRecord(read.value);
+    const QByteArray saved("saved");
+    if (!store.write(QLatin1StringView(staterecord::kRecordName), saved))
+        fail("a store that opened sound does not save");
+    const RecordStore::ReadResult again = store.read(QLatin1StringView(staterecord::kRecordName));
+    if (again.status != RecordStore::ReadStatus::Found || again.value != saved)
+        fail("a save does not read back");
 }
 
 void text(std::string_view bytes)
@@ -253,6 +301,7 @@ void source(std::string_view bytes)
 constexpr std::array kEntries{
     Entry{"record", record},
     Entry{"restore", restore},
+    Entry{"store", store},
     Entry{"text", text},
     Entry{"commentary", commentary},
     Entry{"catalog", catalog},
