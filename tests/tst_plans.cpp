@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(readingplans::name(16), u"First"_qs);
         QCOMPARE(readingplans::numDays(0), 0);
 
-        // So is a document announcing more plans than any could hold (found by fuzzing: the
+        // So is a document announcing more plans than any could hold (its fuzz entry hung: the
         // plans screen listed empty plans without end, and the largest count overflowed).
         for (const QByteArray& count : {QByteArray("2147483647"), QByteArray("30000000"), QByteArray("1001")}) {
             QByteArray huge = shippedDocument().toUtf8();
