@@ -1,4 +1,4 @@
-// Whole processes: from exec to the first frame of the home screen and of the reader
+// Whole processes: from exec to the report of the first frame of the home screen and of the reader
 // (Genesis 1 side by side, commentary loaded), on a fresh and on a restored state, beside a
 // bare Qt Quick window with a list of wrapped texts. Each reports its peak memory.
 #include <QCoreApplication>
@@ -19,8 +19,9 @@ double peakMiB(const QByteArray& printed)
     return at < 0 ? 0 : printed.mid(at + 5).split(' ').value(0).toDouble() / 1024;
 }
 
-// Runs `program` once per iteration, timing it from start to exit; each run must report its
-// first frame. The peak memory of the largest run is kept.
+// Runs `program` once per iteration, timing it from its start to the moment it reports its first
+// frame (what the user waits for; the teardown after it is not). The peak memory of the largest
+// run is kept.
 void measure(benchmark::State& state, const QString& program, const std::function<QStringList()>& arguments)
 {
     double peak = 0;
@@ -34,9 +35,16 @@ void measure(benchmark::State& state, const QString& program, const std::functio
         QElapsedTimer t;
         t.start();
         p.start(program, args);
+        QByteArray printed;
+        qint64 shownAfter = -1;
+        while (shownAfter < 0 && p.waitForReadyRead(10000)) {
+            printed += p.readAll();
+            if (printed.contains("first frame"))
+                shownAfter = t.nsecsElapsed();
+        }
         p.waitForFinished(10000);
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        const QByteArray printed = p.readAll();
+        printed += p.readAll();
+        state.SetIterationTime(double(shownAfter < 0 ? t.nsecsElapsed() : shownAfter) / 1e9);
         if (!printed.contains("first frame")) {
             state.SkipWithError("no first frame reported");
             return;

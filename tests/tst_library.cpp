@@ -167,33 +167,43 @@ private slots:
     {
         QTest::addColumn<bool>("commentary");
         QTest::addColumn<int>("length");
-        QTest::addColumn<bool>("markup");
+        QTest::addColumn<QString>("form");
+        // Another text after it: its length is then bounded by where that one starts.
+        QTest::addColumn<bool>("followed");
         QTest::addColumn<bool>("readable");
-        QTest::newRow("verse at the limit") << false << 64 * 1024 << false << true;
-        QTest::newRow("verse over the limit") << false << 64 * 1024 + 1 << false << false;
-        QTest::newRow("verse over the limit in markup") << false << 64 * 1024 + 1 << true << false;
-        QTest::newRow("entry at the limit") << true << 256 * 1024 << false << true;
-        QTest::newRow("entry over the limit") << true << 256 * 1024 + 1 << false << false;
-        QTest::newRow("entry over the limit in markup") << true << 256 * 1024 + 1 << true << false;
+        for (const bool followed : {false, true}) {
+            const char* after = followed ? ", another after it" : "";
+            QTest::addRow("verse at the limit%s", after) << false << 64 * 1024 << "plain" << followed << true;
+            QTest::addRow("verse over the limit%s", after) << false << 64 * 1024 + 1 << "plain" << followed << false;
+            QTest::addRow("verse over the limit in markup%s", after) << false << 64 * 1024 + 1 << "markup" << followed << false;
+            QTest::addRow("verse over the limit as CDATA%s", after) << false << 64 * 1024 + 1 << "cdata" << followed << false;
+            QTest::addRow("entry at the limit%s", after) << true << 256 * 1024 << "plain" << followed << true;
+            QTest::addRow("entry over the limit%s", after) << true << 256 * 1024 + 1 << "plain" << followed << false;
+            QTest::addRow("entry over the limit in markup%s", after) << true << 256 * 1024 + 1 << "markup" << followed << false;
+        }
     }
     void overlongTextsAreUnreadable()
     {
         QFETCH(bool, commentary);
         QFETCH(int, length);
-        QFETCH(bool, markup);
+        QFETCH(QString, form);
+        QFETCH(bool, followed);
         QFETCH(bool, readable);
         // In markup the pieces are joined with a space: two halves and one space make `length`.
-        const QByteArray body = markup ? "<i>" + QByteArray(length / 2, 'a') + "</i><i>" + QByteArray(length - length / 2 - 1, 'b') + "</i>"
-                                       : QByteArray(length, 'a');
+        const QByteArray body = form == u"markup"
+            ? "<i>" + QByteArray(length / 2, 'a') + "</i><i>" + QByteArray(length - length / 2 - 1, 'b') + "</i>"
+            : form == u"cdata" ? "<![CDATA[" + QByteArray(length, 'a') + "]]>" : QByteArray(length, 'a');
         QString error;
         if (commentary) {
-            const QByteArray xml = "<c><div><chapter><verse>" + body + "</verse></chapter></div></c>";
+            const QByteArray next = followed ? "<verse>next</verse>" : "";
+            const QByteArray xml = "<c><div><chapter><verse>" + body + "</verse>" + next + "</chapter></div></c>";
             auto cmty = Commentary::parse(DocumentBuffer::fromBytes({xml.constData(), size_t(xml.size())}), &error);
             QCOMPARE(bool(cmty), readable);
             if (cmty)
                 QCOMPARE(cmty->entry(0, 0, 0).size(), length);
         } else {
-            auto text = textFrom("<bible><b><c><v>" + body + "</v></c></b></bible>", &error);
+            const QByteArray next = followed ? "<v>next</v>" : "";
+            auto text = textFrom("<bible><b><c><v>" + body + "</v>" + next + "</c></b></bible>", &error);
             QCOMPARE(bool(text), readable);
             if (text)
                 QCOMPARE(text->verse(0, 0, 0).size(), length);

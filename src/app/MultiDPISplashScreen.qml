@@ -13,11 +13,14 @@ Rectangle {
         fillMode: Image.PreserveAspectCrop
         asynchronous: false
     }
-    Text {
+    // Only when the picture cannot be shown; built only then, as a font of its own costs time.
+    Loader {
         anchors.centerIn: parent
-        visible: image.status !== Image.Ready
-        text: "Kindrel"
-        font.pixelSize: 36
-        color: "#5a4632"
+        active: image.status === Image.Error
+        sourceComponent: Text {
+            text: "Kindrel"
+            font.pixelSize: 36
+            color: "#5a4632"
+        }
     }
 }

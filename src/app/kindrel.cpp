@@ -12,6 +12,7 @@
 #include "platform/embeddedfonts.h"
 #include "platform/files.h"
 #include "platform/recordstore.h"
+#include "platform/startupmarks.h"
 #include "platform/timekeeper.h"
 #include "skins/skinpictures.h"
 #include "skins/theme.h"
@@ -25,6 +26,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <future>
+#include <malloc.h>
 
 Q_LOGGING_CATEGORY(lcApp, "kindrel.app")
 
@@ -90,9 +92,16 @@ QUrl kindrel::assetUrl(const QString& relative) const
     return QUrl::fromLocalFile(assetPath(relative));
 }
 
+QString kindrel::splashPicture() const
+{
+    return QStringLiteral("assets/images/%1.png").arg(MultiDPISplashScreen::imageName(screen_.pixels));
+}
+
 QUrl kindrel::splashImage() const
 {
-    return assetUrl(QStringLiteral("assets/images/%1.png").arg(MultiDPISplashScreen::imageName(screen_.pixels)));
+    if (skinPicturesProvided_)
+        return QUrl(u"image://"_qs + QLatin1StringView(SkinPictures::kScheme) + u'/' + splashPicture());
+    return assetUrl(splashPicture());
 }
 
 QString kindrel::appVersion() const
@@ -112,21 +121,35 @@ void kindrel::init()
     if (initDone_)
         return;
     initDone_ = true;
+    readStateAndStartDocuments();
+    checkNewBiblesXML();
+    finishDocuments();
+    startupmarks::mark("documents");
+    setCustomSkin();
+    started_ = true;
+    emit startedChanged();
+    startupmarks::mark("started");
+}
+
+void kindrel::readStateAndStartDocuments()
+{
+    if (stateRead_)
+        return;
+    stateRead_ = true;
     Global::appVersion = appVersion();
     Global::scroller1pos = 0;
     Global::scroller2pos = 0;
     Global::numVerses = canon::buildVerseCountTable();
+    startupmarks::mark("init");
     readWorkingCatalog();
+    startupmarks::mark("catalog");
     getSharedObjectData();
+    startupmarks::mark("record");
     // The theme is known now; its picture decodes while the rest of start-up runs.
     if (skinPicturesProvided_ && Theme::isValid(Global::theme))
         SkinPictures::preload(options_.assetsDir, QLatin1StringView(Theme::entry(Global::theme).picture));
     loadBibleData();
-    checkNewBiblesXML();
-    loadDocumentsTogether();
-    setCustomSkin();
-    started_ = true;
-    emit startedChanged();
+    startDocuments();
 }
 
 void kindrel::readWorkingCatalog()
@@ -463,22 +486,37 @@ std::shared_ptr<const BibleText> kindrel::acceptTranslation(int index, TextLoad 
     return std::shared_ptr<const BibleText>(std::move(load.text));
 }
 
-void kindrel::loadDocumentsTogether()
+struct kindrel::DocumentLoads {
+    std::future<std::pair<std::unique_ptr<Commentary>, QString>> commentary;
+    std::future<TextLoad> first;
+    std::future<TextLoad> second; // not valid when the same translation is on both sides
+};
+
+void kindrel::startDocuments()
 {
+    documents_ = std::make_unique<DocumentLoads>();
     const QString commentaryPath = assetPath(QLatin1StringView(kCommentary));
-    auto commentary = std::async(std::launch::async, [commentaryPath] {
+    documents_->commentary = std::async(std::launch::async, [commentaryPath] {
         std::pair<std::unique_ptr<Commentary>, QString> result;
         result.first = Commentary::load(commentaryPath, &result.second);
         return result;
     });
-    auto first = std::async(std::launch::async, &kindrel::readTranslation, translationPath(Global::bible1selected));
+    documents_->first = std::async(std::launch::async, &kindrel::readTranslation, translationPath(Global::bible1selected));
     // The same translation on both sides is read once and shown twice.
-    const bool same = Global::bible2selected == Global::bible1selected;
-    TextLoad second = same ? TextLoad{} : readTranslation(translationPath(Global::bible2selected));
-    auto [cmty, error] = commentary.get();
+    if (Global::bible2selected != Global::bible1selected)
+        documents_->second = std::async(std::launch::async, &kindrel::readTranslation, translationPath(Global::bible2selected));
+}
+
+void kindrel::finishDocuments()
+{
+    if (!documents_)
+        return;
+    const std::unique_ptr<DocumentLoads> loads = std::move(documents_);
+    auto [cmty, error] = loads->commentary.get();
     acceptCommentary(std::move(cmty), error);
-    Global::bible1 = acceptTranslation(Global::bible1selected, first.get());
-    Global::bible2 = same ? Global::bible1 : acceptTranslation(Global::bible2selected, std::move(second));
+    Global::bible1 = acceptTranslation(Global::bible1selected, loads->first.get());
+    Global::bible2 = loads->second.valid() ? acceptTranslation(Global::bible2selected, loads->second.get()) : Global::bible1;
+    malloc_trim(0);
 }
 
 void kindrel::loadBible1()
@@ -513,24 +551,34 @@ QUrl kindrel::screenUrl(const QString& name) const
 
 bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
 {
-    if (!embeddedfonts::registerAll())
-        qCWarning(lcApp) << "embedded fonts unavailable; the platform's fonts are used";
+    // Registering the fonts is mostly fontconfig's first start; it runs beside the reading of
+    // the stored state and is done before any text is laid out.
+    auto fonts = std::async(std::launch::async, &embeddedfonts::registerAll);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
     engine.addImageProvider(QLatin1StringView(SkinPictures::kScheme), new SkinPictures(QDir(options_.assetsDir).absolutePath()));
     skinPicturesProvided_ = true;
+    // The splash picture decodes on a worker too, instead of on this thread as the window loads.
+    SkinPictures::preload(options_.assetsDir, splashPicture());
+    readStateAndStartDocuments();
+    if (!fonts.get())
+        qCWarning(lcApp) << "embedded fonts unavailable; the platform's fonts are used";
+    startupmarks::mark("fonts");
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/app/MainWindow.qml")));
+    startupmarks::mark("main window");
     if (engine.rootObjects().isEmpty())
         return false;
     window_ = engine.rootObjects().constFirst();
     auto* window = qobject_cast<QQuickWindow*>(window_.data());
-    // Start-up runs once the splash screen is on the screen.
+    // The rest of start-up runs once the splash screen is on the screen.
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(window, &QQuickWindow::frameSwapped, this, [this, connection] {
         disconnect(*connection);
+        startupmarks::mark("splash frame");
         QTimer::singleShot(0, this, [this] {
             init();
             pushScreen(QStringLiteral("kindrelHomeView"));
+            startupmarks::mark("home pushed");
         });
     });
     return true;

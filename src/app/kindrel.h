@@ -41,6 +41,10 @@ public:
 
     // Start-up, every step in order; runs once.
     void init();
+    // The first half of start-up: the catalog and the stored state are read and the documents
+    // start loading in the background, so the window can load while they do. init() runs it
+    // when nothing has yet.
+    void readStateAndStartDocuments();
 
     // Operations the screens call.
     Q_INVOKABLE void saveSharedObjectData();
@@ -83,6 +87,7 @@ public:
     bool changesNotSaved() const { return changesNotSaved_; }
     bool started() const { return started_; }
     QUrl splashImage() const;
+    QString splashPicture() const; // its asset path
     QString appVersion() const;
 
     // The stored record as it stands, decoded (for --dump-state and tests).
@@ -108,7 +113,9 @@ private:
     static TextLoad readTranslation(const QString& path);
     std::shared_ptr<const class BibleText> acceptTranslation(int index, TextLoad load);
     void acceptCommentary(std::unique_ptr<class Commentary> cmty, const QString& error);
-    void loadDocumentsTogether();
+    struct DocumentLoads;
+    void startDocuments();
+    void finishDocuments();
     void addNotice(const QString& text);
     void noticeKeptAside(const QString& path);
     // Damage proven while reading: the store goes aside before anything is seeded over it.
@@ -131,5 +138,7 @@ private:
     bool startedOver_ = false; // the state was seeded because the stored one could not be used
     bool changesNotSaved_ = false;
     bool initDone_ = false;
+    bool stateRead_ = false;
+    std::unique_ptr<DocumentLoads> documents_;
     QPointer<QObject> window_;
 };

@@ -3,6 +3,7 @@
 #include "app/startupprobe.h"
 #include "app/statedump.h"
 #include "app/userdatacommands.h"
+#include "platform/startupmarks.h"
 
 #include <QCborValue>
 #include <QElapsedTimer>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    startupmarks::mark("main");
     QCoreApplication::setApplicationName(QStringLiteral("kindrel"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kindrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KINDREL_VERSION));
@@ -63,6 +65,7 @@ int main(int argc, char** argv)
     if (!options->exportFolder.isEmpty() || !options->importFile.isEmpty())
         return runUserDataCommand(*options);
 
+    startupmarks::mark("application");
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     kindrel app(*options, ScreenInfo::primary());
     QQmlApplicationEngine engine;

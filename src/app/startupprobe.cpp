@@ -3,12 +3,14 @@
 #include "app/kindrel.h"
 #include "controls/itemlookup.h"
 #include "platform/peakmemory.h"
+#include "platform/startupmarks.h"
 #include "views/readbibleview.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdio>
+#include <ctime>
 
 StartupProbe::StartupProbe(kindrel& app, QString screen, const QElapsedTimer& sinceMain)
     : QObject(&app), app_(app), screen_(std::move(screen)), sinceMain_(sinceMain)
@@ -24,7 +26,9 @@ void StartupProbe::frameShown()
     auto* window = qobject_cast<QQuickWindow*>(app_.mainWindow());
     if (screen_ != u"kindrelHomeView" && !pushed_) {
         pushed_ = true;
+        startupmarks::mark("home frame");
         app_.pushScreen(screen_);
+        startupmarks::mark("screen pushed");
         window->update();
         return;
     }
@@ -36,6 +40,10 @@ void StartupProbe::frameShown()
         return;
     }
     std::printf("first frame of %s after %lld ms, peak %ld KiB\n", qPrintable(screen_), sinceMain_.elapsed(), peakResidentKiB());
+    startupmarks::mark("first frame");
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    std::printf("marks: %s; main thread cpu %.1f ms\n", startupmarks::summary().constData(), cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6);
     std::fflush(stdout);
     QCoreApplication::exit(0);
 }

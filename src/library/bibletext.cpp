@@ -23,20 +23,19 @@ std::unique_ptr<BibleText> BibleText::parse(DocumentBuffer buffer, QString* erro
     if (!positional::parseInPlace(doc, text->buffer_, error))
         return nullptr;
     const auto& counts = canon::verseCounts();
-    bool tooLong = false;
+    positional::LengthLimit limit(text->buffer_, kMaxVerseBytes);
     positional::forEachNamed(doc.document_element(), "b", canon::kBookCount, [&](int b, pugi::xml_node book) {
         const auto& chapters = counts[size_t(b)];
         positional::forEachNamed(book, "c", int(chapters.size()), [&](int c, pugi::xml_node chapter) {
             TextSlot* row = &text->slots_[size_t(canon::verseOrdinal(b, c, 0))];
             positional::forEachNamed(chapter, "v", chapters[size_t(c)], [&](int v, pugi::xml_node verse) {
-                if (tooLong)
-                    return;
-                row[v] = positional::slotOf(verse, text->buffer_, text->arena_);
-                tooLong = positional::view(row[v], text->buffer_, text->arena_).size() > kMaxVerseBytes;
+                const positional::FoundSlot found = positional::slotOf(verse, text->buffer_, text->arena_);
+                row[v] = found.slot;
+                limit.add(found);
             });
         });
     });
-    if (tooLong) {
+    if (limit.exceeded()) {
         if (error)
             *error = QStringLiteral("a verse longer than %1 KiB").arg(kMaxVerseBytes / 1024);
         return nullptr;

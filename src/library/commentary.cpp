@@ -25,19 +25,18 @@ std::unique_ptr<Commentary> Commentary::parse(DocumentBuffer buffer, QString* er
 
     // Entries are gathered per canon chapter, so a chapter the document lacks has none.
     std::vector<std::vector<TextSlot>> perChapter(static_cast<size_t>(canon::kChapterTotal));
-    bool tooLong = false;
+    positional::LengthLimit limit(cmty->buffer_, kMaxCommentaryEntryBytes);
     positional::forEachNamed(root, "div", canon::kBookCount, [&](int b, pugi::xml_node book) {
         positional::forEachNamed(book, "chapter", canon::chapterCount(b), [&](int c, pugi::xml_node chapter) {
             auto& list = perChapter[size_t(canon::chapterOrdinal(b, c))];
             positional::forEachNamed(chapter, "verse", INT_MAX, [&](int, pugi::xml_node entry) {
-                if (tooLong)
-                    return;
-                list.push_back(positional::slotOf(entry, cmty->buffer_, cmty->arena_));
-                tooLong = positional::view(list.back(), cmty->buffer_, cmty->arena_).size() > kMaxCommentaryEntryBytes;
+                const positional::FoundSlot found = positional::slotOf(entry, cmty->buffer_, cmty->arena_);
+                list.push_back(found.slot);
+                limit.add(found);
             });
         });
     });
-    if (tooLong) {
+    if (limit.exceeded()) {
         if (error)
             *error = QStringLiteral("a commentary entry longer than %1 KiB").arg(kMaxCommentaryEntryBytes / 1024);
         return nullptr;

@@ -1,5 +1,7 @@
 #include "library/positionalindex.h"
 
+#include <cstring>
+
 namespace positional {
 namespace {
 
@@ -31,18 +33,25 @@ std::string_view pieceOf(pugi::xml_node node)
 // proportion, never the call stack.
 void appendText(pugi::xml_node element, std::string& out)
 {
+    auto append = [&out](std::string_view piece) {
+        if (piece.empty())
+            return;
+        if (!out.empty() && !isSpace(out.back()))
+            out.push_back(' ');
+        out += piece;
+    };
+    // An element's leading text is its own value; the rest are nodes.
+    append(element.value());
     pugi::xml_node node = element.first_child();
     while (node) {
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-            const std::string_view piece = pieceOf(node);
-            if (!piece.empty()) {
-                if (!out.empty() && !isSpace(out.back()))
-                    out.push_back(' ');
-                out += piece;
+            append(pieceOf(node));
+        } else if (node.type() == pugi::node_element) {
+            append(node.value());
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
             }
-        } else if (node.type() == pugi::node_element && node.first_child()) {
-            node = node.first_child();
-            continue;
         }
         while (node != element && !node.next_sibling())
             node = node.parent();
@@ -73,20 +82,33 @@ bool parseInPlace(pugi::xml_document& doc, DocumentBuffer& buffer, QString* erro
     return true;
 }
 
-TextSlot slotOf(pugi::xml_node element, const DocumentBuffer& buffer, std::string& arena)
+FoundSlot slotOf(pugi::xml_node element, DocumentBuffer& buffer, std::string& arena)
 {
     const pugi::xml_node first = element.first_child();
-    if (!first)
-        return {};
+    if (!first) {
+        // The parser trimmed the element's text and ended it with a null, in the buffer: an
+        // offset is all it takes.
+        const char* text = element.value();
+        if (!*text)
+            return {};
+        return {TextSlot{std::uint32_t(text - buffer.bytes.get())}};
+    }
     // Text and CDATA are the only nameless nodes the parser keeps.
-    if (!first.next_sibling() && !*first.name()) {
+    if (!*element.value() && !first.next_sibling() && !*first.name()) {
+        if (first.type() == pugi::node_pcdata) {
+            // The parser trimmed it and ended it with a null, in the buffer: an offset is all it takes.
+            const char* text = first.value();
+            if (!*text)
+                return {};
+            return {TextSlot{std::uint32_t(text - buffer.bytes.get())}};
+        }
         const std::string_view text = pieceOf(first);
         if (text.empty())
             return {};
-        // The text lies in the buffer we parsed in place; ending it there keeps the slot an offset.
+        // CDATA is trimmed here; ending it in the buffer keeps the slot an offset.
         char* start = buffer.bytes.get() + (text.data() - buffer.bytes.get());
         start[text.size()] = '\0';
-        return TextSlot{std::uint32_t(start - buffer.bytes.get())};
+        return {TextSlot{std::uint32_t(start - buffer.bytes.get())}, text.size()};
     }
     // Markup inside the element: its texts are joined into the arena.
     std::string joined;
@@ -97,7 +119,37 @@ TextSlot slotOf(pugi::xml_node element, const DocumentBuffer& buffer, std::strin
     TextSlot slot{std::uint32_t(arena.size()) | kArenaFlag};
     arena.append(text);
     arena.push_back('\0');
-    return slot;
+    return {slot, text.size()};
+}
+
+void LengthLimit::add(const FoundSlot& found)
+{
+    if (found.slot.offset == TextSlot::kEmpty)
+        return;
+    if (found.length != FoundSlot::kUnknown) {
+        exceeded_ = exceeded_ || found.length > max_;
+        if (found.slot.offset & kArenaFlag)
+            return;
+    }
+    if (last_ != TextSlot::kEmpty)
+        measure(last_, found.slot.offset > last_ ? found.slot.offset - last_ : 0);
+    last_ = found.slot.offset;
+}
+
+bool LengthLimit::exceeded()
+{
+    if (last_ != TextSlot::kEmpty)
+        measure(last_, buffer_.size - last_);
+    last_ = TextSlot::kEmpty;
+    return exceeded_;
+}
+
+void LengthLimit::measure(std::uint32_t offset, size_t room)
+{
+    // No room for more than the limit (a later text starts before it), or measured outright.
+    if (exceeded_ || (room > 0 && room <= max_))
+        return;
+    exceeded_ = strnlen(buffer_.bytes.get() + offset, max_ + 1) > max_;
 }
 
 std::string_view view(const TextSlot& slot, const DocumentBuffer& buffer, const std::string& arena)

@@ -15,24 +15,61 @@ namespace positional {
 inline constexpr std::uint32_t kArenaFlag = 0x80000000u;
 
 // Entities are decoded but never expanded from a DTD; the parser trims every text itself,
-// so the index only records where each one starts.
-inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_trim_pcdata;
+// so the index only records where each one starts. An element's leading text is kept as
+// the element's own value rather than as a node of its own: a verse is one node, not two.
+inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_embed_pcdata;
 
 bool parseInPlace(pugi::xml_document& doc, DocumentBuffer& buffer, QString* error);
 
-TextSlot slotOf(pugi::xml_node element, const DocumentBuffer& buffer, std::string& arena);
+// A slot, and its length when finding the slot gave it for free (joined or CDATA texts).
+struct FoundSlot {
+    static constexpr size_t kUnknown = size_t(-1);
+    TextSlot slot;
+    size_t length = kUnknown;
+};
+
+FoundSlot slotOf(pugi::xml_node element, DocumentBuffer& buffer, std::string& arena);
+
+// Tells whether any text of a document is longer than a limit without measuring each one:
+// texts that lie in the buffer follow each other in document order, so the distance to the
+// next one bounds a text's length, and only a text with room for more than the limit is
+// measured. Slots are added in document order.
+class LengthLimit {
+public:
+    LengthLimit(const DocumentBuffer& buffer, size_t maxBytes) : buffer_(buffer), max_(maxBytes) {}
+    void add(const FoundSlot& found);
+    // True when a text exceeds the limit; call once all slots are in.
+    bool exceeded();
+
+private:
+    void measure(std::uint32_t offset, size_t room);
+
+    const DocumentBuffer& buffer_;
+    size_t max_;
+    std::uint32_t last_ = TextSlot::kEmpty;
+    bool exceeded_ = false;
+};
 
 std::string_view view(const TextSlot& slot, const DocumentBuffer& buffer, const std::string& arena);
 
 // Children of `parent` with `name`, in order; other elements do not count. Only elements
 // have names in the trees we parse (comments and instructions are not kept), so the name
 // alone tells them apart; this walk runs once per verse and is kept to few calls.
+inline bool sameName(const char* a, const char* b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 template <typename F>
 void forEachNamed(pugi::xml_node parent, const char* name, int limit, F&& f)
 {
     int index = 0;
     for (pugi::xml_node child = parent.first_child(); child && index < limit; child = child.next_sibling()) {
-        if (std::strcmp(child.name(), name) == 0)
+        if (sameName(child.name(), name))
             f(index++, child);
     }
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+// The drawing of the standard push button in one item: shadow, fill, lower shading, upper
+// highlight, highlight stroke, inner strokes when down, and a border that darkens towards the
+// bottom. One painted item per button instead of a dozen rectangles with gradients keeps a
+// screen full of buttons quick to build. The item covers the button and the one-pixel shadow
+// around it.
+class ButtonChrome : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // "up", "over", "down" or "disabled".
+    Q_PROPERTY(QString skinState READ skinState WRITE setSkinState NOTIFY skinStateChanged)
+    // Scales every channel; the default grey leaves the colours as they are.
+    Q_PROPERTY(QColor chromeColor READ chromeColor WRITE setChromeColor NOTIFY chromeChanged)
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY chromeChanged)
+    Q_PROPERTY(QColor fillTop READ fillTop NOTIFY colorsChanged)
+    Q_PROPERTY(QColor fillBottom READ fillBottom NOTIFY colorsChanged)
+
+public:
+    explicit ButtonChrome(QQuickItem* parent = nullptr);
+
+    QString skinState() const { return skinState_; }
+    void setSkinState(const QString& state);
+    QColor chromeColor() const { return chromeColor_; }
+    void setChromeColor(const QColor& color);
+    qreal cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(qreal radius);
+    QColor fillTop() const;
+    QColor fillBottom() const;
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void skinStateChanged();
+    void chromeChanged();
+    void colorsChanged();
+
+private:
+    void draw(QPainter* painter) const;
+    QColor tint(int r, int g, int b, qreal a) const;
+    bool isDown() const { return skinState_ == u"down"; }
+    bool isOver() const { return skinState_ == u"over"; }
+
+    QString skinState_ = QStringLiteral("up");
+    QColor chromeColor_ = QColor(0xcc, 0xcc, 0xcc);
+    qreal cornerRadius_ = 2;
+};
