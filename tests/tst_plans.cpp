@@ -146,6 +146,23 @@ private slots:
         QVERIFY(!readingplans::loadReadingPlans(f.asset(u"assets/missing.xml"_qs)));
         QCOMPARE(readingplans::name(16), u"First"_qs);
         QCOMPARE(readingplans::numDays(0), 0);
+
+        // So is a document announcing more plans than any could hold (its fuzz entry hung: the
+        // plans screen listed empty plans without end, and the largest count overflowed).
+        for (const QByteArray& count : {QByteArray("2147483647"), QByteArray("30000000"), QByteArray("1001")}) {
+            QByteArray huge = shippedDocument().toUtf8();
+            huge.replace("<numPlans>16</numPlans>", "<numPlans>" + count + "</numPlans>");
+            writeFile(f.asset(u"assets/huge.xml"_qs), huge);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"built-in plans unreadable"_qs));
+            QVERIFY2(!readingplans::loadReadingPlans(f.asset(u"assets/huge.xml"_qs)), count.constData());
+            QCOMPARE(readingplans::planCount(), 18);
+            QCOMPARE(readingplans::name(16), u"First"_qs);
+        }
+        const QByteArray most = shippedDocument().toUtf8().replace("<numPlans>16</numPlans>", "<numPlans>1000</numPlans>");
+        writeFile(f.asset(u"assets/most.xml"_qs), most);
+        QVERIFY(readingplans::loadReadingPlans(f.asset(u"assets/most.xml"_qs)));
+        QCOMPARE(readingplans::name(1000), u"First"_qs);
+        QCOMPARE(readingplans::name(999), QString());
     }
 
     // The shipped document: sixteen plans; the first a year long, opening with Genesis 1

@@ -127,6 +127,10 @@ std::optional<ReadingPlanDocument> ReadingPlanDocument::parse(const QByteArray& 
     const pugi::xml_node root = doc.document_element();
     ReadingPlanDocument out;
     out.numPlans = std::max(0, textOf(root.child("info").child("numPlans")).toInt());
+    // A count this far beyond any plans document would have the plans screen list empty
+    // plans without end (and the plan indexes overflow): such a document is not read.
+    if (out.numPlans > readingplans::kMaxBuiltInPlans)
+        return std::nullopt;
     // The document is ours and checked when it is built: days are taken as they stand,
     // and a plan or day it lacks simply reads as empty.
     for (pugi::xml_node rp = root.child("rp"); rp && out.plans.size() < out.numPlans; rp = rp.next_sibling("rp")) {

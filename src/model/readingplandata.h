@@ -50,6 +50,8 @@ inline constexpr auto kDocument = "assets/readingplans2.xml";
 // Imported plans are numbered after the built-in ones, so the count must not shift when
 // the shipped document cannot be read; this is what it holds.
 inline constexpr int kShippedPlanCount = 16;
+// The most built-in plans a document may announce.
+inline constexpr int kMaxBuiltInPlans = 1000;
 
 // Parses the built-in document into Global::readingPlans and sets Global::numBuiltInPlans.
 // False when it cannot be read; the built-in plans then read as empty.

@@ -1,0 +1,327 @@
+// What each reader of outside input promises, whatever the bytes: no crash, and the checks
+// below. Inputs are taken as a device would meet them: a stored record at start-up, a text or
+// catalog downloaded, a file the user picks, a document in the application folder.
+#include "entries.h"
+
+#include "library/bibletext.h"
+#include "library/catalog.h"
+#include "library/commentary.h"
+#include "library/downloadcheck.h"
+#include "model/canon.h"
+#include "model/global.h"
+#include "model/planprogress.h"
+#include "model/readingplandata.h"
+#include "model/readingplanfile.h"
+#include "model/staterecord.h"
+#include "model/userdatafile.h"
+#include "platform/recordstore.h"
+#include "source.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace fuzzentries {
+namespace {
+
+[[noreturn]] void fail(const char* why)
+{
+    std::fprintf(stderr, "fuzz entry: %s\n", why);
+    std::abort();
+}
+
+QByteArray bytesOf(std::string_view bytes) { return QByteArray(bytes.data(), qsizetype(bytes.size())); }
+
+void ensureBookNames()
+{
+    if (Global::bookNames.isEmpty())
+        Global::bookNames = canon::englishBookNames();
+}
+
+// Every day of every plan, read as the plan screens read it: titles, passages, labels and
+// the place the reader opens.
+void readEveryPlan(int fromPlan)
+{
+    for (int p = fromPlan; p < readingplans::planCount(); ++p) {
+        readingplans::name(p).size();
+        const int days = readingplans::numDays(p);
+        for (int d = 0; d < days; ++d) {
+            readingplans::dayTitle(p, d).size();
+            for (int k = 0; k < readingplans::numPassages(p, d); ++k) {
+                const QStringList parts = readingplans::passage(p, d, k);
+                readingplans::passageLabel(parts).size();
+                if (const auto at = readingplans::readingPosition(parts); at && !canon::isValidChapter(at->book, at->chapter))
+                    fail("a passage opens outside the canon");
+            }
+        }
+    }
+}
+
+// A record the parser accepts restores to a state inside the canon, and saves again.
+void record(std::string_view bytes)
+{
+    const std::optional<QCborMap> record = staterecord::decodeRecord(bytesOf(bytes));
+    if (!record)
+        return;
+    staterecord::readGlobal(*record, 3);
+    if (!canon::isValidChapter(Global::currentBook, Global::currentCh) || Global::tabVerse.size() != 5)
+        fail("restored reading position outside the canon");
+    if (!staterecord::decodeRecord(staterecord::encodeRecord(staterecord::extraKeysOf(*record))))
+        fail("the restored state does not save");
+}
+
+// Start-up over a stored record, as far as the screens: the record is split and restored,
+// the imported plans and the progress are read as the plan screens read them, and the state
+// saved then restored again saves the same bytes (a restart changes nothing).
+void restore(std::string_view bytes)
+{
+    const std::optional<QCborMap> record = staterecord::decodeRecord(bytesOf(bytes));
+    if (!record || !record->contains(QLatin1StringView(staterecord::kFirstLoadComplete)))
+        return;
+    ensureBookNames();
+    // The built-in plans as when their document cannot be read: sixteen empty plans.
+    Global::readingPlans = std::make_shared<const ReadingPlanDocument>();
+    Global::numBuiltInPlans = readingplans::kShippedPlanCount;
+    const staterecord::SplitRecord split = staterecord::splitRecord(*record);
+    staterecord::readGlobal(split.known, 3);
+    for (int p = 0; p < readingplans::planCount(); ++p) {
+        planprogress::isMyPlan(p);
+        planprogress::plansDay(p);
+        for (int d = 0; d < readingplans::numDays(p); ++d)
+            for (int k = 0; k < readingplans::numPassages(p, d); ++k)
+                planprogress::isCompleted(p, d, k);
+    }
+    readEveryPlan(readingplans::kShippedPlanCount);
+    const QByteArray saved = staterecord::encodeRecord(split.extras);
+    const std::optional<QCborMap> again = staterecord::decodeRecord(saved);
+    if (!again)
+        fail("the restored state does not save");
+    staterecord::readGlobal(staterecord::splitRecord(*again).known, 3);
+    if (staterecord::encodeRecord(split.extras) != saved)
+        fail("a restart changes the saved state");
+}
+
+// The store file as start-up meets it: a sound one gives its record, a damaged one is moved
+// aside whole (the user's bytes kept) for a new one; either way the next save is kept.
+void store(std::string_view bytes)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "fuzz_store";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+    // In memory where there is a tmpfs: each save waits for its sync.
+    static const QString folder = QDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+                                      .filePath(QStringLiteral("kindrel-fuzz-store-%1").arg(QCoreApplication::applicationPid()));
+    static const bool removedAtExit = std::atexit([] { QDir(folder).removeRecursively(); }) == 0;
+    (void)removedAtExit;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("kindrel.sqlite"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+            fail("cannot write the input");
+    }
+    RecordStore store(path);
+    const RecordStore::OpenResult opened = store.open();
+    if (opened.problem == RecordStore::Problem::Damaged) {
+        QFile aside(opened.setAsidePath);
+        if (opened.setAsidePath.isEmpty() || !aside.open(QIODevice::ReadOnly) || aside.readAll() != bytesOf(bytes))
+            fail("a damaged store was not kept as it was");
+    }
+    // A later version's store is left alone, and a disk that refuses is not the input's doing.
+    if (!opened.ok || opened.problem == RecordStore::Problem::Newer || opened.problem == RecordStore::Problem::Unavailable)
+        return;
+    if (const RecordStore::ReadResult read = store.read(QLatin1StringView(staterecord::kRecordName));
+        read.status == RecordStore::ReadStatus::Found)
+        staterecord::decodeRecord(read.value);
+    const QByteArray saved("saved");
+    if (!store.write(QLatin1StringView(staterecord::kRecordName), saved))
+        fail("a store that opened sound does not save");
+    const RecordStore::ReadResult again = store.read(QLatin1StringView(staterecord::kRecordName));
+    if (again.status != RecordStore::ReadStatus::Found || again.value != saved)
+        fail("a save does not read back");
+}
+
+void text(std::string_view bytes)
+{
+    const auto text = BibleText::parse(DocumentBuffer::fromBytes(bytes));
+    if (!text)
+        return;
+    // The first chapter of every book, as the reader opens it.
+    for (int b = 0; b < canon::kBookCount; ++b)
+        for (int v = 0; v < canon::verseCount(b, 0); ++v)
+            text->verse(b, 0, v).size();
+}
+
+void commentary(std::string_view bytes)
+{
+    const auto cmty = Commentary::parse(DocumentBuffer::fromBytes(bytes));
+    if (!cmty)
+        return;
+    for (int b = 0; b < canon::kBookCount; ++b)
+        for (int c = 0; c < canon::chapterCount(b); ++c)
+            for (int i = 0; i < cmty->entryCount(b, c); ++i)
+                cmty->entry(b, c, i).size();
+}
+
+void catalog(std::string_view bytes)
+{
+    if (auto catalog = CatalogDocument::parse(bytesOf(bytes)))
+        for (const CatalogEntry& e : catalog->entries)
+            for (int b = 0; b < canon::kBookCount; ++b)
+                e.bookTitle(b).size();
+}
+
+// A downloaded body: the check, then what a stored text or catalog is read as.
+void download(std::string_view bytes)
+{
+    const QByteArray body = bytesOf(bytes);
+    const bool checked = isCheckedLibraryDocument(body);
+    if (isUsableLibraryText(body) && !checked)
+        fail("a text that fails the check is used");
+    if (checked)
+        CatalogDocument::parse(body);
+}
+
+// A failed import changes nothing; a good one leaves every note inside the canon.
+void import(std::string_view bytes)
+{
+    Global::notes = {NoteDataObject{0, 0, 0, 2026, 0, 1, QStringLiteral("kept"), QStringLiteral("kept")}};
+    Global::bookmarks = {{1, 2, 3}};
+    Global::highlights.clear();
+    Global::highlights.set(0, 0, 0, 2);
+    const auto counts = userdatafile::importBytes(bytesOf(bytes));
+    if (!counts) {
+        if (Global::notes.size() != 1 || Global::bookmarks.size() != 1 || Global::highlights.highlightedCount() != 1)
+            fail("a failed import changed the user's data");
+        return;
+    }
+    if (Global::notes.size() != 1 + counts->notes || Global::bookmarks.size() != 1 + counts->bookmarks)
+        fail("the import's counts disagree with what it added");
+    for (const NoteDataObject& n : std::as_const(Global::notes))
+        if (!canon::isValidVerse(n.book, n.chapter, n.verse) || n.month < 0 || n.month > 11 || n.day < 1 || n.day > 31)
+            fail("an imported note outside the canon or the calendar");
+    // What was imported exports to a file that imports again as duplicates only.
+    const auto again = userdatafile::importBytes(userdatafile::exportBytes());
+    if (!again || again->bookmarks != 0)
+        fail("the export of an import does not import as duplicates");
+}
+
+// A plan file the user picks. An accepted plan is one the day screen can show whole: every
+// day there, every passage naming an existing chapter; stored and read back by its plan
+// index, it is the same.
+void plans(std::string_view bytes)
+{
+    Global::userPlans = {};
+    Global::plansStatus = {};
+    Global::numBuiltInPlans = 16;
+    ensureBookNames();
+    const auto plan = readingplanfile::parse(bytesOf(bytes));
+    if (!plan)
+        return;
+    if (plan->rpNumDays < 1 || plan->readingList.size() != plan->rpNumDays)
+        fail("an accepted plan lacks days");
+    Global::userPlans.append(plan->toCbor());
+    Global::userPlans = QCborValue::fromCbor(QCborValue(Global::userPlans).toCbor()).toArray();
+    if (ReadingPlanDataObject::fromCbor(Global::userPlans.at(0).toMap()) != *plan || readingplans::numDays(16) != plan->rpNumDays)
+        fail("a stored plan reads back different");
+    for (int d = 0; d < plan->rpNumDays; ++d) {
+        if (readingplans::dayTitle(16, d).isEmpty())
+            fail("a day without a title");
+        for (int k = 0; k < readingplans::numPassages(16, d); ++k) {
+            const QStringList parts = readingplans::passage(16, d, k);
+            const auto at = readingplans::readingPosition(parts);
+            if (!at || !canon::isValidChapter(at->book, at->chapter) || readingplans::passageLabel(parts).isEmpty())
+                fail("an accepted passage names no chapter");
+        }
+    }
+    planprogress::resetRP(16);
+    if (Global::plansStatus.at(16).toArray().size() != plan->rpNumDays)
+        fail("a reset plan lacks days");
+}
+
+// The built-in plans document, as the plans screen loads it and lists, opens and resets
+// every plan it holds, with one imported plan after them.
+void plansDocument(std::string_view bytes)
+{
+    ensureBookNames();
+    auto doc = ReadingPlanDocument::parse(bytesOf(bytes));
+    if (!doc)
+        return;
+    Global::numBuiltInPlans = doc->numPlans;
+    Global::readingPlans = std::make_shared<const ReadingPlanDocument>(std::move(*doc));
+    static const QCborMap imported = [] {
+        ReadingPlanDataObject plan;
+        plan.rpName = QStringLiteral("Imported");
+        plan.rpNumDays = 1;
+        plan.readingList = {PassagesDataObject{QStringLiteral("Day"), 1, {{QStringLiteral("1"), QStringLiteral("1")}}, {}}};
+        return plan.toCbor();
+    }();
+    Global::userPlans = {imported};
+    Global::myPlans = {};
+    Global::plansDay = {};
+    Global::plansStatus = {};
+    if (readingplans::planCount() < 1 || readingplans::name(readingplans::planCount() - 1) != u"Imported")
+        fail("the imported plan is not last");
+    readEveryPlan(0);
+    for (int p = 0; p < readingplans::planCount(); ++p) {
+        planprogress::ensureMembership(p);
+        planprogress::resetRP(p);
+    }
+}
+
+// Whatever a publisher's file holds, the reader returns books of chapters of verses in
+// reading order.
+void source(std::string_view bytes)
+{
+    QString error;
+    const auto source = libraryimport::parseSource(std::string(bytes), &error);
+    if (!source)
+        return;
+    int order = -1;
+    for (const auto& book : source->books)
+        for (const auto& chapter : book.chapters)
+            for (const auto& verse : chapter.verses) {
+                if (verse.order < order)
+                    fail("verses out of reading order");
+                order = verse.order;
+            }
+}
+
+constexpr std::array kEntries{
+    Entry{"record", record},
+    Entry{"restore", restore},
+    Entry{"store", store},
+    Entry{"text", text},
+    Entry{"commentary", commentary},
+    Entry{"catalog", catalog},
+    Entry{"download", download},
+    Entry{"import", import},
+    Entry{"plans", plans},
+    Entry{"plansdoc", plansDocument},
+    Entry{"source", source},
+};
+
+} // namespace
+
+std::span<const Entry> all() { return kEntries; }
+
+const Entry* find(std::string_view name)
+{
+    for (const Entry& e : kEntries)
+        if (name == e.name)
+            return &e;
+    return nullptr;
+}
+
+} // namespace fuzzentries
