@@ -79,6 +79,12 @@ void BM_Floor_BareWindow(benchmark::State& state)
     measure(state, QStringLiteral(KINDREL_BARE_WINDOW), [] { return QStringList{}; });
 }
 
+// The same list with Qt Quick Controls around it: what the toolkit itself costs.
+void BM_Floor_ControlsWindow(benchmark::State& state)
+{
+    measure(state, QStringLiteral(KINDREL_BARE_WINDOW), [] { return QStringList{QStringLiteral("controls")}; });
+}
+
 void BM_Process_Home_Fresh(benchmark::State& s) { run(s, "kindrelHomeView", true); }
 void BM_Process_Home_Restored(benchmark::State& s) { run(s, "kindrelHomeView", false); }
 void BM_Process_Reader_Fresh(benchmark::State& s) { run(s, "ReadBibleView", true); }
@@ -91,6 +97,7 @@ BENCHMARK(BM_Process_Home_Restored)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_Process_Reader_Fresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Process_Reader_Restored)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Floor_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Floor_ControlsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
