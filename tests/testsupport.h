@@ -178,6 +178,14 @@ public:
 
     QQuickItem* top() const { return stack->property("currentItem").value<QQuickItem*>(); }
 
+    // Screens change at once instead of sliding in real time, for tests that change screens
+    // hundreds of times; the slides themselves are the other tests' business.
+    void withoutSlides()
+    {
+        for (const char* transition : {"pushEnter", "pushExit", "popEnter", "popExit"})
+            stack->setProperty(transition, QVariant(stack->property(transition).metaType())); // a null transition
+    }
+
     // Pushes a screen by name over the first one and waits until it stands still on top.
     bool open(const QString& name)
     {

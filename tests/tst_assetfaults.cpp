@@ -135,8 +135,7 @@ private slots:
             WindowedApp w(damaged);
             QVERIFY(w.start());
             // Ten screens a case: without their slide the cases take seconds, not minutes.
-            for (const char* transition : {"pushEnter", "pushExit", "popEnter", "popExit"})
-                w.stack->setProperty(transition, QVariant(w.stack->property(transition).metaType())); // a null transition
+            w.withoutSlides();
             for (const QString& name : kScreens) {
                 QVERIFY2(w.open(name), qPrintable(name));
                 if (name == u"SearchView")

@@ -61,7 +61,7 @@ private slots:
 
     void scriptedUser()
     {
-        const int actions = envInt("KINDREL_SOAK_ACTIONS", 100);
+        const int actions = envInt("KINDREL_SOAK_ACTIONS", 1000);
         const unsigned seed = unsigned(envInt("KINDREL_SOAK_SEED", 7));
         AppFixture f;
         f.options.assetsDir = QStringLiteral(KINDREL_APP_DIR); // the shipped texts, commentary and plans
@@ -75,6 +75,7 @@ private slots:
         {
             WindowedApp w(f.options);
             QVERIFY(w.start());
+            w.withoutSlides();
             std::mt19937 rng(seed);
             auto pick = [&](int n) { return int(rng() % unsigned(std::max(1, n))); };
             QVERIFY(w.open(u"ReadBibleView"_qs));
