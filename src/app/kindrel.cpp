@@ -27,7 +27,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <future>
-#include <malloc.h>
 
 Q_LOGGING_CATEGORY(lcApp, "kindrel.app")
 
@@ -557,7 +556,6 @@ void kindrel::finishDocuments()
     acceptCommentary(std::move(cmty), error);
     Global::bible1 = acceptTranslation(Global::bible1selected, loads->first.get());
     Global::bible2 = loads->second.valid() ? acceptTranslation(Global::bible2selected, loads->second.get()) : Global::bible1;
-    malloc_trim(0);
 }
 
 void kindrel::loadBible1()

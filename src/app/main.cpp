@@ -17,6 +17,15 @@ Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
 namespace {
 
+bool probesStartup(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]).startsWith("--startup-probe"))
+            return true;
+    }
+    return false;
+}
+
 bool wantsNoWindow(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -42,6 +51,8 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    if (probesStartup(argc, argv))
+        startupmarks::enable();
     startupmarks::mark("main");
     QCoreApplication::setApplicationName(QStringLiteral("kindrel"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kindrel"));

@@ -93,15 +93,8 @@ FoundSlot slotOf(pugi::xml_node element, DocumentBuffer& buffer, std::string& ar
             return {};
         return {TextSlot{std::uint32_t(text - buffer.bytes.get())}};
     }
-    // Text and CDATA are the only nameless nodes the parser keeps.
+    // Leading text is the element's own value, so a lone nameless child is CDATA.
     if (!*element.value() && !first.next_sibling() && !*first.name()) {
-        if (first.type() == pugi::node_pcdata) {
-            // The parser trimmed it and ended it with a null, in the buffer: an offset is all it takes.
-            const char* text = first.value();
-            if (!*text)
-                return {};
-            return {TextSlot{std::uint32_t(text - buffer.bytes.get())}};
-        }
         const std::string_view text = pieceOf(first);
         if (text.empty())
             return {};

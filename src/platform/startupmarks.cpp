@@ -27,6 +27,7 @@ long residentKiB()
 }
 
 struct Marks {
+    bool enabled = false;
     QMutex guard;
     QElapsedTimer clock; // started by the first mark, which main() sets
     QList<Mark> list;
@@ -40,9 +41,16 @@ Marks& marks()
 
 } // namespace
 
+void enable()
+{
+    marks().enabled = true;
+}
+
 void mark(const char* name)
 {
     Marks& m = marks();
+    if (!m.enabled)
+        return;
     const long kib = residentKiB();
     QMutexLocker lock(&m.guard);
     if (!m.clock.isValid())
