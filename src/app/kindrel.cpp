@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
@@ -32,6 +33,11 @@ Q_LOGGING_CATEGORY(lcApp, "kindrel.app")
 
 namespace {
 kindrel* theInstance = nullptr;
+
+QUrl kMainWindowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/app/MainWindow.qml"));
+}
 
 struct ScreenEntry {
     const char* name;
@@ -595,6 +601,11 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     auto fonts = std::async(std::launch::async, &embeddedfonts::registerAll);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
+    // The window's types, Qt Quick Controls above all, and the first two screens' load on the
+    // engine's loader thread while this one reads the stored state; the loads below then find
+    // them ready instead of waiting for them.
+    for (const QUrl& url : {kMainWindowUrl(), screenUrl(QStringLiteral("kindrelHomeView")), screenUrl(QStringLiteral("ReadBibleView"))})
+        new QQmlComponent(&engine, url, QQmlComponent::Asynchronous, this);
     engine.addImageProvider(QLatin1StringView(SkinPictures::kScheme), new SkinPictures(QDir(options_.assetsDir).absolutePath()));
     skinPicturesProvided_ = true;
     // The splash picture decodes on a worker too, instead of on this thread as the window loads.
@@ -603,7 +614,7 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     if (!fonts.get())
         qCWarning(lcApp) << "embedded fonts unavailable; the platform's fonts are used";
     startupmarks::mark("fonts");
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/app/MainWindow.qml")));
+    engine.load(kMainWindowUrl());
     startupmarks::mark("main window");
     if (engine.rootObjects().isEmpty())
         return false;

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 StartupProbe::StartupProbe(kindrel& app, QString screen, const QElapsedTimer& sinceMain)
@@ -45,5 +46,6 @@ void StartupProbe::frameShown()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     std::printf("marks: %s; main thread cpu %.1f ms\n", startupmarks::summary().constData(), cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6);
     std::fflush(stdout);
-    QCoreApplication::exit(0);
+    // The probe measures up to this frame; the teardown after it would only blur its counts.
+    std::_Exit(0);
 }

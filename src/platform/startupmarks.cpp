@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMutex>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 namespace startupmarks {
@@ -13,6 +14,7 @@ struct Mark {
     const char* name;
     double ms;
     long residentKiB;
+    double cpuMs; // of the thread that marked: beside the wall time, it tells work from waiting
 };
 
 long residentKiB()
@@ -52,10 +54,12 @@ void mark(const char* name)
     if (!m.enabled)
         return;
     const long kib = residentKiB();
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     QMutexLocker lock(&m.guard);
     if (!m.clock.isValid())
         m.clock.start();
-    m.list.append({name, double(m.clock.nsecsElapsed()) / 1e6, kib});
+    m.list.append({name, double(m.clock.nsecsElapsed()) / 1e6, kib, cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6});
 }
 
 QByteArray summary()
@@ -64,7 +68,8 @@ QByteArray summary()
     QMutexLocker lock(&m.guard);
     QByteArray out;
     for (const Mark& mk : m.list)
-        out += QByteArray(mk.name) + '=' + QByteArray::number(mk.ms, 'f', 1) + "ms/" + QByteArray::number(mk.residentKiB / 1024) + "MiB ";
+        out += QByteArray(mk.name) + '=' + QByteArray::number(mk.ms, 'f', 1) + "ms/" + QByteArray::number(mk.residentKiB / 1024) + "MiB/"
+            + QByteArray::number(mk.cpuMs, 'f', 1) + "cpu ";
     return out.trimmed();
 }
 

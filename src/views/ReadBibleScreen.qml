@@ -382,22 +382,27 @@ ScreenPage {
                 y: view.verseMenuShown ? scroller1.y : 6000
                 z: 10
                 height: Units.px(65)
-                Repeater {
-                    model: [
-                        { name: "redButton", code: 1 }, { name: "greenButton", code: 2 },
-                        { name: "blueButton", code: 3 }, { name: "yellowButton", code: 4 },
-                        { name: "orangeButton", code: 5 }, { name: "purpleButton", code: 6 },
-                        { name: "clearButton", code: 0 }
-                    ]
-                    HighlighterButton {
-                        required property var modelData
-                        objectName: modelData.name
-                        code: modelData.code
-                        paint: modelData.code === 0 ? "#fbfbfb" : view.solidHighlightColour(modelData.code)
-                        visible: view.highlighterButtons.indexOf(modelData.name) >= 0
-                        width: highlightersGroup.buttonWidth
-                        height: highlightersGroup.height
-                        onClicked: view.setHighlight(code)
+                ShownOnceLoader {
+                    shown: view.verseMenuShown
+                    sourceComponent: Row {
+                        Repeater {
+                            model: [
+                                { name: "redButton", code: 1 }, { name: "greenButton", code: 2 },
+                                { name: "blueButton", code: 3 }, { name: "yellowButton", code: 4 },
+                                { name: "orangeButton", code: 5 }, { name: "purpleButton", code: 6 },
+                                { name: "clearButton", code: 0 }
+                            ]
+                            HighlighterButton {
+                                required property var modelData
+                                objectName: modelData.name
+                                code: modelData.code
+                                paint: modelData.code === 0 ? "#fbfbfb" : view.solidHighlightColour(modelData.code)
+                                visible: view.highlighterButtons.indexOf(modelData.name) >= 0
+                                width: highlightersGroup.buttonWidth
+                                height: highlightersGroup.height
+                                onClicked: view.setHighlight(code)
+                            }
+                        }
                     }
                 }
             }
@@ -411,29 +416,34 @@ ScreenPage {
                 y: view.verseMenuShown ? scroller1.y + scroller1.height - height : 6000
                 z: 10
                 height: Units.px(65)
-                CustomButton {
-                    objectName: "bookmarkButton"
-                    iconName: "bookmark"
-                    Accessible.name: qsTr("Bookmark")
-                    width: buttonsBarGroup.buttonWidth
-                    height: buttonsBarGroup.height
-                    onClicked: view.addBookmark()
-                }
-                CustomButton {
-                    objectName: "addnoteButton"
-                    iconName: "note"
-                    Accessible.name: qsTr("Add note")
-                    width: buttonsBarGroup.buttonWidth
-                    height: buttonsBarGroup.height
-                    onClicked: view.addNote()
-                }
-                CustomButton {
-                    objectName: "copyButton"
-                    iconName: "copy"
-                    Accessible.name: qsTr("Copy")
-                    width: buttonsBarGroup.buttonWidth
-                    height: buttonsBarGroup.height
-                    onClicked: view.copyToClipboard()
+                ShownOnceLoader {
+                    shown: view.verseMenuShown
+                    sourceComponent: Row {
+                        CustomButton {
+                            objectName: "bookmarkButton"
+                            iconName: "bookmark"
+                            Accessible.name: qsTr("Bookmark")
+                            width: buttonsBarGroup.buttonWidth
+                            height: buttonsBarGroup.height
+                            onClicked: view.addBookmark()
+                        }
+                        CustomButton {
+                            objectName: "addnoteButton"
+                            iconName: "note"
+                            Accessible.name: qsTr("Add note")
+                            width: buttonsBarGroup.buttonWidth
+                            height: buttonsBarGroup.height
+                            onClicked: view.addNote()
+                        }
+                        CustomButton {
+                            objectName: "copyButton"
+                            iconName: "copy"
+                            Accessible.name: qsTr("Copy")
+                            width: buttonsBarGroup.buttonWidth
+                            height: buttonsBarGroup.height
+                            onClicked: view.copyToClipboard()
+                        }
+                    }
                 }
             }
 
@@ -450,65 +460,70 @@ ScreenPage {
                 z: 10
                 width: scroller2.width
                 height: buttonHeight
-                CustomButton {
-                    objectName: "prevNoteButton"
-                    iconName: "previous"
-                    Accessible.name: qsTr("Previous note")
-                    width: noteButtonsGroup.buttonWidth
-                    height: noteButtonsGroup.buttonHeight
-                    enabled: view.stepButtonsEnabled
-                    onClicked: view.goPrevNote()
-                }
-                CustomButton {
-                    objectName: "nextNoteButton"
-                    iconName: "next"
-                    Accessible.name: qsTr("Next note")
-                    width: noteButtonsGroup.buttonWidth
-                    height: noteButtonsGroup.buttonHeight
-                    enabled: view.stepButtonsEnabled
-                    onClicked: view.goNextNote()
-                }
-                Item {
-                    objectName: "noteButtonsSpacer1"
-                    visible: noteButtonsGroup.wide
-                    width: noteButtonsGroup.spacerWidth
-                    height: 1
-                }
-                // Hidden in commentary mode, yet its place in the bar is kept.
-                Item {
-                    width: noteButtonsGroup.buttonWidth
-                    height: noteButtonsGroup.buttonHeight
-                    CustomButton {
-                        objectName: "editNoteButton"
-                        iconName: "edit"
-                        Accessible.name: qsTr("Edit note")
-                        anchors.fill: parent
-                        visible: view.editNoteShown
-                        enabled: view.editNoteEnabled
-                        onClicked: view.editNote()
+                ShownOnceLoader {
+                    shown: view.noteButtonsShown
+                    sourceComponent: Row {
+                        CustomButton {
+                            objectName: "prevNoteButton"
+                            iconName: "previous"
+                            Accessible.name: qsTr("Previous note")
+                            width: noteButtonsGroup.buttonWidth
+                            height: noteButtonsGroup.buttonHeight
+                            enabled: view.stepButtonsEnabled
+                            onClicked: view.goPrevNote()
+                        }
+                        CustomButton {
+                            objectName: "nextNoteButton"
+                            iconName: "next"
+                            Accessible.name: qsTr("Next note")
+                            width: noteButtonsGroup.buttonWidth
+                            height: noteButtonsGroup.buttonHeight
+                            enabled: view.stepButtonsEnabled
+                            onClicked: view.goNextNote()
+                        }
+                        Item {
+                            objectName: "noteButtonsSpacer1"
+                            visible: noteButtonsGroup.wide
+                            width: noteButtonsGroup.spacerWidth
+                            height: 1
+                        }
+                        // Hidden in commentary mode, yet its place in the bar is kept.
+                        Item {
+                            width: noteButtonsGroup.buttonWidth
+                            height: noteButtonsGroup.buttonHeight
+                            CustomButton {
+                                objectName: "editNoteButton"
+                                iconName: "edit"
+                                Accessible.name: qsTr("Edit note")
+                                anchors.fill: parent
+                                visible: view.editNoteShown
+                                enabled: view.editNoteEnabled
+                                onClicked: view.editNote()
+                            }
+                        }
+                        Item {
+                            objectName: "noteButtonsSpacer2"
+                            visible: noteButtonsGroup.wide
+                            width: noteButtonsGroup.spacerWidth
+                            height: 1
+                        }
+                        DropDownList {
+                            id: noteBoxDD
+                            objectName: "noteBoxDD"
+                            accessibleName: qsTr("Notes shown")
+                            width: noteButtonsGroup.width - 3 * noteButtonsGroup.buttonWidth - 2 * noteButtonsGroup.spacerWidth
+                            height: noteButtonsGroup.buttonHeight
+                            rowHeight: noteButtonsGroup.buttonHeight
+                            items: view.noteBoxDP
+                            selectedIndex: view.noteBoxSelected
+                            onTap: view.noteBoxTypeClicked()
+                            onChange: function(i) { view.noteBoxTypeChange(i) }
+                        }
+                        Connections {
+                            target: view
+                            function onNoteBoxListCloseRequested() { noteBoxDD.close() }
+                        }
                     }
-                }
-                Item {
-                    objectName: "noteButtonsSpacer2"
-                    visible: noteButtonsGroup.wide
-                    width: noteButtonsGroup.spacerWidth
-                    height: 1
-                }
-                DropDownList {
-                    id: noteBoxDD
-                    objectName: "noteBoxDD"
-                    accessibleName: qsTr("Notes shown")
-                    width: noteButtonsGroup.width - 3 * noteButtonsGroup.buttonWidth - 2 * noteButtonsGroup.spacerWidth
-                    height: noteButtonsGroup.buttonHeight
-                    rowHeight: noteButtonsGroup.buttonHeight
-                    items: view.noteBoxDP
-                    selectedIndex: view.noteBoxSelected
-                    onTap: view.noteBoxTypeClicked()
-                    onChange: function(i) { view.noteBoxTypeChange(i) }
-                }
-                Connections {
-                    target: view
-                    function onNoteBoxListCloseRequested() { noteBoxDD.close() }
                 }
             }
 
