@@ -64,9 +64,15 @@ private slots:
                                "buttonsGroup", "donateButton", "facebookButton", "newsGraphic", "newsRect"};
         for (const char* name : names)
             QVERIFY2(item(QLatin1StringView(name)), name);
-        // The view menu's items live in its popup until it opens.
+        // The view menu's items are built when it first opens.
+        QVERIFY(!window_->findChild<QQuickItem*>(u"exportButton"_qs));
+        QObject* menu = window_->findChild<QObject*>(u"viewMenu"_qs);
+        tap(item(u"menuButton"_qs));
+        QTRY_VERIFY(menu->property("opened").toBool());
         QVERIFY(window_->findChild<QQuickItem*>(u"exportButton"_qs));
         QVERIFY(window_->findChild<QQuickItem*>(u"importButton"_qs));
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
         QCOMPARE(item(u"actionBarTitle"_qs)->property("text").toString(), u"Kindrel Bible Reader"_qs);
         QCOMPARE(item(u"readButton"_qs)->property("text").toString(), u"Read Bible"_qs);
         QVERIFY(!item(u"newsText"_qs)->property("text").toString().isEmpty());

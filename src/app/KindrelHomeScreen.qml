@@ -31,29 +31,32 @@ ScreenPage {
             onClicked: screen.showMenu()
         }
     ]
-    menuItems: [
-        CustomButton {
-            objectName: "searchButton"
-            iconName: "search"
-            text: qsTr("Search")
-            height: Units.px(Theme.buttonHeight)
-            onClicked: App.pushScreen("SearchView")
-        },
-        CustomButton {
-            objectName: "exportButton"
-            iconName: "export"
-            text: qsTr("Export notes")
-            height: Units.px(Theme.buttonHeight)
-            onClicked: view.exportButton_click()
-        },
-        CustomButton {
-            objectName: "importButton"
-            iconName: "import"
-            text: qsTr("Import notes")
-            height: Units.px(Theme.buttonHeight)
-            onClicked: view.importButton_click()
+    // Built when the menu first opens.
+    menuItems: Component {
+        Column {
+            CustomButton {
+                objectName: "searchButton"
+                iconName: "search"
+                text: qsTr("Search")
+                height: Units.px(Theme.buttonHeight)
+                onClicked: App.pushScreen("SearchView")
+            }
+            CustomButton {
+                objectName: "exportButton"
+                iconName: "export"
+                text: qsTr("Export notes")
+                height: Units.px(Theme.buttonHeight)
+                onClicked: view.exportButton_click()
+            }
+            CustomButton {
+                objectName: "importButton"
+                iconName: "import"
+                text: qsTr("Import notes")
+                height: Units.px(Theme.buttonHeight)
+                onClicked: view.importButton_click()
+            }
         }
-    ]
+    }
 
     onActivated: view.activate()
 

@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
@@ -601,11 +600,6 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     auto fonts = std::async(std::launch::async, &embeddedfonts::registerAll);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
-    // The window's types, Qt Quick Controls above all, and the first two screens' load on the
-    // engine's loader thread while this one reads the stored state; the loads below then find
-    // them ready instead of waiting for them.
-    for (const QUrl& url : {kMainWindowUrl(), screenUrl(QStringLiteral("kindrelHomeView")), screenUrl(QStringLiteral("ReadBibleView"))})
-        new QQmlComponent(&engine, url, QQmlComponent::Asynchronous, this);
     engine.addImageProvider(QLatin1StringView(SkinPictures::kScheme), new SkinPictures(QDir(options_.assetsDir).absolutePath()));
     skinPicturesProvided_ = true;
     // The splash picture decodes on a worker too, instead of on this thread as the window loads.

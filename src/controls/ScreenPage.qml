@@ -10,7 +10,7 @@ import Kindrel
 //       objectName: "BooksView"; title: qsTr("Books")
 //       navigationItems: [ ActionBarButton { objectName: "homeButton"; iconName: "home"; onClicked: App.popToFirst() } ]
 //       actionItems: [ ActionBarButton { objectName: "menuButton"; iconName: "menu"; onClicked: showMenu() } ]
-//       menuItems: [ CustomButton { objectName: "settingsButton"; text: qsTr("Settings"); onClicked: ... } ]
+//       menuItems: Component { Column { CustomButton { objectName: "settingsButton"; text: qsTr("Settings"); onClicked: ... } } }
 //       onActivated: view.activate()
 //       content: Component { ... }
 //   }

@@ -3,11 +3,12 @@ import QtQuick.Controls
 import Kindrel
 
 // The screen's view menu: a column of buttons that drops from the right end of the action
-// bar. A tap on an item closes the menu after the item's own handler ran.
+// bar. A tap on an item closes the menu after the item's own handler ran. The items are a
+// Component, built the first time the menu opens: most visits to a screen never open it.
 Popup {
     id: menu
     objectName: "viewMenu"
-    default property alias items: column.data
+    property Component items
 
     width: Math.min(Units.px(420), parent ? parent.width : Units.px(420))
     x: parent ? parent.width - width : 0
@@ -22,21 +23,20 @@ Popup {
     }
     contentItem: Column {
         id: column
-        spacing: Units.px(8)
-    }
-
-    // Items may arrive after this menu is complete (a screen fills it), so they are
-    // wired up when the menu opens.
-    property var wiredItems: []
-    onAboutToShow: {
-        for (let i = 0; i < column.children.length; ++i) {
-            const item = column.children[i]
-            if (wiredItems.indexOf(item) >= 0)
-                continue
-            wiredItems.push(item)
-            item.width = Qt.binding(() => column.width)
-            if (item.clicked)
-                item.clicked.connect(menu.close)
+        ShownOnceLoader {
+            id: itemsLoader
+            width: column.width
+            sourceComponent: menu.items
+            onLoaded: {
+                item.spacing = Units.px(8)
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i]
+                    child.width = Qt.binding(() => column.width)
+                    if (child.clicked)
+                        child.clicked.connect(menu.close)
+                }
+            }
         }
     }
+    onAboutToShow: itemsLoader.shown = true
 }

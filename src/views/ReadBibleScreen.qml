@@ -68,50 +68,53 @@ ScreenPage {
             onClicked: screen.showMenu()
         }
     ]
-    menuItems: [
-        CustomButton {
-            objectName: "searchButton"
-            iconName: "search"
-            text: qsTr("Search")
-            onClicked: App.pushScreen("SearchView")
-        },
-        CustomButton {
-            objectName: "bookmarksButton"
-            iconName: "bookmark"
-            text: qsTr("Bookmarks")
-            onClicked: App.pushScreen("BookmarksView")
-        },
-        CustomButton {
-            objectName: "historyButton"
-            iconName: "restore"
-            text: qsTr("History")
-            onClicked: App.pushScreen("HistoryView")
-        },
-        CustomButton {
-            objectName: "rpButton"
-            iconName: "check"
-            text: qsTr("Reading Plans")
-            onClicked: App.pushScreen("ReadingPlans")
-        },
-        CustomButton {
-            objectName: "settingsButton"
-            iconName: "edit"
-            text: qsTr("Settings")
-            onClicked: App.pushScreen("SettingsView")
-        },
-        CustomButton {
-            objectName: "toggleNotesButton"
-            iconName: "note"
-            text: screen.view ? screen.view.toggleNotesLabel : ""
-            onClicked: screen.view.toggleNotesBox()
-        },
-        CustomButton {
-            objectName: "toggleParallelButton"
-            iconName: "bible"
-            text: screen.view ? screen.view.toggleParallelLabel : ""
-            onClicked: screen.view.toggleParallel()
+    // Built when the menu first opens.
+    menuItems: Component {
+        Column {
+            CustomButton {
+                objectName: "searchButton"
+                iconName: "search"
+                text: qsTr("Search")
+                onClicked: App.pushScreen("SearchView")
+            }
+            CustomButton {
+                objectName: "bookmarksButton"
+                iconName: "bookmark"
+                text: qsTr("Bookmarks")
+                onClicked: App.pushScreen("BookmarksView")
+            }
+            CustomButton {
+                objectName: "historyButton"
+                iconName: "restore"
+                text: qsTr("History")
+                onClicked: App.pushScreen("HistoryView")
+            }
+            CustomButton {
+                objectName: "rpButton"
+                iconName: "check"
+                text: qsTr("Reading Plans")
+                onClicked: App.pushScreen("ReadingPlans")
+            }
+            CustomButton {
+                objectName: "settingsButton"
+                iconName: "edit"
+                text: qsTr("Settings")
+                onClicked: App.pushScreen("SettingsView")
+            }
+            CustomButton {
+                objectName: "toggleNotesButton"
+                iconName: "note"
+                text: screen.view ? screen.view.toggleNotesLabel : ""
+                onClicked: screen.view.toggleNotesBox()
+            }
+            CustomButton {
+                objectName: "toggleParallelButton"
+                iconName: "bible"
+                text: screen.view ? screen.view.toggleParallelLabel : ""
+                onClicked: screen.view.toggleParallel()
+            }
         }
-    ]
+    }
 
     // Arrow keys turn the chapter while the reader is the screen on top, wherever the focus is.
     Shortcut {

@@ -24,21 +24,24 @@ ScreenPage {
             onClicked: screen.showMenu()
         }
     ]
-    menuItems: [
-        CustomButton {
-            objectName: "importButton"
-            iconName: "import"
-            text: qsTr("Import Reading Plan")
-            onClicked: screen.view.openImport()
-        },
-        CustomButton {
-            objectName: "resetButton"
-            iconName: "restore"
-            text: qsTr("Reset Plan Progress")
-            enabled: screen.view !== null && screen.view.planSelected
-            onClicked: screen.view.resetRP()
+    // Built when the menu first opens.
+    menuItems: Component {
+        Column {
+            CustomButton {
+                objectName: "importButton"
+                iconName: "import"
+                text: qsTr("Import Reading Plan")
+                onClicked: screen.view.openImport()
+            }
+            CustomButton {
+                objectName: "resetButton"
+                iconName: "restore"
+                text: qsTr("Reset Plan Progress")
+                enabled: screen.view !== null && screen.view.planSelected
+                onClicked: screen.view.resetRP()
+            }
         }
-    ]
+    }
 
     content: Component {
         Item {
