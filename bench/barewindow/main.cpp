@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv)
@@ -71,7 +72,8 @@ Window {
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
         std::printf("first frame of bare window after %lld ms, peak %ld KiB\n", sinceMain.elapsed(), peakResidentKiB());
         std::fflush(stdout);
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        // Ends where the application's probe ends, so both counts stop at the first frame.
+        std::_Exit(0);
     }, Qt::SingleShotConnection);
     return app.exec();
 }

@@ -73,6 +73,9 @@ bool registerAll()
             // Lets QML and QFont ask for "ArialEmbedded" or "Tamil" directly.
             QFont::insertSubstitution(name, realFamily);
         }
+        // Adding fonts leaves the system's fonts unlisted until the first text asks; listing
+        // them here, on the caller's thread, spares the user-interface thread that work.
+        QFontDatabase::families();
         return ok;
     }();
     return outcome;
