@@ -319,6 +319,47 @@ private slots:
         QCOMPARE(ChapterRowsModel::highlightColour(6).rgb() & 0xffffff, 0x340736u);
     }
 
+    // The first frame makes only what it shows; once it is on the screen the rows of the next
+    // half screen and the whole commentary entry follow, so nothing stays cut short.
+    void theFirstFrameLeavesTheRestForTheNext()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        QByteArray commentary = commentaryXml();
+        commentary.replace("Note 1:1<", "Note 1:1" + QByteArray(" and a word more").repeated(300) + '<');
+        writeFile(f.asset(u"assets/CMTY_osis.xml"_qs), commentary);
+        f.start();
+        Global::currentBook = 0;
+        Global::currentCh = 0;
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        ReadBibleView* view = w.readerView();
+        QTRY_VERIFY(view->frameShown());
+        QQuickItem* note = w.item(u"noteLabel"_qs);
+        QQuickItem* panel = w.item(u"scroller2"_qs);
+        QQuickItem* text = w.item(u"scroller1"_qs);
+        QTRY_VERIFY(!note->property("truncated").toBool());
+        QVERIFY(note->height() > 3 * panel->height()); // a long entry, laid out to its end
+        auto lowestRow = [&] {
+            double lowest = 0;
+            for (int idnum = 1; idnum <= 31; ++idnum)
+                if (QQuickItem* row = w.item(u"verseRow%1"_qs.arg(idnum)))
+                    lowest = std::max(lowest, row->y());
+            return lowest;
+        };
+        QVERIFY(lowestRow() > text->height()); // rows wait below the text area
+
+        // As before a first frame: the visible rows and lines only.
+        view->setFrameShown(false);
+        QTRY_VERIFY(note->property("truncated").toBool());
+        QVERIFY(note->height() < 2 * panel->height());
+        QTRY_VERIFY(lowestRow() <= text->height());
+        // A notes panel scrolled down needs its lines at once.
+        panel->setProperty("contentY", 40.0);
+        QTRY_VERIFY(!note->property("truncated").toBool());
+    }
+
     // The window's labels wrap exactly as the rows were measured, so positions are exact.
     void rowsAreExactOnScreen_data()
     {

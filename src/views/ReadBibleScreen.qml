@@ -146,8 +146,13 @@ ScreenPage {
             id: body
             property alias view: view
 
+            FrameWatch {
+                id: frameWatch
+            }
+
             ReadBibleView {
                 id: view
+                frameShown: frameWatch.shown
                 onScroller1PositionRequested: function(y) { scroller1.contentY = y }
                 onScroller2PositionRequested: function(y) { scroller2.contentY = y }
                 // What the stack gives back on return: the verse to scroll to, or none once cleared.
@@ -342,6 +347,10 @@ ScreenPage {
                             rightPadding: Units.px(12)
                             topPadding: Units.px(8)
                             text: view.noteText
+                            // A long commentary entry is laid out whole only after the first
+                            // frame; that frame needs the lines the panel shows.
+                            maximumLineCount: view.frameShown || scroller2.contentY > 0
+                                              ? 2147483647 : Math.ceil(scroller2.height / Math.max(1, font.pixelSize)) + 2
                             color: view.fontColor
                             font.pixelSize: view.noteFontPixels
                         }

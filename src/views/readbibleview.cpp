@@ -207,8 +207,20 @@ void ReadBibleView::setViewport(double contentY, double height)
 
 void ReadBibleView::showRowsAround(double top)
 {
-    // Half a screen of rows on either side, so a short scroll finds its rows made.
-    rows_.setWindow(top - viewHeight_ / 2, top + viewHeight_ * 1.5);
+    // Half a screen of rows on either side, so a short scroll finds its rows made; before the
+    // first frame only the rows it shows.
+    const double margin = frameShown_ ? viewHeight_ / 2 : 0;
+    rows_.setWindow(top - margin, top + viewHeight_ + margin);
+}
+
+void ReadBibleView::setFrameShown(bool shown)
+{
+    if (shown == frameShown_)
+        return;
+    frameShown_ = shown;
+    emit frameShownChanged();
+    if (width_ > 0 && layout_.rowCount() > 0)
+        showRowsAround(viewTop_);
 }
 
 double ReadBibleView::rowY(int row)

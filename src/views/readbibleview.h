@@ -40,6 +40,8 @@ class ReadBibleView : public QObject {
     Q_PROPERTY(int verseSelected READ verseSelected NOTIFY verseSelectedChanged)
     Q_PROPERTY(QVariant navigationVerse READ navigationVerse NOTIFY navigationVerseChanged)
     Q_PROPERTY(int rebuildCount READ rebuildCount NOTIFY chapterChanged)
+    // Whether the screen has shown its first frame; until then only the visible rows are made.
+    Q_PROPERTY(bool frameShown READ frameShown WRITE setFrameShown NOTIFY frameShownChanged)
     Q_PROPERTY(bool verseMenuShown READ verseMenuShown NOTIFY verseSelectedChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
     Q_PROPERTY(bool statusShown READ statusShown NOTIFY statusChanged)
@@ -129,6 +131,8 @@ public:
     int verseSelected() const { return verseSelected_; }
     QVariant navigationVerse() const;
     int rebuildCount() const { return rebuilds_; }
+    bool frameShown() const { return frameShown_; }
+    void setFrameShown(bool shown);
     bool verseMenuShown() const { return verseSelected_ >= 0; }
     QString statusText() const { return statusText_; }
     bool statusShown() const { return statusShown_; }
@@ -150,6 +154,7 @@ public:
     static QColor themeTextColour(int theme);
 
 signals:
+    void frameShownChanged();
     void setUpChanged();
     void biblesChanged();
     void chapterChanged();
@@ -209,6 +214,7 @@ private:
     double pendingBarsWidth_ = 0;
     double pendingNotesHeight_ = 0;
     int rebuilds_ = 0;
+    bool frameShown_ = false;
     std::optional<ChapterLayoutKind> shownLayout_;
     // The row at the top of the text area and how far into it, kept across a change of width.
     struct Anchor {
