@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
 #include <algorithm>
 
 namespace {
@@ -24,8 +26,9 @@ DrawingCache& drawings()
 
 } // namespace
 
-ButtonChrome::ButtonChrome(QQuickItem* parent) : QQuickPaintedItem(parent)
+ButtonChrome::ButtonChrome(QQuickItem* parent) : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
     setAntialiasing(true);
 }
 
@@ -74,33 +77,57 @@ QColor ButtonChrome::fillBottom() const
     return isOver() ? tint(0x9f, 0xa0, 0xa1, 1) : isDown() ? tint(0x92, 0x94, 0x96, 1) : tint(0xd8, 0xd8, 0xd8, 0.85);
 }
 
-void ButtonChrome::paint(QPainter* painter)
+QString ButtonChrome::drawingKey(qreal dpr) const
 {
-    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QSize pixels = (boundingRect().size() * dpr).toSize();
-    if (pixels.isEmpty())
-        return;
-    const QString key = QStringLiteral("%1x%2@%3 %4 %5 %6 %7")
-                            .arg(width())
-                            .arg(height())
-                            .arg(dpr)
-                            .arg(skinState_)
-                            .arg(chromeColor_.rgba())
-                            .arg(cornerRadius_)
-                            .arg(antialiasing());
+    return QStringLiteral("%1x%2@%3 %4 %5 %6 %7")
+        .arg(width())
+        .arg(height())
+        .arg(dpr)
+        .arg(skinState_)
+        .arg(chromeColor_.rgba())
+        .arg(cornerRadius_)
+        .arg(antialiasing());
+}
+
+QImage ButtonChrome::drawing(const QString& key, qreal dpr) const
+{
     DrawingCache& cache = drawings();
     QMutexLocker lock(&cache.guard);
-    QImage* image = cache.images.object(key);
-    if (!image) {
-        image = new QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        image->setDevicePixelRatio(dpr);
-        image->fill(Qt::transparent);
-        QPainter onImage(image);
-        draw(&onImage);
-        onImage.end();
-        cache.images.insert(key, image);
+    if (const QImage* image = cache.images.object(key))
+        return *image;
+    auto* image = new QImage((boundingRect().size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image->setDevicePixelRatio(dpr);
+    image->fill(Qt::transparent);
+    QPainter onImage(image);
+    draw(&onImage);
+    onImage.end();
+    const QImage copy = *image;
+    cache.images.insert(key, image);
+    return copy;
+}
+
+QSGNode* ButtonChrome::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<QSGImageNode*>(old);
+    QQuickWindow* w = window();
+    const qreal dpr = w ? w->effectiveDevicePixelRatio() : 1.0;
+    if (!w || (boundingRect().size() * dpr).toSize().isEmpty()) {
+        delete node;
+        shownKey_.clear();
+        return nullptr;
     }
-    painter->drawImage(boundingRect(), *image);
+    const QString key = drawingKey(dpr);
+    if (!node || key != shownKey_) {
+        // A new node for a new drawing: the old one takes its texture with it.
+        delete node;
+        node = w->createImageNode();
+        node->setOwnsTexture(true);
+        node->setTexture(w->createTextureFromImage(drawing(key, dpr)));
+        node->setFiltering(QSGTexture::Nearest);
+        shownKey_ = key;
+    }
+    node->setRect(boundingRect());
+    return node;
 }
 
 void ButtonChrome::draw(QPainter* painter) const

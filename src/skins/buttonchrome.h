@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 // The drawing of the standard push button in one item: shadow, fill, lower shading, upper
 // highlight, highlight stroke, inner strokes when down, and a border that darkens towards the
 // bottom. One painted item per button instead of a dozen rectangles with gradients keeps a
 // screen full of buttons quick to build. The item covers the button and the one-pixel shadow
-// around it.
-class ButtonChrome : public QQuickPaintedItem {
+// around it. Each drawing is painted once per size and state and shown as a texture, so a
+// button costs neither painting nor a painted item's own buffer.
+class ButtonChrome : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     // "up", "over", "down" or "disabled".
@@ -32,7 +33,8 @@ public:
     QColor fillTop() const;
     QColor fillBottom() const;
 
-    void paint(QPainter* painter) override;
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
 
 signals:
     void skinStateChanged();
@@ -40,6 +42,8 @@ signals:
     void colorsChanged();
 
 private:
+    QString drawingKey(qreal dpr) const;
+    QImage drawing(const QString& key, qreal dpr) const;
     void draw(QPainter* painter) const;
     QColor tint(int r, int g, int b, qreal a) const;
     bool isDown() const { return skinState_ == u"down"; }
@@ -48,4 +52,5 @@ private:
     QString skinState_ = QStringLiteral("up");
     QColor chromeColor_ = QColor(0xcc, 0xcc, 0xcc);
     qreal cornerRadius_ = 2;
+    QString shownKey_; // of the drawing the node shows; touched only while the scene syncs
 };
