@@ -116,6 +116,7 @@ private slots:
         QVERIFY(stack);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
         QVERIFY(!splash->parentItem()->isVisible());
+        QCOMPARE(splash->property("status").toInt(), 0); // its picture let go: Image.Null
         QTRY_VERIFY(window->findChild<QQuickItem*>(u"kindrelHomeView"_qs));
         // The notice about the missing text reaches the home screen.
         QTRY_VERIFY(findItem(window->contentItem(), u"noticeLabel"_qs));

@@ -49,7 +49,8 @@ ApplicationWindow {
 
     MultiDPISplashScreen {
         anchors.fill: parent
-        source: App.splashImage
+        // Let go once started: a hidden picture the size of the screen only holds memory.
+        source: App.started ? "" : App.splashImage
         visible: !App.started
     }
 }

@@ -12,6 +12,8 @@ Rectangle {
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
         asynchronous: false
+        // Shown once; kept in no cache, so it is gone when its source is cleared.
+        cache: false
     }
     // Only when the picture cannot be shown; built only then, as a font of its own costs time.
     Loader {
