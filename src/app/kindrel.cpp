@@ -19,10 +19,12 @@
 #include "skins/theme.h"
 
 #include <QCborValue>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
@@ -160,15 +162,26 @@ void kindrel::readStateAndStartDocuments()
     Global::scroller2pos = 0;
     Global::numVerses = canon::buildVerseCountTable();
     startupmarks::mark("init");
+    letWindowTypesLoad();
     readWorkingCatalog();
     startupmarks::mark("catalog");
+    letWindowTypesLoad();
     getSharedObjectData();
     startupmarks::mark("record");
+    letWindowTypesLoad();
     // The theme is known now; its picture decodes while the rest of start-up runs.
     if (skinPicturesProvided_ && Theme::isValid(Global::theme))
         SkinPictures::preload(options_.assetsDir, QLatin1StringView(Theme::entry(Global::theme).picture));
     loadBibleData();
     startDocuments();
+}
+
+void kindrel::letWindowTypesLoad()
+{
+    // The loader thread's requests to this thread arrive as QEvent::User events, which this
+    // application never posts itself.
+    if (windowLoading_)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
 }
 
 void kindrel::readWorkingCatalog()
@@ -604,12 +617,25 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     skinPicturesProvided_ = true;
     // The splash picture decodes on a worker too, instead of on this thread as the window loads.
     SkinPictures::preload(options_.assetsDir, splashPicture());
+    // The window's types, Qt Quick Controls above all, load on the engine's loader thread
+    // while this thread reads the stored state. That thread asks this one to finish each
+    // module it loads; between its steps start-up answers, and nothing else.
+    windowLoading_ = new QQmlComponent(&engine, kMainWindowUrl(), QQmlComponent::Asynchronous, this);
     readStateAndStartDocuments();
+    while (fonts.wait_for(std::chrono::microseconds(200)) != std::future_status::ready)
+        letWindowTypesLoad();
     if (!fonts.get())
         qCWarning(lcApp) << "embedded fonts unavailable; the platform's fonts are used";
     startupmarks::mark("fonts");
     engine.load(kMainWindowUrl());
     startupmarks::mark("main window");
+    // The theme's skin and the first two screens load there too while the splash screen shows.
+    QList<QUrl> early;
+    if (Theme::isValid(Global::theme))
+        early << QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/skins/%1.qml").arg(QLatin1StringView(Theme::entry(Global::theme).skin)));
+    early << screenUrl(QStringLiteral("kindrelHomeView")) << screenUrl(QStringLiteral("ReadBibleView"));
+    for (const QUrl& url : early)
+        new QQmlComponent(&engine, url, QQmlComponent::Asynchronous, this);
     if (engine.rootObjects().isEmpty())
         return false;
     window_ = engine.rootObjects().constFirst();

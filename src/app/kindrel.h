@@ -16,6 +16,8 @@ class QQmlApplicationEngine;
 
 // The application object: runs start-up once, owns the stored record and the view stack,
 // and offers the screens the operations that touch the whole state.
+class QQmlComponent;
+
 class kindrel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString skinName READ skinName NOTIFY skinChanged)
@@ -149,6 +151,8 @@ private:
     bool changesNotSaved_ = false;
     bool initDone_ = false;
     bool stateRead_ = false;
+    QQmlComponent* windowLoading_ = nullptr; // the main window's types, loading while start-up reads
+    void letWindowTypesLoad();
     std::unique_ptr<DocumentLoads> documents_;
     QPointer<QObject> window_;
 };
