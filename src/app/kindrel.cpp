@@ -173,6 +173,7 @@ void kindrel::readStateAndStartDocuments()
     if (skinPicturesProvided_ && Theme::isValid(Global::theme))
         SkinPictures::preload(options_.assetsDir, QLatin1StringView(Theme::entry(Global::theme).picture));
     loadBibleData();
+    letWindowTypesLoad();
     startDocuments();
 }
 
@@ -279,12 +280,14 @@ void kindrel::setChangesNotSaved(bool notSaved)
 void kindrel::getSharedObjectData()
 {
     openStore();
+    letWindowTypesLoad();
     QCborMap record;
     if (!savingOff_) {
         const RecordStore::ReadResult read = store_->read(QLatin1StringView(staterecord::kRecordName));
         switch (read.status) {
         case RecordStore::ReadStatus::Found:
             if (std::optional<QCborMap> decoded = staterecord::decodeRecord(read.value)) {
+                letWindowTypesLoad();
                 // A record that was never seeded but holds data is kept before the seed replaces it.
                 if (!decoded->contains(QLatin1StringView(staterecord::kFirstLoadComplete)) && !decoded->isEmpty())
                     keepStoreAside(QStringLiteral("record without firstLoadComplete"));
