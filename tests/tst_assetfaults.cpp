@@ -96,7 +96,7 @@ private slots:
                                       << u"The commentary could not be read; the notes panel shows your own notes only."_qs << home;
             *row("reading plans", false) << u"assets/readingplans2.xml"_qs << d << false
                                          << u"The built-in reading plans could not be read."_qs << QStringList{u"ReadingPlans"_qs};
-            *row("pictures", false) << u"assets/images"_qs << d << false << QString() << home;
+            *row("pictures", false) << u"assets/images"_qs << d << false << u"\u24d8"_qs << home; // the About button's sign
             *row("icons", false) << u"assets/icons"_qs << d << false << u"\u2261"_qs << home; // the menu button
             *row("credits", false) << u"assets/credits"_qs << d << false << QString() << home;
         }

@@ -20,6 +20,8 @@ ScreenPage {
             objectName: "homeButton"
             icon.source: App.assetUrl("assets/images/kindrel-64.png")
             icon.color: "transparent"
+            // A sign: the word would not fit the bar's small button.
+            iconWords: "\u24d8"
             Accessible.name: qsTr("About")
             onClicked: view.homeButton_click()
         }

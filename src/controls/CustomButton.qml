@@ -9,14 +9,17 @@ Button {
     property int idnum: 0
     property string iconName: ""
 
-    // A picture given by its address (not a shipped icon) is drawn as it is.
-    readonly property bool iconDrawn: iconName !== "" ? IconPurposes.drawable(iconName) : icon.source.toString() !== ""
+    // What the button says instead of a picture given by its address that cannot be drawn.
+    property string iconWords: ""
+
+    readonly property bool iconDrawn: iconName !== "" ? IconPurposes.drawable(iconName)
+                                                      : icon.source.toString() !== "" && IconPurposes.pictureDrawable(icon.source)
 
     icon.source: iconDrawn ? App.assetUrl("assets/icons/" + iconName + ".svg") : ""
     icon.width: Units.px(40)
     icon.height: Units.px(40)
     // An icon that cannot be drawn is replaced by its purpose in words.
-    text: iconName !== "" && !iconDrawn ? IconPurposes.inWords(iconName) : ""
+    text: iconDrawn ? "" : iconName !== "" ? IconPurposes.inWords(iconName) : iconWords
     display: !iconDrawn ? AbstractButton.TextOnly : text === "" ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
     font.pixelSize: Units.px(26)
     padding: Units.px(8)

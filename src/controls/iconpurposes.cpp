@@ -56,6 +56,19 @@ bool IconPurposes::drawable(const QString& iconName) const
     return it.value();
 }
 
+bool IconPurposes::pictureDrawable(const QUrl& source) const
+{
+    // Only files are checked; a picture from elsewhere answers for itself.
+    if (!source.isLocalFile())
+        return true;
+    static QHash<QString, bool> known;
+    const QString path = source.toLocalFile();
+    auto it = known.constFind(path);
+    if (it == known.constEnd())
+        it = known.insert(path, !QImageReader(path).read().isNull());
+    return it.value();
+}
+
 QString IconPurposes::inWords(const QString& iconName) const
 {
     // The small buttons get a sign a word would not fit in.

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // What an icon-only button does, in words, for screen readers: the button's accessible name
@@ -18,4 +19,6 @@ public:
     // button blank, so the button says in words what it does instead.
     Q_INVOKABLE bool drawable(const QString& iconName) const;
     Q_INVOKABLE QString inWords(const QString& iconName) const;
+    // The same for a picture given by its address: whether it decodes.
+    Q_INVOKABLE bool pictureDrawable(const QUrl& source) const;
 };
