@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cerrno>
+#include <optional>
 #include <cstring>
 #include <sys/mount.h>
 
@@ -115,6 +117,35 @@ void execSql(const QString& path, const QStringList& statements)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
 }
+
+// Another program in a write transaction on the store: every other writer is told "busy".
+class OtherProgramsLock {
+public:
+    explicit OtherProgramsLock(const QString& path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(path);
+        held_ = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~OtherProgramsLock() { release(); }
+    bool held() const { return held_; }
+    void release()
+    {
+        if (!QSqlDatabase::contains(kName))
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(kName, false);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+        held_ = false;
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("other program");
+    bool held_ = false;
+};
 
 struct Run {
     int exitCode = -1;
@@ -401,6 +432,7 @@ private slots:
         QTest::newRow("full disk") << "full";
         QTest::newRow("read-only store") << "read-only";
         QTest::newRow("foreign schema") << "schema";
+        QTest::newRow("locked by another program") << "locked";
     }
     void failedSavesAreTold()
     {
@@ -420,6 +452,14 @@ private slots:
         QSignalSpy told(&app, &kindrel::changesNotSavedChanged);
 
         QString filler;
+        // Each refused save waits for the lock this long, not the 5 s a user's save would.
+        RecordStore::setLockWaitMs(50);
+        const auto restoreWait = qScopeGuard([] { RecordStore::setLockWaitMs(5000); });
+        std::optional<OtherProgramsLock> lock;
+        if (cause == u"locked") {
+            lock.emplace(f.data(kStore));
+            QVERIFY(lock->held());
+        }
         if (cause == u"full")
             filler = fillDisk(f.options.dataDir);
         else if (cause == u"schema")
@@ -442,6 +482,8 @@ private slots:
             QVERIFY(QFile::remove(filler));
         else if (cause == u"read-only")
             QVERIFY(mount.remount(false));
+        else if (cause == u"locked")
+            lock->release();
         else
             execSql(f.data(kStore),
                 { QStringLiteral("DROP TABLE records"), QStringLiteral("ALTER TABLE old RENAME TO records") });

@@ -16,6 +16,12 @@ Q_LOGGING_CATEGORY(lcStore, "kindrel.store")
 namespace {
 
 std::atomic_int connectionCounter { 0 };
+std::atomic_int lockWaitMs { 5000 };
+
+QString lockWaitOption()
+{
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs.load());
+}
 
 // SQLite's result codes that prove the file itself is broken; every other failure (full,
 // read-only, busy, cannot open, I/O) says only that the disk refused this time.
@@ -68,6 +74,11 @@ RecordStore::~RecordStore()
     close();
 }
 
+void RecordStore::setLockWaitMs(int ms)
+{
+    lockWaitMs = ms;
+}
+
 quint32 RecordStore::checksum(const QByteArray& value)
 {
     return quint32(
@@ -97,10 +108,10 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
     if (immutable) {
         // Read as a plain file: no lock, no shared-memory index, nothing created beside it.
         db.setDatabaseName(QUrl::fromLocalFile(path_).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;") + lockWaitOption());
     } else {
         db.setDatabaseName(path_);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;") + lockWaitOption());
     }
     if (!db.open()) {
         *error = describe(db.lastError());
@@ -208,6 +219,7 @@ bool RecordStore::prepareForWriting(QString* error)
     };
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(path_);
+    db.setConnectOptions(lockWaitOption());
     if (!db.open())
         return fail(describe(db.lastError()));
     QSqlQuery q(db);

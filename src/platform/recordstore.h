@@ -74,6 +74,10 @@ public:
 
     static quint32 checksum(const QByteArray& value);
 
+    // How long an operation waits for a lock another program holds on the file before it
+    // gives up and fails like any refused write; 5 s unless changed, as SQLite's driver has it.
+    static void setLockWaitMs(int ms);
+
 private:
     bool openChecked(bool immutable, QString* error, Problem* problem);
     bool openForWriting(QString* error);
