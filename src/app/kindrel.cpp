@@ -40,6 +40,11 @@ QUrl kMainWindowUrl()
     return QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/app/MainWindow.qml"));
 }
 
+QString skinOf(int theme)
+{
+    return QLatin1StringView(Theme::entry(theme).skin);
+}
+
 struct ScreenEntry {
     const char* name;
     const char* qml;
@@ -593,7 +598,7 @@ void kindrel::setCustomSkin()
 {
     if (!Theme::isValid(Global::theme))
         return;
-    const QString skin = QLatin1StringView(Theme::entry(Global::theme).skin);
+    const QString skin = skinOf(Global::theme);
     if (skin != skinName_) {
         skinName_ = skin;
         emit skinChanged();
@@ -635,7 +640,7 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     // The theme's skin and the first two screens load there too while the splash screen shows.
     QList<QUrl> early;
     if (Theme::isValid(Global::theme))
-        early << QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/skins/%1.qml").arg(QLatin1StringView(Theme::entry(Global::theme).skin)));
+        early << QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/skins/%1.qml").arg(skinOf(Global::theme)));
     early << screenUrl(QStringLiteral("kindrelHomeView")) << screenUrl(QStringLiteral("ReadBibleView"));
     for (const QUrl& url : early)
         new QQmlComponent(&engine, url, QQmlComponent::Asynchronous, this);

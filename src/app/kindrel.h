@@ -13,11 +13,10 @@
 class DailyBackup;
 class RecordStore;
 class QQmlApplicationEngine;
+class QQmlComponent;
 
 // The application object: runs start-up once, owns the stored record and the view stack,
 // and offers the screens the operations that touch the whole state.
-class QQmlComponent;
-
 class kindrel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString skinName READ skinName NOTIFY skinChanged)
@@ -105,6 +104,7 @@ signals:
     void catalogCheckFinished();
 
 private:
+    void letWindowTypesLoad();
     void readWorkingCatalog();
     void openStore();
     std::shared_ptr<const class BibleText> loadTranslation(int index);
@@ -152,7 +152,6 @@ private:
     bool initDone_ = false;
     bool stateRead_ = false;
     QQmlComponent* windowLoading_ = nullptr; // the main window's types, loading while start-up reads
-    void letWindowTypesLoad();
     std::unique_ptr<DocumentLoads> documents_;
     QPointer<QObject> window_;
 };

@@ -16,6 +16,16 @@ bool looksWhole(const QString& path)
         return false;
     return file.readAll().trimmed().endsWith("</svg>") && QImageReader(path).canRead();
 }
+// A file's answer is worked out once and holds for the whole run.
+template <typename Check>
+bool rememberedCheck(const QString& path, Check check)
+{
+    static QHash<QString, bool> known;
+    auto it = known.constFind(path);
+    if (it == known.constEnd())
+        it = known.insert(path, check(path));
+    return it.value();
+}
 } // namespace
 
 QString IconPurposes::of(const QString& iconName) const
@@ -48,12 +58,7 @@ bool IconPurposes::drawable(const QString& iconName) const
     const kindrel* app = kindrel::instance();
     if (!app || iconName.isEmpty())
         return true;
-    static QHash<QString, bool> known; // by path: the answer holds for the whole run
-    const QString path = app->assetPath(u"assets/icons/"_qs + iconName + u".svg"_qs);
-    auto it = known.constFind(path);
-    if (it == known.constEnd())
-        it = known.insert(path, looksWhole(path));
-    return it.value();
+    return rememberedCheck(app->assetPath(u"assets/icons/"_qs + iconName + u".svg"_qs), looksWhole);
 }
 
 bool IconPurposes::pictureDrawable(const QUrl& source) const
@@ -61,12 +66,7 @@ bool IconPurposes::pictureDrawable(const QUrl& source) const
     // Only files are checked; a picture from elsewhere answers for itself.
     if (!source.isLocalFile())
         return true;
-    static QHash<QString, bool> known;
-    const QString path = source.toLocalFile();
-    auto it = known.constFind(path);
-    if (it == known.constEnd())
-        it = known.insert(path, !QImageReader(path).read().isNull());
-    return it.value();
+    return rememberedCheck(source.toLocalFile(), [](const QString& path) { return !QImageReader(path).read().isNull(); });
 }
 
 QString IconPurposes::inWords(const QString& iconName) const
