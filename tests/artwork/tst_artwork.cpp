@@ -112,7 +112,9 @@ void ArtworkTest::imageSizes_data()
     QTest::newRow("splash 1280") << "SplashImage1280.png" << QSize(720, 1280);
     QTest::newRow("splash 1920") << "SplashImage1920.png" << QSize(1080, 1920);
     QTest::newRow("splash 2560") << "SplashImage2560.png" << QSize(1440, 2560);
-    for (const char* theme : { "White", "Black", "LightWood", "DarkWood" })
+    for (const char* theme : { "White", "Black" })
+        QTest::newRow(theme) << QStringLiteral("%1.png").arg(QLatin1String(theme)) << QSize(256, 256);
+    for (const char* theme : { "LightWood", "DarkWood" })
         QTest::newRow(theme) << QStringLiteral("%1.png").arg(QLatin1String(theme)) << QSize(1024, 1024);
     QTest::newRow("icon") << "kindrel.png" << QSize(512, 512);
     for (int s : { 256, 128, 64, 48 })

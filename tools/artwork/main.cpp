@@ -49,10 +49,13 @@ int main(int argc, char** argv)
         ok &= save(artwork::splash(QSize(larger * 9 / 16, larger), family), out,
             QStringLiteral("SplashImage%1.png").arg(larger));
 
+    // A plain gradient loses nothing when stretched, so it is drawn small: decoding a
+    // 1024-pixel square took a worker 30 ms and held 4 MiB for a picture of two colours.
+    const QSize plain(256, 256);
     const QSize background(1024, 1024);
-    ok &= save(artwork::plainBackground(background, QColor(0xfd, 0xfd, 0xfb), QColor(0xf2, 0xf1, 0xed), 11), out,
+    ok &= save(artwork::plainBackground(plain, QColor(0xfd, 0xfd, 0xfb), QColor(0xf2, 0xf1, 0xed), 11), out,
         QStringLiteral("White.png"));
-    ok &= save(artwork::plainBackground(background, QColor(0x1c, 0x1c, 0x1e), QColor(0x04, 0x04, 0x05), 12), out,
+    ok &= save(artwork::plainBackground(plain, QColor(0x1c, 0x1c, 0x1e), QColor(0x04, 0x04, 0x05), 12), out,
         QStringLiteral("Black.png"));
     ok &= save(artwork::wood(background, { QColor(0xe6, 0xca, 0x9c), QColor(0xb5, 0x86, 0x50), 0.85 }, 21), out,
         QStringLiteral("LightWood.png"));
