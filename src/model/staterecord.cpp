@@ -321,12 +321,14 @@ HighlightGrid readHighlights(const QCborArray& books, Reader& r)
         for (int c = 0; c < canon::chapterCount(b) && c < chapters.size(); ++c) {
             const QCborArray verses = chapters.at(c).toArray();
             damaged |= !chapters.at(c).isArray() || verses.size() != canon::verseCount(b, c);
-            for (int v = 0; v < canon::verseCount(b, c) && v < verses.size(); ++v) {
+            // Nearly every cell is 0, which a new grid already holds: only marks are set.
+            const qsizetype count = std::min<qsizetype>(canon::verseCount(b, c), verses.size());
+            for (qsizetype v = 0; v < count; ++v) {
                 auto code = Reader::asInt(verses.at(v));
-                if (code && *code >= 0 && *code <= 6)
-                    grid.set(b, c, v, *code);
-                else
+                if (!code || *code < 0 || *code > 6)
                     damaged = true;
+                else if (*code != 0)
+                    grid.set(b, c, int(v), *code);
             }
         }
     }
