@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -153,5 +154,6 @@ private:
     bool stateRead_ = false;
     QQmlComponent* windowLoading_ = nullptr; // the main window's types, loading while start-up reads
     std::unique_ptr<DocumentLoads> documents_;
+    std::future<void> storeDriver_; // SQLite's driver, loading beside the window's types
     QPointer<QObject> window_;
 };

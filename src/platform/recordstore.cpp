@@ -79,6 +79,16 @@ void RecordStore::setLockWaitMs(int ms)
     lockWaitMs = ms;
 }
 
+std::future<void> RecordStore::loadDriverAhead()
+{
+    return std::async(std::launch::async, [] {
+        const QString name = QStringLiteral("kindrel-driver-ahead");
+        // Qt keeps the loaded plugin once made; this connection only brings it in.
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        QSqlDatabase::removeDatabase(name);
+    });
+}
+
 quint32 RecordStore::checksum(const QByteArray& value)
 {
     return quint32(

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
+#include <future>
 #include <optional>
 
 // Named records in one SQLite file, each stored with a checksum of its bytes. Each write is
@@ -77,6 +78,10 @@ public:
     // How long an operation waits for a lock another program holds on the file before it
     // gives up and fails like any refused write; 5 s unless changed, as SQLite's driver has it.
     static void setLockWaitMs(int ms);
+
+    // Loads SQLite's driver on a worker, so that the first open does not wait for the
+    // library to be found and linked. Harmless when nothing opens a store afterwards.
+    static std::future<void> loadDriverAhead();
 
 private:
     bool openChecked(bool immutable, QString* error, Problem* problem);
