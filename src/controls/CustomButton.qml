@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kindrel
 
 // A push button that carries an id; icon and label are both optional. `iconName` picks

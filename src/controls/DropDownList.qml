@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kindrel
 
 // The touch drop-down list: a closed field showing the selected item; a tap opens a list

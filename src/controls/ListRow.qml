@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kindrel
 
 // A row of a picker or list. Its label keeps its font size where the text fits and shrinks

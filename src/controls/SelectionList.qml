@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kindrel
 
 // A single-selection list of texts in the theme's text colour. `rowTapped(index)` follows a

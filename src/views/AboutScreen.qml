@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kindrel
 
 // The version line, the support contact, the project and the credits.

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kindrel
 
 // One note's title and body beside the verse it belongs to; back saves, delete asks first.

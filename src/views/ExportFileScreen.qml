@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kindrel
 
 // The export screen: the folder browser, and a button that writes the user data file into

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kindrel
 
 // One day of a reading plan: the day chooser, the day's title, and per passage a toggle

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kindrel
 
 // The reader: tab row, text area and notes panel under the action bar. Behaviour lives in

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kindrel
 
 // The reading plans: the sort chooser on top, the plans list, the chosen plan's name and
