@@ -82,17 +82,8 @@ bool parseInPlace(pugi::xml_document& doc, DocumentBuffer& buffer, QString* erro
     return true;
 }
 
-FoundSlot slotOf(pugi::xml_node element, DocumentBuffer& buffer, std::string& arena)
+FoundSlot slotOfNested(pugi::xml_node element, pugi::xml_node first, DocumentBuffer& buffer, std::string& arena)
 {
-    const pugi::xml_node first = element.first_child();
-    if (!first) {
-        // The parser trimmed the element's text and ended it with a null, in the buffer: an
-        // offset is all it takes.
-        const char* text = element.value();
-        if (!*text)
-            return {};
-        return {TextSlot{std::uint32_t(text - buffer.bytes.get())}};
-    }
     // Leading text is the element's own value, so a lone nameless child is CDATA.
     if (!*element.value() && !first.next_sibling() && !*first.name()) {
         const std::string_view text = pieceOf(first);
@@ -115,33 +106,16 @@ FoundSlot slotOf(pugi::xml_node element, DocumentBuffer& buffer, std::string& ar
     return {slot, text.size()};
 }
 
-void LengthLimit::add(const FoundSlot& found)
-{
-    if (found.slot.offset == TextSlot::kEmpty)
-        return;
-    if (found.length != FoundSlot::kUnknown) {
-        exceeded_ = exceeded_ || found.length > max_;
-        if (found.slot.offset & kArenaFlag)
-            return;
-    }
-    if (last_ != TextSlot::kEmpty)
-        measure(last_, found.slot.offset > last_ ? found.slot.offset - last_ : 0);
-    last_ = found.slot.offset;
-}
-
 bool LengthLimit::exceeded()
 {
-    if (last_ != TextSlot::kEmpty)
-        measure(last_, buffer_.size - last_);
+    if (last_ != TextSlot::kEmpty && !exceeded_ && buffer_.size - last_ > max_)
+        measure(last_);
     last_ = TextSlot::kEmpty;
     return exceeded_;
 }
 
-void LengthLimit::measure(std::uint32_t offset, size_t room)
+void LengthLimit::measure(std::uint32_t offset)
 {
-    // No room for more than the limit (a later text starts before it), or measured outright.
-    if (exceeded_ || (room > 0 && room <= max_))
-        return;
     exceeded_ = strnlen(buffer_.bytes.get() + offset, max_ + 1) > max_;
 }
 

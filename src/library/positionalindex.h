@@ -28,7 +28,21 @@ struct FoundSlot {
     size_t length = kUnknown;
 };
 
-FoundSlot slotOf(pugi::xml_node element, DocumentBuffer& buffer, std::string& arena);
+// An element with children: CDATA or markup.
+FoundSlot slotOfNested(pugi::xml_node element, pugi::xml_node first, DocumentBuffer& buffer, std::string& arena);
+
+// Runs once per verse, so the common case, plain text the parser has already trimmed and
+// ended with a null in the buffer, is decided here and costs an offset.
+inline FoundSlot slotOf(pugi::xml_node element, DocumentBuffer& buffer, std::string& arena)
+{
+    const pugi::xml_node first = element.first_child();
+    if (first)
+        return slotOfNested(element, first, buffer, arena);
+    const char* text = element.value();
+    if (!*text)
+        return {};
+    return {TextSlot{std::uint32_t(text - buffer.bytes.get())}};
+}
 
 // Tells whether any text of a document is longer than a limit without measuring each one:
 // texts that lie in the buffer follow each other in document order, so the distance to the
@@ -37,12 +51,28 @@ FoundSlot slotOf(pugi::xml_node element, DocumentBuffer& buffer, std::string& ar
 class LengthLimit {
 public:
     LengthLimit(const DocumentBuffer& buffer, size_t maxBytes) : buffer_(buffer), max_(maxBytes) {}
-    void add(const FoundSlot& found);
+    void add(const FoundSlot& found)
+    {
+        if (found.slot.offset == TextSlot::kEmpty)
+            return;
+        if (found.length != FoundSlot::kUnknown) {
+            exceeded_ = exceeded_ || found.length > max_;
+            if (found.slot.offset & kArenaFlag)
+                return;
+        }
+        if (last_ != TextSlot::kEmpty) {
+            const size_t room = found.slot.offset > last_ ? found.slot.offset - last_ : 0;
+            // No room for more than the limit (a later text starts before it): nothing to measure.
+            if (!exceeded_ && (room == 0 || room > max_))
+                measure(last_);
+        }
+        last_ = found.slot.offset;
+    }
     // True when a text exceeds the limit; call once all slots are in.
     bool exceeded();
 
 private:
-    void measure(std::uint32_t offset, size_t room);
+    void measure(std::uint32_t offset);
 
     const DocumentBuffer& buffer_;
     size_t max_;
