@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
+#include <QResource>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -44,6 +45,17 @@ QHash<QString, QString>& registeredFamilies()
     return families;
 }
 
+// A font stored as it is in the binary is handed over in place: read through a file, each
+// would be copied onto the heap and held there for the life of the process.
+int addFont(const QString& file)
+{
+    const QResource resource(file);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+    return QFontDatabase::addApplicationFont(file);
+}
+
 } // namespace
 
 bool registerAll()
@@ -57,7 +69,7 @@ bool registerAll()
             const QString name = QString::fromLatin1(entry.name);
             QString realFamily;
             for (const QString& file : entry.files) {
-                const int id = QFontDatabase::addApplicationFont(file);
+                const int id = addFont(file);
                 const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
                 if (families.isEmpty()) {
                     qCWarning(lcFonts) << "cannot register" << file << "for" << name;
