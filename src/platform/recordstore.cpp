@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <sqlite3.h>
 #include <atomic>
 #include <zlib.h>
 
@@ -67,6 +68,7 @@ RecordStore::RecordStore(QString filePath)
     : path_(std::move(filePath))
     , connectionName_(QStringLiteral("kindrel-store-%1").arg(++connectionCounter))
 {
+    configureSqlite();
 }
 
 RecordStore::~RecordStore()
@@ -79,8 +81,21 @@ void RecordStore::setLockWaitMs(int ms)
     lockWaitMs = ms;
 }
 
+void RecordStore::configureSqlite()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // SQLite sets aside room for 20 pages at the first read, 1.3 MB with this file's 64 KiB
+        // pages, for a store that reads one record at start and writes it now and then; the
+        // cache still grows as far as it is allowed when a transaction needs it. Only takes
+        // effect before SQLite's first use, which is why it comes first.
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    });
+}
+
 std::future<void> RecordStore::loadDriverAhead()
 {
+    configureSqlite();
     return std::async(std::launch::async, [] {
         const QString name = QStringLiteral("kindrel-driver-ahead");
         // Qt keeps the loaded plugin once made; this connection only brings it in.

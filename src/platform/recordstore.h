@@ -82,6 +82,8 @@ public:
     // Loads SQLite's driver on a worker, so that the first open does not wait for the
     // library to be found and linked. Harmless when nothing opens a store afterwards.
     static std::future<void> loadDriverAhead();
+    // Settings of SQLite itself, made once before its first use.
+    static void configureSqlite();
 
 private:
     bool openChecked(bool immutable, QString* error, Problem* problem);
