@@ -68,6 +68,12 @@ void readEveryPlan(int fromPlan)
 void record(std::string_view bytes)
 {
     const std::optional<QCborMap> record = staterecord::decodeRecord(bytesOf(bytes));
+    // The texts start on what a peek at the first keys finds: it must be what decoding finds.
+    if (const auto peeked = staterecord::peekTranslationChoices(bytesOf(bytes)); peeked && record) {
+        if (record->value(QLatin1StringView("bible1selected")).toInteger(-1) != peeked->first
+            || record->value(QLatin1StringView("bible2selected")).toInteger(-1) != peeked->second)
+            fail("the peeked translation choices differ from the decoded record's");
+    }
     if (!record)
         return;
     staterecord::readGlobal(*record, 3);

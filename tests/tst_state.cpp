@@ -1,3 +1,4 @@
+#include "library/bibletext.h"
 #include "model/staterecord.h"
 #include "platform/recordstore.h"
 #include "testsupport.h"
@@ -485,6 +486,78 @@ private slots:
         QVERIFY(QDir(f.options.dataDir).entryList({QStringLiteral("kindrel.sqlite.unreadable-*")}).isEmpty());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
+    }
+
+    void translationChoicesArePeekedFromTheRecordsFirstKeys_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("first"); // -1: nothing peeked
+        QTest::addColumn<int>("second");
+        QCborMap record = seededRecord();
+        record.insert(QStringLiteral("bible1selected"), 2);
+        record.insert(QStringLiteral("bible2selected"), 0);
+        const QByteArray whole = QCborValue(record).toCbor();
+        QTest::newRow("a stored record") << whole << 2 << 0;
+        QTest::newRow("cut after its first keys") << whole.left(whole.indexOf("bible2selected") + 3) << -1 << -1;
+        QCborMap asReals = record;
+        asReals.insert(QStringLiteral("bible1selected"), 2.0);
+        QTest::newRow("a choice written as a real") << QCborValue(asReals).toCbor() << -1 << -1;
+        QCborMap oneMissing = record;
+        oneMissing.remove(QStringLiteral("bible2selected"));
+        QTest::newRow("a choice missing") << QCborValue(oneMissing).toCbor() << -1 << -1;
+        QTest::newRow("not a map") << QCborValue(QCborArray{0, 1}).toCbor() << -1 << -1;
+        QTest::newRow("garbage") << QByteArray("\xff\x00\x13", 3) << -1 << -1;
+    }
+
+    void translationChoicesArePeekedFromTheRecordsFirstKeys()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        const auto peeked = staterecord::peekTranslationChoices(bytes);
+        QCOMPARE(peeked.has_value(), first >= 0);
+        if (peeked) {
+            QCOMPARE(peeked->first, first);
+            QCOMPARE(peeked->second, second);
+        }
+    }
+
+    // The texts start loading on the record's first keys, before the rest is decoded; what
+    // the start settles on is what is shown, also when that differs from those keys.
+    void theTextsFollowTheChoicesTheStartSettlesOn_data()
+    {
+        QTest::addColumn<bool>("seeded"); // the record carries firstLoadComplete
+        QTest::addColumn<int>("storedFirst");
+        QTest::addColumn<int>("storedSecond");
+        QTest::addColumn<QString>("shownFirst");
+        QTest::addColumn<QString>("shownSecond");
+        QTest::newRow("the record's choices") << true << 1 << 0 << "KJV" << "WEB";
+        QTest::newRow("one translation on both sides") << true << 1 << 1 << "KJV" << "KJV";
+        QTest::newRow("a record set aside: the first-run choices") << false << 1 << 0 << "WEB" << "KJV";
+    }
+
+    void theTextsFollowTheChoicesTheStartSettlesOn()
+    {
+        QFETCH(bool, seeded);
+        QFETCH(int, storedFirst);
+        QFETCH(int, storedSecond);
+        QFETCH(QString, shownFirst);
+        QFETCH(QString, shownSecond);
+        AppFixture f;
+        f.writeShippedAssets();
+        QCborMap record = seededRecord();
+        if (!seeded)
+            record.remove(QStringLiteral("firstLoadComplete"));
+        record.insert(QStringLiteral("bible1selected"), storedFirst);
+        record.insert(QStringLiteral("bible2selected"), storedSecond);
+        writeRecord(f.data(QStringLiteral("kindrel.sqlite")), record);
+
+        f.start();
+        QVERIFY(Global::bible1 && Global::bible2);
+        QCOMPARE(Global::bible1->verse(0, 0, 0), shownFirst + QStringLiteral(" 1:1:1"));
+        QCOMPARE(Global::bible2->verse(0, 0, 0), shownSecond + QStringLiteral(" 1:1:1"));
+        // Read once and shown twice.
+        QCOMPARE(Global::bible1 == Global::bible2, shownFirst == shownSecond);
     }
 
     void unreadableStoreIsKeptAside_data()

@@ -28,6 +28,7 @@
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
+#include <vector>
 #include <future>
 
 Q_LOGGING_CATEGORY(lcApp, "kindrel.app")
@@ -167,6 +168,8 @@ void kindrel::readStateAndStartDocuments()
     Global::scroller2pos = 0;
     Global::numVerses = canon::buildVerseCountTable();
     startupmarks::mark("init");
+    // The commentary depends on nothing the state holds, so it is read from the start.
+    startCommentary();
     letWindowTypesLoad();
     readWorkingCatalog();
     startupmarks::mark("catalog");
@@ -291,6 +294,7 @@ void kindrel::getSharedObjectData()
         const RecordStore::ReadResult read = store_->read(QLatin1StringView(staterecord::kRecordName));
         switch (read.status) {
         case RecordStore::ReadStatus::Found:
+            startTextsOnAHunch(read.value);
             if (std::optional<QCborMap> decoded = staterecord::decodeRecord(read.value)) {
                 letWindowTypesLoad();
                 // A record that was never seeded but holds data is kept before the seed replaces it.
@@ -556,21 +560,71 @@ struct kindrel::DocumentLoads {
     std::future<std::pair<std::unique_ptr<Commentary>, QString>> commentary;
     std::future<TextLoad> first;
     std::future<TextLoad> second; // not valid when the same translation is on both sides
+    QString firstPath, secondPath; // what the two loads read
+    std::vector<std::future<TextLoad>> unwanted; // started on a guess the record did not confirm
 };
 
-void kindrel::startDocuments()
+void kindrel::startCommentary()
 {
-    documents_ = std::make_unique<DocumentLoads>();
+    if (!documents_)
+        documents_ = std::make_unique<DocumentLoads>();
+    if (documents_->commentary.valid())
+        return;
     const QString commentaryPath = assetPath(QLatin1StringView(kCommentary));
     documents_->commentary = std::async(std::launch::async, [commentaryPath] {
         std::pair<std::unique_ptr<Commentary>, QString> result;
         result.first = Commentary::load(commentaryPath, &result.second);
         return result;
     });
-    documents_->first = std::async(std::launch::async, &kindrel::readTranslation, translationPath(Global::bible1selected));
+}
+
+void kindrel::startTexts(const QString& firstPath, const QString& secondPath)
+{
+    startCommentary();
+    DocumentLoads& d = *documents_;
+    auto restart = [&d](std::future<TextLoad>& load, QString& loading, const QString& wanted) {
+        if (load.valid() && loading == wanted)
+            return;
+        if (load.valid() && loading == wanted)
+            d.unwanted.push_back(std::move(load));
+        loading = wanted;
+        load = std::async(std::launch::async, &kindrel::readTranslation, wanted);
+    };
+    restart(d.first, d.firstPath, firstPath);
     // The same translation on both sides is read once and shown twice.
-    if (Global::bible2selected != Global::bible1selected)
-        documents_->second = std::async(std::launch::async, &kindrel::readTranslation, translationPath(Global::bible2selected));
+    if (secondPath == firstPath) {
+        if (d.second.valid())
+            d.unwanted.push_back(std::move(d.second));
+        d.secondPath.clear();
+    } else {
+        restart(d.second, d.secondPath, secondPath);
+    }
+}
+
+void kindrel::startDocuments()
+{
+    startTexts(translationPath(Global::bible1selected), translationPath(Global::bible2selected));
+}
+
+void kindrel::startTextsOnAHunch(const QByteArray& storedRecord)
+{
+    // The record's first keys name the two translations; their texts take longest of all
+    // start-up's reading, so they begin before the rest of the record is decoded. Whatever
+    // the decoding then decides is what startDocuments loads; a wrong hunch costs a read.
+    const std::optional<std::pair<int, int>> choices = staterecord::peekTranslationChoices(storedRecord);
+    if (!choices)
+        return;
+    auto pathOf = [this](int index) -> QString {
+        if (index == 0 || index == 1)
+            return assetPath(QLatin1StringView(kShippedTexts[index]));
+        const int usable = Global::bibleList ? std::min(Global::numBibles, int(Global::bibleList->usableCount())) : 0;
+        if (index > 1 && index < usable && isPlainFileName(Global::bibleList->entries.at(index).fileName))
+            return dataPath(Global::bibleList->entries.at(index).fileName);
+        return {};
+    };
+    const QString first = pathOf(choices->first), second = pathOf(choices->second);
+    if (!first.isEmpty() && !second.isEmpty())
+        startTexts(first, second);
 }
 
 void kindrel::finishDocuments()

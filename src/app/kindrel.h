@@ -118,6 +118,9 @@ private:
     void acceptCommentary(std::unique_ptr<class Commentary> cmty, const QString& error);
     struct DocumentLoads;
     void startDocuments();
+    void startCommentary();
+    void startTexts(const QString& firstPath, const QString& secondPath);
+    void startTextsOnAHunch(const QByteArray& storedRecord);
     void finishDocuments();
     void addNotice(const QString& text);
     void noticeKeptAside(const QString& path);

@@ -429,6 +429,43 @@ std::optional<QCborMap> decodeRecord(const QByteArray& bytes)
     return value.toMap();
 }
 
+std::optional<std::pair<int, int>> peekTranslationChoices(const QByteArray& bytes)
+{
+    QCborStreamReader reader(bytes);
+    if (!reader.isMap() || !reader.enterContainer())
+        return std::nullopt;
+    std::optional<int> first, second;
+    // They follow firstLoadComplete and the few keys an older or newer build may have left.
+    for (int pair = 0; pair < 16 && reader.hasNext() && !(first && second); ++pair) {
+        if (!reader.isString())
+            return std::nullopt;
+        QString key;
+        auto chunk = reader.readString();
+        while (chunk.status == QCborStreamReader::Ok) {
+            key += chunk.data;
+            chunk = reader.readString();
+        }
+        if (chunk.status == QCborStreamReader::Error)
+            return std::nullopt;
+        std::optional<int>* slot = key == u"bible1selected" ? &first : key == u"bible2selected" ? &second : nullptr;
+        if (slot) {
+            if (!reader.isUnsignedInteger())
+                return std::nullopt;
+            const quint64 value = reader.toUnsignedInteger();
+            if (value > quint64(std::numeric_limits<int>::max()))
+                return std::nullopt;
+            // The decoded map answers with a key's first value; so does the hunch.
+            if (!*slot)
+                *slot = int(value);
+        }
+        if (!reader.next())
+            return std::nullopt;
+    }
+    if (!first || !second)
+        return std::nullopt;
+    return std::pair{*first, *second};
+}
+
 SplitRecord splitRecord(const QCborMap& record)
 {
     static const QSet<QString> known(persistedKeys().cbegin(), persistedKeys().cend());

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 #include "model/records.h"
 
@@ -26,6 +27,11 @@ QByteArray encodeRecord(const QCborMap& extraKeys);
 // The stored bytes as a record, or nothing when the parser reports them broken (a damaged
 // map it hands back anyway must not be read) or they are not a map.
 std::optional<QCborMap> decodeRecord(const QByteArray& bytes);
+
+// The two translation choices (bible1selected, bible2selected) among a stored record's first
+// keys, read without decoding the rest; nothing when they are not there as integers. Only a
+// hint for work that may start early: the decoded record has the last word.
+std::optional<std::pair<int, int>> peekTranslationChoices(const QByteArray& bytes);
 
 // A decoded record as the persisted members' keys and all the others, in their order.
 struct SplitRecord {
