@@ -1,6 +1,7 @@
 #include "views/chapterrowsmodel.h"
 
 #include "model/global.h"
+#include "platform/embeddedfonts.h"
 #include "platform/units.h"
 
 #include <algorithm>
@@ -120,8 +121,10 @@ QVariant ChapterRowsModel::data(const QModelIndex& index, int role) const
     case NumberTextRole: return r.number.text;
     case Text1Role: return directed(r.text1);
     case Text2Role: return directed(r.text2);
-    case Family1Role: return r.text1.family;
-    case Family2Role: return r.text2.family;
+    // The family the font database registered, as the row's measure asks for it: the
+    // label and the measure then share one font engine instead of making one each.
+    case Family1Role: return embeddedfonts::family(r.text1.family);
+    case Family2Role: return embeddedfonts::family(r.text2.family);
     case Rtl1Role: return r.text1.rtl;
     case Rtl2Role: return r.text2.rtl;
     case X1Role: return r.text1.x * width_;
