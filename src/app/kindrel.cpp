@@ -585,7 +585,8 @@ void kindrel::startTexts(const QString& firstPath, const QString& secondPath)
     auto restart = [&d](std::future<TextLoad>& load, QString& loading, const QString& wanted) {
         if (load.valid() && loading == wanted)
             return;
-        if (load.valid() && loading == wanted)
+        // Kept, not dropped: dropping a load waits for it to end.
+        if (load.valid())
             d.unwanted.push_back(std::move(load));
         loading = wanted;
         load = std::async(std::launch::async, &kindrel::readTranslation, wanted);
