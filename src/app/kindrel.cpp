@@ -12,6 +12,7 @@
 #include "model/staterecord.h"
 #include "platform/embeddedfonts.h"
 #include "platform/files.h"
+#include "platform/http.h"
 #include "platform/recordstore.h"
 #include "platform/startupmarks.h"
 #include "platform/timekeeper.h"
@@ -675,6 +676,7 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     // the stored state and is done before any text is laid out.
     auto fonts = std::async(std::launch::async, &embeddedfonts::registerAll);
     storeDriver_ = RecordStore::loadDriverAhead();
+    tlsReady_ = http::prepareTlsAhead(options_.libraryUrl);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
     engine.addImageProvider(QLatin1StringView(SkinPictures::kScheme), new SkinPictures(QDir(options_.assetsDir).absolutePath()));

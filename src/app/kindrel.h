@@ -158,5 +158,6 @@ private:
     QQmlComponent* windowLoading_ = nullptr; // the main window's types, loading while start-up reads
     std::unique_ptr<DocumentLoads> documents_;
     std::future<void> storeDriver_; // SQLite's driver, loading beside the window's types
+    std::future<void> tlsReady_; // the TLS library, for the catalog check over https
     QPointer<QObject> window_;
 };

@@ -6,6 +6,10 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#if QT_CONFIG(ssl)
+#include <QSslConfiguration>
+#include <QSslSocket>
+#endif
 
 Q_LOGGING_CATEGORY(lcHttp, "kindrel.http")
 
@@ -17,6 +21,20 @@ QNetworkAccessManager& network()
     if (!manager)
         manager = new QNetworkAccessManager(QCoreApplication::instance());
     return *manager;
+}
+
+std::future<void> prepareTlsAhead(const QUrl& url)
+{
+#if QT_CONFIG(ssl)
+    if (url.scheme() == u"https")
+        return std::async(std::launch::async, [] {
+            if (QSslSocket::supportsSsl())
+                QSslConfiguration::defaultConfiguration();
+        });
+#else
+    Q_UNUSED(url);
+#endif
+    return {};
 }
 
 Failure classify(QNetworkReply::NetworkError error, int httpStatus)
