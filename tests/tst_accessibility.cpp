@@ -3,6 +3,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -68,6 +69,9 @@ private slots:
         app_ = std::make_unique<WindowedApp>(fixture_.options);
         QVERIFY(app_->start());
     }
+
+    // Walking every screen also builds every control: none may hit a script error on the way.
+    void init() { QTest::failOnWarning(QRegularExpression(u"ReferenceError|TypeError|is not a type|Cannot assign"_qs)); }
 
     void everyControlHasAName_data()
     {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Kindrel
 
 // The yes/no question asked before anything is deleted: modal over the screen that holds
@@ -26,7 +27,8 @@ Popup {
         closedWith(flag)
     }
 
-    parent: Overlay.overlay
+    // The Basic style's module does not carry the attached Overlay; the templates do.
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     closePolicy: Popup.NoAutoClose
