@@ -537,8 +537,11 @@ QString kindrel::translationPath(int index) const
 {
     if (index == 0 || index == 1)
         return assetPath(QLatin1StringView(kShippedTexts[index]));
-    if (index > 1 && index < Global::bibleFileNames.size() && isPlainFileName(Global::bibleFileNames.at(index)))
-        return dataPath(Global::bibleFileNames.at(index));
+    // From the catalog itself, as the file-name list is built from it: the hunch at start-up
+    // asks before that list exists.
+    const int usable = Global::bibleList ? std::min(Global::numBibles, int(Global::bibleList->usableCount())) : 0;
+    if (index > 1 && index < usable && isPlainFileName(Global::bibleList->entries.at(index).fileName))
+        return dataPath(Global::bibleList->entries.at(index).fileName);
     return {};
 }
 
@@ -616,15 +619,7 @@ void kindrel::startTextsOnAHunch(const QByteArray& storedRecord)
     const std::optional<std::pair<int, int>> choices = staterecord::peekTranslationChoices(storedRecord);
     if (!choices)
         return;
-    auto pathOf = [this](int index) -> QString {
-        if (index == 0 || index == 1)
-            return assetPath(QLatin1StringView(kShippedTexts[index]));
-        const int usable = Global::bibleList ? std::min(Global::numBibles, int(Global::bibleList->usableCount())) : 0;
-        if (index > 1 && index < usable && isPlainFileName(Global::bibleList->entries.at(index).fileName))
-            return dataPath(Global::bibleList->entries.at(index).fileName);
-        return {};
-    };
-    const QString first = pathOf(choices->first), second = pathOf(choices->second);
+    const QString first = translationPath(choices->first), second = translationPath(choices->second);
     if (!first.isEmpty() && !second.isEmpty())
         startTexts(first, second);
 }
