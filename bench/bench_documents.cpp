@@ -5,6 +5,9 @@
 #include "library/positionalindex.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <algorithm>
+#include <memory>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -16,14 +19,31 @@ void skipWithout(benchmark::State& state, const QString& path)
         state.SkipWithError("shipped assets not built");
 }
 
+// The floors read into plain heap memory, as a bare program would, not through the
+// application's own document buffer.
+struct PlainBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+};
+PlainBytes readPlain(const QString& path)
+{
+    QFile file(path);
+    PlainBytes bytes;
+    if (!file.open(QIODevice::ReadOnly))
+        return bytes;
+    bytes.data = std::make_unique_for_overwrite<char[]>(size_t(file.size()) + 1);
+    bytes.size = size_t(std::max<qint64>(0, file.read(bytes.data.get(), file.size())));
+    bytes.data[bytes.size] = '\0';
+    return bytes;
+}
+
 void BM_Floor_ReadBytes(benchmark::State& state)
 {
     const QString path = shippedAsset("WEB.xml");
     skipWithout(state, path);
     for (auto _ : state) {
-        DocumentBuffer buffer;
-        DocumentBuffer::readFile(path, kMaxDocumentBytes, buffer, nullptr);
-        benchmark::DoNotOptimize(buffer.bytes.get());
+        PlainBytes bytes = readPlain(path);
+        benchmark::DoNotOptimize(bytes.data.get());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }
@@ -33,11 +53,10 @@ void BM_Floor_ReadAndPugixmlParse(benchmark::State& state)
     const QString path = shippedAsset("WEB.xml");
     skipWithout(state, path);
     for (auto _ : state) {
-        DocumentBuffer buffer;
-        DocumentBuffer::readFile(path, kMaxDocumentBytes, buffer, nullptr);
+        PlainBytes bytes = readPlain(path);
         pugi::xml_document doc;
         benchmark::DoNotOptimize(
-            doc.load_buffer_inplace(buffer.bytes.get(), buffer.size, positional::kParseOptions, pugi::encoding_utf8));
+            doc.load_buffer_inplace(bytes.data.get(), bytes.size, positional::kParseOptions, pugi::encoding_utf8));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }

@@ -20,12 +20,23 @@ double peakMiB(const QByteArray& printed)
     return at < 0 ? 0 : printed.mid(at + 5).split(' ').value(0).toDouble() / 1024;
 }
 
+// "... N page faults" in what a probe printed.
+double pageFaults(const QByteArray& printed)
+{
+    const qsizetype at = printed.indexOf(" page faults");
+    if (at < 0)
+        return 0;
+    const qsizetype from = printed.lastIndexOf(' ', at - 1);
+    return printed.mid(from + 1, at - from - 1).toDouble();
+}
+
 // Runs `program` once per iteration, timing it from its start to the moment it reports its first
 // frame (what the user waits for; the teardown after it is not). The peak memory of the largest
 // run is kept.
 void measure(benchmark::State& state, const QString& program, const std::function<QStringList()>& arguments)
 {
     double peak = 0;
+    double faults = 0;
     std::vector<double> times;
     for (auto _ : state) {
         const QStringList args = arguments();
@@ -54,8 +65,10 @@ void measure(benchmark::State& state, const QString& program, const std::functio
             return;
         }
         peak = std::max(peak, peakMiB(printed));
+        faults = std::max(faults, pageFaults(printed));
     }
     state.counters["peak_MiB"] = peak;
+    state.counters["page_faults"] = faults;
     // The median as well as the mean: on a shared machine one slow start moves the mean.
     std::sort(times.begin(), times.end());
     if (!times.empty())

@@ -70,7 +70,8 @@ Window {
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-        std::printf("first frame of bare window after %lld ms, peak %ld KiB\n", sinceMain.elapsed(), peakResidentKiB());
+        std::printf("first frame of bare window after %lld ms, peak %ld KiB, %ld page faults\n", sinceMain.elapsed(),
+                    peakResidentKiB(), pageFaultsSoFar());
         std::fflush(stdout);
         // Ends where the application's probe ends, so both counts stop at the first frame.
         std::_Exit(0);

@@ -40,7 +40,8 @@ void StartupProbe::frameShown()
         window->update();
         return;
     }
-    std::printf("first frame of %s after %lld ms, peak %ld KiB\n", qPrintable(screen_), sinceMain_.elapsed(), peakResidentKiB());
+    std::printf("first frame of %s after %lld ms, peak %ld KiB, %ld page faults\n", qPrintable(screen_), sinceMain_.elapsed(),
+                peakResidentKiB(), pageFaultsSoFar());
     startupmarks::mark("first frame");
     timespec cpu{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);

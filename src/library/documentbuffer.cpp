@@ -1,7 +1,41 @@
 #include "library/documentbuffer.h"
 
 #include <QFile>
+#include <cstdlib>
+#include <new>
 #include <cstring>
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// A few megabytes read in at start-up: in 4 KiB pages that is a thousand page faults a
+// document. Aligned to 2 MiB and marked, the kernel may back them with large pages and take
+// a handful. Memory reused from an earlier document is already in place and costs nothing.
+char* allocate(size_t bytes)
+{
+    void* p = nullptr;
+    if (bytes >= kHugePage && posix_memalign(&p, kHugePage, bytes) == 0) {
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+        madvise(p, bytes & ~size_t(4095), MADV_HUGEPAGE);
+#endif
+        return static_cast<char*>(p);
+    }
+    p = std::malloc(bytes);
+    if (!p)
+        throw std::bad_alloc();
+    return static_cast<char*>(p);
+}
+
+} // namespace
+
+void DocumentRelease::operator()(char* p) const
+{
+    std::free(p);
+}
 
 bool DocumentBuffer::readFile(const QString& path, qint64 maxBytes, DocumentBuffer& out, QString* error)
 {
@@ -17,7 +51,7 @@ bool DocumentBuffer::readFile(const QString& path, qint64 maxBytes, DocumentBuff
             *error = QStringLiteral("file too large (%1 bytes)").arg(size);
         return false;
     }
-    out.bytes = std::make_unique_for_overwrite<char[]>(size_t(size) + 1);
+    out.bytes.reset(allocate(size_t(size) + 1));
     qint64 done = 0;
     while (done < size) {
         const qint64 n = file.read(out.bytes.get() + done, size - done);
@@ -36,7 +70,7 @@ bool DocumentBuffer::readFile(const QString& path, qint64 maxBytes, DocumentBuff
 DocumentBuffer DocumentBuffer::fromBytes(std::string_view data)
 {
     DocumentBuffer b;
-    b.bytes = std::make_unique_for_overwrite<char[]>(data.size() + 1);
+    b.bytes.reset(allocate(data.size() + 1));
     std::memcpy(b.bytes.get(), data.data(), data.size());
     b.bytes[data.size()] = '\0';
     b.size = data.size();

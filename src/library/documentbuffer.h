@@ -7,8 +7,13 @@
 
 // A whole document file held in memory, for in-place parsing: the parser writes its
 // decoded texts into these bytes, and the indexes point into them afterwards.
+// A document's memory comes from an aligned allocation (see documentbuffer.cpp).
+struct DocumentRelease {
+    void operator()(char* p) const;
+};
+
 struct DocumentBuffer {
-    std::unique_ptr<char[]> bytes;
+    std::unique_ptr<char[], DocumentRelease> bytes;
     size_t size = 0;
 
     // Reads at most maxBytes; false with a reason for a missing, unreadable or oversized file.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 
 // The most resident memory this process has had, in KiB (VmHWM); 0 where the system does
 // not tell. Header-only, so the bare-window floor program reads it the same way.
@@ -21,4 +22,12 @@ inline long peakResidentKiB()
     }
     std::fclose(f);
     return kib;
+}
+
+// Page faults this process has taken so far, all threads: each is kernel time spent before
+// memory can be used, so the start-up benchmark reports them beside the peak.
+inline long pageFaultsSoFar()
+{
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt + usage.ru_majflt : 0;
 }
