@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <cstdlib>
-#include <new>
 #include <cstring>
+#include <new>
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
 #endif

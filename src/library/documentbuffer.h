@@ -5,13 +5,13 @@
 #include <memory>
 #include <string_view>
 
-// A whole document file held in memory, for in-place parsing: the parser writes its
-// decoded texts into these bytes, and the indexes point into them afterwards.
-// A document's memory comes from an aligned allocation (see documentbuffer.cpp).
+// Frees a document's bytes, which come from an aligned allocation (documentbuffer.cpp).
 struct DocumentRelease {
     void operator()(char* p) const;
 };
 
+// A whole document file held in memory, for in-place parsing: the parser writes its
+// decoded texts into these bytes, and the indexes point into them afterwards.
 struct DocumentBuffer {
     std::unique_ptr<char[], DocumentRelease> bytes;
     size_t size = 0;
