@@ -375,28 +375,6 @@ private slots:
                  u"Primary bible set to: Translation WLC\nSecondary bible set to: Translation WLC\n"_qs);
     }
 
-    // A downloaded text damaged on the device: once a load finds it unreadable, the screen
-    // stops calling it ready and offers it for download, which replaces the file.
-    void damagedTextIsOfferedForDownloadAgain()
-    {
-        LibraryFixture x;
-        const QByteArray text = textXml("WLC", true);
-        writeFile(x.f.data(u"WLC.xml"_qs), text.left(text.size() / 2));
-        x.server.put(u"WLC.xml"_qs, text);
-        x.start();
-        auto view = x.viewOn(3);
-        QCOMPARE(view->fileStatusText(), u"Bible ready to use"_qs);
-        view->setBible1();
-        QVERIFY(!Global::bible1);
-        QCOMPARE(view->fileStatusText(), u"Bible available for download"_qs);
-        QVERIFY(view->downloadEnabled() && !view->primaryEnabled());
-        view->startDownload();
-        QTRY_COMPARE_WITH_TIMEOUT(x.lastShown(), u"Download complete"_qs, 20000);
-        view->setBible1();
-        QCOMPARE(Global::bible1->verse(0, 0, 0), u"WLC 1:1:1"_qs);
-        QCOMPARE(view->fileStatusText(), u"Bible ready to use"_qs);
-    }
-
     void deletion_data()
     {
         QTest::addColumn<int>("primary");

@@ -556,10 +556,6 @@ std::shared_ptr<const BibleText> kindrel::acceptTranslation(int index, TextLoad 
         const QString name = Global::bibleShortNames.value(index, QString::number(index + 1));
         qCWarning(lcApp) << "translation" << index << "unreadable:" << load.error;
         addNotice(tr("The text of %1 could not be read.").arg(name));
-        // A downloaded text that cannot be read is not ready to use: Manage Bibles offers it
-        // for download again, which replaces the damaged file.
-        if (index >= 2 && index < Global::bibleExists.size())
-            Global::bibleExists[index] = false;
     }
     return std::shared_ptr<const BibleText>(std::move(load.text));
 }
