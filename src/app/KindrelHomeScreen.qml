@@ -172,7 +172,7 @@ ScreenPage {
                                 width: newsColumn.width
                                 wrapMode: Text.Wrap
                                 text: modelData
-                                font.pixelSize: Units.px(24)
+                                font.pixelSize: Units.fontPx(24)
                                 font.bold: true
                                 color: Theme.dark ? "#ffb68a" : "#8a3b12"
                             }
@@ -182,7 +182,7 @@ ScreenPage {
                             objectName: "newsText"
                             width: newsColumn.width
                             wrapMode: Text.Wrap
-                            font.pixelSize: Units.px(23)
+                            font.pixelSize: Units.fontPx(23)
                             color: Theme.textColor
                             text: qsTr("Read one translation or two side by side, keep five places in tabs, "
                                        + "mark verses in six colours, write notes beside the text and follow a "

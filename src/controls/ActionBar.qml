@@ -62,7 +62,7 @@ Rectangle {
         }
         text: bar.title
         color: "#ffffff"
-        font.pixelSize: Units.px(27)
+        font.pixelSize: Units.fontPx(27)
         font.bold: true
         // A long title shrinks a little before it is cut short.
         fontSizeMode: Text.HorizontalFit

@@ -49,7 +49,7 @@ Popup {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             color: "#000000"
-            font.pixelSize: Units.px(28)
+            font.pixelSize: Units.fontPx(28)
         }
         Row {
             anchors.horizontalCenter: parent.horizontalCenter

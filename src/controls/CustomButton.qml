@@ -21,7 +21,7 @@ Button {
     // An icon that cannot be drawn is replaced by its purpose in words.
     text: iconDrawn ? "" : iconName !== "" ? IconPurposes.inWords(iconName) : iconWords
     display: !iconDrawn ? AbstractButton.TextOnly : text === "" ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
-    font.pixelSize: Units.px(26)
+    font.pixelSize: Units.fontPx(26)
     padding: Units.px(8)
     palette.buttonText: "#1b1c1d"
     background: MenuButtonSkin {}

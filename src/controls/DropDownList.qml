@@ -16,7 +16,7 @@ Item {
     readonly property string selectedItem: selectedIndex >= 0 && selectedIndex < count ? String(items[selectedIndex]) : ""
     property int visibleRows: 4
     property real rowHeight: Units.px(65)
-    property real fontPixelSize: Units.px(26)
+    property int fontPixelSize: Units.fontPx(26)
     readonly property bool isOpen: popup.visible
     property alias list: rows
     // What the list chooses ("Translation"), for screen readers; the choice itself follows it.

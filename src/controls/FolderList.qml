@@ -20,7 +20,7 @@ ListView {
         width: list.width
         text: modelData
         Accessible.name: text.trim()
-        font.pixelSize: Math.round(Units.px(26))
+        font.pixelSize: Units.fontPx(26)
         highlighted: list.selectable && index === list.currentIndex
         // Long file names wrap in a half-width column instead of being cut.
         contentItem: Text {

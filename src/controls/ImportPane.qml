@@ -17,7 +17,7 @@ Item {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideMiddle
         text: pane.picker ? pane.picker.folders.currentFolder : ""
-        font.pixelSize: Math.round(Units.px(22))
+        font.pixelSize: Units.fontPx(22)
         color: Theme.textColor
     }
     Row {

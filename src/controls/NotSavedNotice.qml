@@ -22,7 +22,7 @@ Rectangle {
         y: Units.px(10)
         width: notice.width - 2 * x
         wrapMode: Text.Wrap
-        font.pixelSize: Units.px(22)
+        font.pixelSize: Units.fontPx(22)
         font.bold: true
         color: Theme.dark ? "#ffd9c2" : "#8a3b12"
         text: qsTr("Changes are not being saved: the device's storage refuses them. "

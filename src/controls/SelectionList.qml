@@ -9,7 +9,7 @@ ListView {
     property var items: []
     property int selectedIndex: -1
     property real rowHeight: Units.px(70)
-    property real fontPixelSize: Units.px(26)
+    property int fontPixelSize: Units.fontPx(26)
 
     signal rowTapped(int index)
 

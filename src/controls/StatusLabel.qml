@@ -12,7 +12,7 @@ CustomLabel {
     x: line && line.shown ? anchorWidth * 0.1 : hiddenX
     text: line ? line.text : ""
     maxWidth: anchorWidth * 0.8
-    font.pixelSize: Math.round(Units.px(26))
+    font.pixelSize: Units.fontPx(26)
     // The opposite of the theme's backdrop, so the message stands out on every picture.
     color: Theme.dark ? "#000000" : "#ffffff"
     backgroundColor: Theme.dark ? "#f0f0f0" : "#202020"

@@ -25,4 +25,6 @@ public:
     // Logical pixels for a length in units, and back.
     Q_INVOKABLE double px(double units) const { return toPixels(units); }
     Q_INVOKABLE double units(double pixels) const { return fromPixels(pixels); }
+    // Whole pixels for a font size in units, rounded as the text area's measure rounds them.
+    Q_INVOKABLE int fontPx(double length) const { return units::fontPixels(length); }
 };

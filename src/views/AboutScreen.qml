@@ -54,7 +54,7 @@ ScreenPage {
                     wrapMode: Text.Wrap
                     text: view.aboutTitleText
                     color: Theme.textColor
-                    font.pixelSize: Units.px(28)
+                    font.pixelSize: Units.fontPx(28)
                     font.bold: true
                 }
                 Label {
@@ -63,7 +63,7 @@ ScreenPage {
                     wrapMode: Text.Wrap
                     text: view.aboutText
                     color: Theme.textColor
-                    font.pixelSize: Units.px(24)
+                    font.pixelSize: Units.fontPx(24)
                 }
                 Label {
                     objectName: "creditsLabel"
@@ -72,7 +72,7 @@ ScreenPage {
                     textFormat: Text.MarkdownText
                     text: view.creditsText
                     color: Theme.textColor
-                    font.pixelSize: Units.px(22)
+                    font.pixelSize: Units.fontPx(22)
                     onLinkActivated: link => Qt.openUrlExternally(link)
                 }
             }

@@ -34,7 +34,7 @@ ScreenPage {
                     ListRow {
                         width: list.width
                         text: modelData
-                        font.pixelSize: Math.round(Units.px(view.fontSize))
+                        font.pixelSize: Units.fontPx(view.fontSize)
                         onClicked: view.goToChapters(list.firstBook + index)
                     }
                 }

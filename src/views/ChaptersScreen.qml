@@ -45,7 +45,7 @@ ScreenPage {
                             width: list.width
                             text: modelData
                             leftPadding: Units.px(40)
-                            font.pixelSize: Math.round(Units.px(view.fontSize))
+                            font.pixelSize: Units.fontPx(view.fontSize)
                             onClicked: view.readBible(list.column, index)
                         }
                     }

@@ -69,7 +69,7 @@ ScreenPage {
                     padding: body.gap
                     text: view.scriptureText
                     color: Theme.textColor
-                    font.pixelSize: Math.round(Units.px(26))
+                    font.pixelSize: Units.fontPx(26)
                 }
             }
             Flickable {
@@ -90,7 +90,7 @@ ScreenPage {
                         objectName: "titleLabel"
                         text: qsTr("Title")
                         color: Theme.textColor
-                        font.pixelSize: Math.round(Units.px(24))
+                        font.pixelSize: Units.fontPx(24)
                         font.bold: true
                     }
                     TextField {
@@ -98,14 +98,14 @@ ScreenPage {
                         objectName: "noteTitle"
                         Accessible.name: qsTr("Title")
                         width: parent.width
-                        font.pixelSize: Units.px(26)
+                        font.pixelSize: Units.fontPx(26)
                         text: view.noteTitle
                     }
                     CustomLabel {
                         objectName: "noteLabel"
                         text: qsTr("Note")
                         color: Theme.textColor
-                        font.pixelSize: Math.round(Units.px(24))
+                        font.pixelSize: Units.fontPx(24)
                         font.bold: true
                     }
                     TextArea {
@@ -115,7 +115,7 @@ ScreenPage {
                         width: parent.width
                         height: Math.max(implicitHeight, editNoteScroller.height - noteTitle.height - Units.px(120))
                         wrapMode: TextEdit.Wrap
-                        font.pixelSize: Units.px(26)
+                        font.pixelSize: Units.fontPx(26)
                         text: view.noteContent
                         background: Rectangle { color: "#fbfbfb"; border.color: "#6f7274" }
                     }

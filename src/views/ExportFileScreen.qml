@@ -33,7 +33,7 @@ ScreenPage {
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideMiddle
                 text: view.folders.currentFolder
-                font.pixelSize: Math.round(Units.px(22))
+                font.pixelSize: Units.fontPx(22)
                 color: Theme.textColor
             }
             FolderList {

@@ -48,7 +48,7 @@ ScreenPage {
                     width: biblesList.width
                     height: Units.px(Math.max(65, Theme.buttonHeight))
                     text: modelData
-                    font.pixelSize: Units.px(26)
+                    font.pixelSize: Units.fontPx(26)
                     highlighted: index === view.selectedRow
                     textColor: highlighted ? "#1b1c1d" : Theme.textColor
                     background: Rectangle {
@@ -78,7 +78,7 @@ ScreenPage {
                     wrapMode: Text.Wrap
                     text: view.statusText.trim()
                     color: Theme.textColor
-                    font.pixelSize: Units.px(24)
+                    font.pixelSize: Units.fontPx(24)
                 }
                 Label {
                     objectName: "fileStatusText"
@@ -86,7 +86,7 @@ ScreenPage {
                     wrapMode: Text.Wrap
                     text: view.fileStatusText
                     color: Theme.textColor
-                    font.pixelSize: Units.px(26)
+                    font.pixelSize: Units.fontPx(26)
                     font.bold: true
                 }
                 ProgressBar {

@@ -58,7 +58,7 @@ ScreenPage {
                 height: body.wide ? body.paneHeight : body.paneHeight * 0.55
                 items: view.notesDP
                 selectedIndex: view.selectedRow
-                fontPixelSize: Units.px(24)
+                fontPixelSize: Units.fontPx(24)
                 onRowTapped: function(index) { view.noteSelected(index) }
             }
             Rectangle {
@@ -87,7 +87,7 @@ ScreenPage {
                     padding: Units.px(12)
                     text: view.noteText
                     color: view.fontColor
-                    font.pixelSize: Math.round(Units.px(26))
+                    font.pixelSize: Units.fontPx(26)
                 }
             }
             Row {

@@ -65,7 +65,7 @@ ScreenPage {
                 maxWidth: body.width - 2 * body.margin
                 text: view.rpText
                 color: Theme.textColor
-                font.pixelSize: Math.round(Units.px(28))
+                font.pixelSize: Units.fontPx(28)
                 font.bold: true
             }
 

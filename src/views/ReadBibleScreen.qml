@@ -178,7 +178,7 @@ ScreenPage {
                             width: tabGroup.width / 5
                             height: tabGroup.height
                             text: view.tabLabels[index] || ""
-                            font.pixelSize: Units.px(22)
+                            font.pixelSize: Units.fontPx(22)
                             padding: Units.px(2)
                             enabled: view.currentTab !== index
                             background: TabButtonSkin {}
@@ -550,7 +550,7 @@ ScreenPage {
                 padding: Units.px(10)
                 text: view.statusText
                 color: "#ffffff"
-                font.pixelSize: Math.round(Units.px(26))
+                font.pixelSize: Units.fontPx(26)
                 horizontalAlignment: Text.AlignHCenter
                 backgroundColor: "#2b2d2f"
                 backgroundOpacity: 0.9

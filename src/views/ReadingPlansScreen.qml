@@ -94,7 +94,7 @@ ScreenPage {
                     text: modelData
                     // An imported plan may have come without a name.
                     Accessible.name: text !== "" ? text : qsTr("Reading plan without a name")
-                    font.pixelSize: Math.round(Units.px(26))
+                    font.pixelSize: Units.fontPx(26)
                     highlighted: index === view.selectedLine
                     contentItem: Text {
                         text: row.text
@@ -128,7 +128,7 @@ ScreenPage {
                     width: rpScroller.width
                     text: view.rpText
                     color: Theme.textColor
-                    font.pixelSize: Math.round(Units.px(26))
+                    font.pixelSize: Units.fontPx(26)
                 }
                 ScrollIndicator.vertical: ScrollIndicator {}
             }

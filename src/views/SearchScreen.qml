@@ -36,7 +36,7 @@ ScreenPage {
                     objectName: "queryField"
                     width: body.width - 3 * body.margin - searchButton.width
                     height: Units.px(Theme.buttonHeight)
-                    font.pixelSize: Math.round(Units.px(28))
+                    font.pixelSize: Units.fontPx(28)
                     placeholderText: qsTr("Words, or a \"phrase\"")
                     Accessible.name: qsTr("Words to search for")
                     inputMethodHints: Qt.ImhNoPredictiveText
@@ -83,7 +83,7 @@ ScreenPage {
                 y: choices.y + choices.height + body.margin / 2
                 width: body.width - 2 * body.margin
                 text: view.summary
-                font.pixelSize: Math.round(Units.px(24))
+                font.pixelSize: Units.fontPx(24)
                 font.bold: true
                 color: Theme.textColor
             }
@@ -104,7 +104,7 @@ ScreenPage {
                     width: resultsList.width - 2 * body.margin
                     topPadding: body.margin / 2
                     text: section
-                    font.pixelSize: Math.round(Units.px(24))
+                    font.pixelSize: Units.fontPx(24)
                     font.bold: true
                     color: Theme.textColor
                 }
@@ -120,7 +120,7 @@ ScreenPage {
                         Text {
                             width: parent.width
                             text: result.reference
-                            font.pixelSize: Math.round(Units.px(22))
+                            font.pixelSize: Units.fontPx(22)
                             color: Theme.textColor
                             opacity: 0.75
                         }
@@ -129,7 +129,7 @@ ScreenPage {
                             text: result.verseText
                             textFormat: Text.StyledText
                             wrapMode: Text.Wrap
-                            font.pixelSize: Math.round(Units.px(26))
+                            font.pixelSize: Units.fontPx(26)
                             font.family: view.fontFamily
                             color: Theme.textColor
                             horizontalAlignment: view.rightToLeft ? Text.AlignRight : Text.AlignLeft

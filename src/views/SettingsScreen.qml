@@ -24,7 +24,7 @@ ScreenPage {
             property alias view: view
             readonly property real margin: Units.px(24)
             readonly property real rowHeight: Units.px(Math.max(65, Theme.buttonHeight))
-            readonly property real captionSize: Units.px(Theme.buttonHeight > 65 ? 30 : 26)
+            readonly property int captionSize: Units.fontPx(Theme.buttonHeight > 65 ? 30 : 26)
             flickableDirection: Flickable.VerticalFlick
             contentWidth: width
             contentHeight: settingsVGroup.height + 2 * margin
