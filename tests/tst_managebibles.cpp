@@ -375,6 +375,37 @@ private slots:
                  u"Primary bible set to: Translation WLC\nSecondary bible set to: Translation WLC\n"_qs);
     }
 
+    // A downloaded text damaged on the device: once a load finds it unreadable, the screen no
+    // longer calls it ready. It offers the download again, which replaces the file, and the
+    // choice the user made stays theirs meanwhile.
+    void damagedTextIsOfferedForDownloadAgain()
+    {
+        LibraryFixture x;
+        const QByteArray text = textXml("WLC", true);
+        writeFile(x.f.data(u"WLC.xml"_qs), text.left(text.size() / 2));
+        x.server.put(u"WLC.xml"_qs, text);
+        kindrel& app = x.start();
+        auto view = x.viewOn(3);
+        QCOMPARE(view->fileStatusText(), u"Bible ready to use"_qs);
+        view->setBible1();
+        QVERIFY(!Global::bible1);
+        QCOMPARE(Global::bible1selected, 3);
+        QVERIFY(app.notices().contains(u"The text of WLC could not be read."_qs));
+        QCOMPARE(view->fileStatusText(), u"Downloaded file invalid"_qs);
+        QVERIFY(view->downloadEnabled() && view->delEnabled() && !view->primaryEnabled() && !view->secondaryEnabled());
+        QVERIFY(Global::bibleExists[3]); // the reader's lists still name the choice
+        view->bibleSelected(int(Global::bibleIndexSorted.indexOf(0)));
+        view->bibleSelected(int(Global::bibleIndexSorted.indexOf(3)));
+        QCOMPARE(view->fileStatusText(), u"Downloaded file invalid"_qs);
+
+        view->startDownload();
+        QTRY_COMPARE_WITH_TIMEOUT(x.lastShown(), u"Download complete"_qs, 20000);
+        QVERIFY(view->primaryEnabled() && !view->downloadEnabled());
+        view->setBible1();
+        QCOMPARE(Global::bible1->verse(0, 0, 0), u"WLC 1:1:1"_qs);
+        QCOMPARE(view->fileStatusText(), u"Bible ready to use"_qs);
+    }
+
     void deletion_data()
     {
         QTest::addColumn<int>("primary");

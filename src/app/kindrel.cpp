@@ -556,6 +556,10 @@ std::shared_ptr<const BibleText> kindrel::acceptTranslation(int index, TextLoad 
         const QString name = Global::bibleShortNames.value(index, QString::number(index + 1));
         qCWarning(lcApp) << "translation" << index << "unreadable:" << load.error;
         addNotice(tr("The text of %1 could not be read.").arg(name));
+        if (index >= 2)
+            Global::bibleUnreadable.insert(index);
+    } else {
+        Global::bibleUnreadable.remove(index);
     }
     return std::shared_ptr<const BibleText>(std::move(load.text));
 }

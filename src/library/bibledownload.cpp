@@ -120,8 +120,10 @@ void BibleDownload::end(Result result)
     // Stored, the translation is present; rejected, it is not. A failed transfer or write
     // leaves whatever was there before.
     if (index_ >= 0 && index_ < Global::bibleExists.size()) {
-        if (result == Result::Stored)
+        if (result == Result::Stored) {
             Global::bibleExists[index_] = true;
+            Global::bibleUnreadable.remove(index_); // the checked download replaced the file
+        }
         else if (result == Result::Invalid)
             Global::bibleExists[index_] = false;
     }

@@ -61,6 +61,7 @@ QList<bool> Global::bibleHasOT;
 QList<bool> Global::bibleHasNT;
 QList<bool> Global::bibleIsRTL;
 QList<bool> Global::bibleExists;
+QSet<int> Global::bibleUnreadable;
 QStringList Global::bibleListSorted;
 QList<int> Global::bibleIndexSorted;
 std::shared_ptr<const BibleText> Global::bible1;
@@ -164,6 +165,7 @@ void Global::reset()
     bibleHasNT.clear();
     bibleIsRTL.clear();
     bibleExists.clear();
+    bibleUnreadable.clear();
     bibleListSorted.clear();
     bibleIndexSorted.clear();
     bible1.reset();

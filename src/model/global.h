@@ -5,6 +5,7 @@
 #include <QCborArray>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -91,6 +92,9 @@ public:
     static QList<bool> bibleHasNT;
     static QList<bool> bibleIsRTL;
     static QList<bool> bibleExists;
+    // Downloaded translations whose file is on the device but did not load: they are offered
+    // for download again, which replaces the file.
+    static QSet<int> bibleUnreadable;
     static QStringList bibleListSorted;
     static QList<int> bibleIndexSorted;
     // Null while a text or the commentary could not be read.

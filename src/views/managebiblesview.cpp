@@ -19,6 +19,17 @@ bool isUndeletable(int index)
     return index == 0 || index == 1 || index == 61;
 }
 
+bool isUnreadable(int index)
+{
+    return Global::bibleUnreadable.contains(index);
+}
+
+// Present and readable: nothing to download.
+bool usable(int index)
+{
+    return Global::bibleExists.value(index, false) && !isUnreadable(index);
+}
+
 } // namespace
 
 QString ManageBiblesView::kilobytes(qint64 bytes)
@@ -79,7 +90,13 @@ void ManageBiblesView::bibleSelected(int row)
 
 void ManageBiblesView::setButtonsState()
 {
-    if (Global::bibleExists.value(bibleIndex_, false)) {
+    if (isUnreadable(bibleIndex_)) {
+        // On the device but unreadable: not ready to use; a new download replaces it.
+        primaryEnabled_ = secondaryEnabled_ = false;
+        downloadEnabled_ = !downloadInProgress_ && !BibleDownload::isRunning(bibleIndex_);
+        delEnabled_ = !isUndeletable(bibleIndex_);
+        fileStatusText_ = tr("Downloaded file invalid");
+    } else if (Global::bibleExists.value(bibleIndex_, false)) {
         primaryEnabled_ = secondaryEnabled_ = true;
         downloadEnabled_ = false;
         delEnabled_ = !isUndeletable(bibleIndex_);
@@ -119,7 +136,7 @@ void ManageBiblesView::setBible2()
 void ManageBiblesView::choose(int& selected, void (kindrel::*load)())
 {
     kindrel* app = kindrel::instance();
-    if (!app || !Global::bibleExists.value(bibleIndex_, false))
+    if (!app || !Global::bibleExists.value(bibleIndex_, false) || isUnreadable(bibleIndex_))
         return;
     selected = bibleIndex_;
     app->saveSharedObjectData();
@@ -131,7 +148,7 @@ void ManageBiblesView::choose(int& selected, void (kindrel::*load)())
 
 void ManageBiblesView::startDownload()
 {
-    if (downloadInProgress_ || bibleIndex_ < 0 || Global::bibleExists.value(bibleIndex_, true)
+    if (downloadInProgress_ || bibleIndex_ < 0 || (Global::bibleExists.value(bibleIndex_, true) && !isUnreadable(bibleIndex_))
         || BibleDownload::isRunning(bibleIndex_))
         return;
     firstError_ = true;
@@ -185,8 +202,7 @@ void ManageBiblesView::downloadFinished(int resultValue)
     case BibleDownload::Result::WriteFailed:
         firstError_ = false;
         setFileStatus(result == BibleDownload::Result::IoError ? tr("Download failed: ioError") : tr("Download Failed"));
-        downloadEnabled_ = !Global::bibleExists.value(indexDownloading_, false)
-            && !Global::bibleExists.value(bibleIndex_, false);
+        downloadEnabled_ = !usable(indexDownloading_) && !usable(bibleIndex_);
         emit stateChanged();
         return;
     }
@@ -201,6 +217,7 @@ void ManageBiblesView::delBible()
     if (isPlainFileName(fileName) && !QFile::remove(app->dataPath(fileName)))
         qCInfo(lcManageBibles) << "could not delete" << fileName; // found again at the next start
     Global::bibleExists[bibleIndex_] = false;
+    Global::bibleUnreadable.remove(bibleIndex_);
     const bool primary = Global::bible1selected == bibleIndex_;
     const bool secondary = Global::bible2selected == bibleIndex_;
     if (primary || secondary) {
