@@ -123,8 +123,7 @@ void BibleDownload::end(Result result)
         if (result == Result::Stored) {
             Global::bibleExists[index_] = true;
             Global::bibleUnreadable.remove(index_); // the checked download replaced the file
-        }
-        else if (result == Result::Invalid)
+        } else if (result == Result::Invalid)
             Global::bibleExists[index_] = false;
     }
     emit finished(result);

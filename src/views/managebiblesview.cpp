@@ -136,7 +136,7 @@ void ManageBiblesView::setBible2()
 void ManageBiblesView::choose(int& selected, void (kindrel::*load)())
 {
     kindrel* app = kindrel::instance();
-    if (!app || !Global::bibleExists.value(bibleIndex_, false) || isUnreadable(bibleIndex_))
+    if (!app || !usable(bibleIndex_))
         return;
     selected = bibleIndex_;
     app->saveSharedObjectData();
@@ -148,7 +148,7 @@ void ManageBiblesView::choose(int& selected, void (kindrel::*load)())
 
 void ManageBiblesView::startDownload()
 {
-    if (downloadInProgress_ || bibleIndex_ < 0 || (Global::bibleExists.value(bibleIndex_, true) && !isUnreadable(bibleIndex_))
+    if (downloadInProgress_ || bibleIndex_ < 0 || bibleIndex_ >= Global::bibleExists.size() || usable(bibleIndex_)
         || BibleDownload::isRunning(bibleIndex_))
         return;
     firstError_ = true;
