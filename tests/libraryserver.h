@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QUrl>
 #include <sys/socket.h>
+#include <utility>
 
 namespace testsupport {
 
@@ -24,6 +25,7 @@ public:
         Silent,       // no answer at all, not even to HEAD
         Endless,      // no length; 1 MiB pieces until the peer goes away (at most 256)
         AnnounceHuge, // a length past any limit, then silence
+        Held,         // HEAD answered; the GET waits for release(), then gets the whole body
     };
 
     LibraryServer() { port_ = listen(QHostAddress::LocalHost, 0); }
@@ -39,6 +41,13 @@ public:
         for (const QPointer<QTcpSocket>& socket : std::exchange(stalled_, {}))
             if (socket)
                 socket->abort();
+    }
+    // Answers every held GET with its whole body.
+    void release()
+    {
+        for (const auto& [socket, body] : std::exchange(held_, {}))
+            if (socket)
+                reply(socket, "200 OK", QByteArray::number(body.size()), body);
     }
     // "GET name" or "HEAD name" for every request, in order.
     QStringList requests;
@@ -66,6 +75,8 @@ protected:
             if (fault == Fault::HeadersOnly)
                 socket->write(headers("200 OK", length));
             stalled_ << QPointer<QTcpSocket>(socket);
+        } else if (fault == Fault::Held && !head) {
+            held_ << std::pair{QPointer<QTcpSocket>(socket), file.body};
         } else if (fault == Fault::NotFound) {
             reply(socket, "404 Not Found", "0", {});
         } else if (head || fault == Fault::Serve) {
@@ -122,6 +133,7 @@ private:
     quint16 port_ = 0;
     QMap<QString, File> files_;
     QList<QPointer<QTcpSocket>> stalled_;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> held_;
 };
 
 } // namespace testsupport

@@ -5,6 +5,8 @@
 #include "platform/http.h"
 #include "platform/timekeeper.h"
 #include "testsupport.h"
+#include "views/managebiblesview.h"
+#include "views/readbibleview.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -242,6 +244,42 @@ private slots:
         QCOMPARE(Global::bible1selected, 3);
         QVERIFY(Global::bibleExists.value(3));
         QCOMPARE(Global::bible1->verse(0, 0, 0), u"WLC 1:1:1"_qs);
+    }
+
+    // A catalog that arrives while the user reads leaves the reader as it was, its list of
+    // translations still choosing what it names; the next screen built offers the new entry.
+    void arrivesWhileReading()
+    {
+        LibraryServer server;
+        AppFixture f;
+        f.options.libraryUrl = server.base();
+        f.writeShippedAssets(13, 3);
+        server.put(u"biblesFlex14.xml"_qs, nextCatalog(14), {Fault::Held});
+        Global::reset();
+        WindowedApp w(f.options);
+        QVERIFY(w.start());
+        QSignalSpy checked(&w.app, &kindrel::catalogCheckFinished);
+        QVERIFY(w.open(u"ReadBibleView"_qs));
+        auto* reader = w.top()->property("view").value<ReadBibleView*>();
+        QVERIFY(reader);
+        const QStringList listed = reader->biblesDP();
+        QCOMPARE(listed, (QStringList{u"KJV"_qs, u"WEB"_qs}));
+        QTRY_COMPARE(server.requests, (QStringList{u"HEAD biblesFlex14.xml"_qs, u"GET biblesFlex14.xml"_qs}));
+
+        server.release();
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(Global::numBibles, 4);
+        QCOMPARE(w.top()->objectName(), u"ReadBibleView"_qs);
+        QCOMPARE(reader->biblesDP(), listed);
+        reader->setBible1(int(listed.indexOf(u"KJV"_qs)));
+        QCOMPARE(Global::bible1selected, 1);
+        QCOMPARE(Global::bible1->verse(0, 0, 0), u"KJV 1:1:1"_qs);
+        QCOMPARE(Global::bookNames.value(0), u"KJV Book 1"_qs);
+
+        QVERIFY(w.open(u"ManageBiblesView"_qs));
+        auto* manage = w.top()->property("view").value<ManageBiblesView*>();
+        QVERIFY(manage);
+        QVERIFY(manage->bibleNames().contains(u"עברית - Test Codex"_qs));
     }
 
     // The verbs that do one job and exit ask the server for nothing.
