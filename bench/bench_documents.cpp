@@ -7,9 +7,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+#include <malloc.h>
 
 namespace {
 
@@ -83,6 +86,66 @@ void BM_CommentaryLoad(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }
 
+// The load beside the bare parse, taken in turns within one run: on a shared machine the
+// speed drifts between runs by more than the difference sought, but hardly within a turn.
+// The order alternates so that neither always follows the other's freed memory.
+void compareLoadWithBareParse(benchmark::State& state)
+{
+    const QString path = shippedAsset("WEB.xml");
+    skipWithout(state, path);
+    using Clock = std::chrono::steady_clock;
+    auto millisecondsOf = [](auto&& work) {
+        const Clock::time_point start = Clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    auto bare = [&] {
+        PlainBytes bytes = readPlain(path);
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(
+            doc.load_buffer_inplace(bytes.data.get(), bytes.size, positional::kParseOptions, pugi::encoding_utf8));
+    };
+    auto ours = [&] {
+        auto text = BibleText::load(path);
+        benchmark::DoNotOptimize(text.get());
+    };
+    std::vector<double> bareTimes, loadTimes;
+    bool bareFirst = true;
+    for (auto _ : state) {
+        if (bareFirst)
+            bareTimes.push_back(millisecondsOf(bare));
+        loadTimes.push_back(millisecondsOf(ours));
+        if (!bareFirst)
+            bareTimes.push_back(millisecondsOf(bare));
+        bareFirst = !bareFirst;
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["bare_ms"] = median(bareTimes);
+    state.counters["load_ms"] = median(loadTimes);
+    state.counters["ratio"] = median(loadTimes) / median(bareTimes);
+}
+
+// As at a start: every document goes into memory the process has never touched, where each
+// page faults in. A fixed low threshold makes the allocator map each one afresh and give it
+// back. Runs first, before any document's memory lies freed on the heap to be reused.
+void BM_Ratio_TextLoadOverBareParse_Fresh(benchmark::State& state)
+{
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    compareLoadWithBareParse(state);
+}
+
+// In a loop the heap hands each document the memory the one before gave back, already paged
+// in: both sides at their best. The benchmarks after it run so too.
+void BM_Ratio_TextLoadOverBareParse_Reused(benchmark::State& state)
+{
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    compareLoadWithBareParse(state);
+}
+
 // What the three documents of a start hold in memory, beside their files' sizes.
 void BM_Memory_ThreeDocuments(benchmark::State& state)
 {
@@ -106,6 +169,8 @@ void BM_Memory_ThreeDocuments(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_Ratio_TextLoadOverBareParse_Fresh)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Ratio_TextLoadOverBareParse_Reused)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Floor_ReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_ReadAndPugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BibleTextLoad)->Unit(benchmark::kMillisecond);
