@@ -49,23 +49,14 @@ public:
         Global::reset();
         fixture.app = std::make_unique<kindrel>(fixture.options, ScreenInfo{});
         app = fixture.app.get();
-        app->init();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        if (!app->showMainWindow(*engine))
+        windowed_ = std::make_unique<WindowedApp>(*app);
+        if (!windowed_->start(size))
             return;
-        window = qobject_cast<QQuickWindow*>(app->mainWindow());
-        window->resize(size);
+        window = windowed_->window;
         window->requestActivate();
         // The reader goes on top of the home screen, which start-up pushes after the first frame.
-        [[maybe_unused]] const bool home = QTest::qWaitFor([&] {
-            QQuickItem* stack = item(QStringLiteral("viewStack"));
-            return app->started() && stack && stack->property("depth").toInt() == 1;
-        }, 5000);
+        [[maybe_unused]] const bool home = QTest::qWaitFor([&] { return windowed_->stack->property("depth").toInt() == 1; }, 5000);
         app->pushScreen(QStringLiteral("ReadBibleView"), navigation);
-    }
-    ~ReaderWindow()
-    {
-        engine.reset();
     }
 
     // Waits until the reader is on top and has been built at its real width.
@@ -92,6 +83,7 @@ public:
     QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
 
     void grab(const QString& path) const { window->grabWindow().save(path); }
+    QQmlApplicationEngine* engine() const { return &windowed_->engine; }
 
     // The screen on top of the stack and the behaviour object its content holds.
     QQuickItem* top() const
@@ -120,8 +112,10 @@ public:
     }
 
     kindrel* app = nullptr;
-    std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
+
+private:
+    std::unique_ptr<WindowedApp> windowed_;
 };
 
 } // namespace testsupport

@@ -163,7 +163,9 @@ public:
 // The application with its main window, started as a user starts it, on a phone-sized window.
 class WindowedApp {
 public:
-    explicit WindowedApp(const AppOptions& options) : app(options, ScreenInfo{}) {}
+    explicit WindowedApp(const AppOptions& options) : owned_(std::make_unique<kindrel>(options, ScreenInfo{})), app(*owned_) {}
+    // Over an application object someone else keeps, for tests that look at it afterwards.
+    explicit WindowedApp(kindrel& existing) : app(existing) {}
 
     // Shows the window and waits for start-up to finish; false if it did not.
     bool start(QSize size = {360, 640})
@@ -199,7 +201,11 @@ public:
 
     void tap(QQuickItem* item) { tapItem(window, item); }
 
-    kindrel app;
+private:
+    std::unique_ptr<kindrel> owned_;
+
+public:
+    kindrel& app;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
     QQuickItem* stack = nullptr;

@@ -296,7 +296,7 @@ private slots:
         f.start();
         ReaderWindow w(f, QSize(360, 640));
         QVERIFY(w.ready());
-        QQmlComponent component(w.engine.get());
+        QQmlComponent component(w.engine());
         component.setData("import Kindrel\nConfirmDialog {}", QUrl());
         std::unique_ptr<QObject> dialog(component.create());
         QVERIFY2(dialog, qPrintable(component.errorString()));
@@ -416,7 +416,7 @@ private slots:
         f.start();
         ReaderWindow w(f, QSize(360, 640));
         QVERIFY(w.ready());
-        QQmlComponent component(w.engine.get());
+        QQmlComponent component(w.engine());
         component.setData("import QtQuick\nimport Kindrel\nItem { width: 360; height: 80\n"
                           "  ActionBar { objectName: \"bare\"; width: 360 }\n"
                           "  ActionBar { objectName: \"own\"; width: 360; navigationItems: [ Item { width: 10 } ] } }",
