@@ -1,10 +1,13 @@
+#include "app/startfonts.h"
 #include "library/bibletext.h"
+#include "platform/embeddedfonts.h"
 #include "platform/recordstore.h"
 #include "platform/timekeeper.h"
 #include "platform/units.h"
 #include "readerfixture.h"
 
 #include <QCborArray>
+#include <QFont>
 #include <QQuickStyle>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -321,6 +324,32 @@ private slots:
 
     // The first frame makes only what it shows; once it is on the screen the rows of the next
     // half screen and the whole commentary entry follow, so nothing stays cut short.
+    // The fonts on screen once the reader shows are kept for the next start to ready early;
+    // what that file holds is only ever a hint: garbage in it changes nothing else, and its
+    // length is bounded.
+    void startFontsAreKeptForTheNextStart()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        const QString kept = f.data(QLatin1StringView(startfonts::kFileName));
+        writeFile(kept, QByteArray("not a font\n").repeated(100) + QByteArray(",,,,\n\0\xff\n", 8));
+        QCOMPARE(startfonts::read(kept).size(), startfonts::kMaxFonts);
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        QTRY_VERIFY(!startfonts::read(kept).contains(u"not a font"_qs));
+        const QStringList fonts = startfonts::read(kept);
+        QVERIFY(fonts.size() >= 2 && fonts.size() <= startfonts::kMaxFonts);
+        QStringList families;
+        for (const QString& description : fonts) {
+            QFont font;
+            QVERIFY2(font.fromString(description), qPrintable(description));
+            families << font.family();
+        }
+        // The reader's verses and the home screen's buttons beneath it.
+        QVERIFY(families.contains(embeddedfonts::family(u"ArialEmbedded"_qs)));
+        QVERIFY(families.contains(QGuiApplication::font().family()));
+    }
+
     void theFirstFrameLeavesTheRestForTheNext()
     {
         AppFixture f;

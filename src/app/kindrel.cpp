@@ -2,6 +2,7 @@
 
 #include "app/dailybackup.h"
 #include "app/multidpisplashscreen.h"
+#include "app/startfonts.h"
 #include "library/bibledownload.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
@@ -28,6 +29,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTimer>
 #include <vector>
 #include <future>
@@ -692,6 +694,14 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     if (!fonts.get())
         qCWarning(lcApp) << "embedded fonts unavailable; the platform's fonts are used";
     startupmarks::mark("fonts");
+    // This thread would wait for the loader thread here; it readies the fonts the last start's
+    // first screens used instead, still answering the loader between them.
+    startFontsRead_ = startfonts::read(dataPath(QLatin1StringView(startfonts::kFileName)));
+    for (const QString& font : std::as_const(startFontsRead_)) {
+        startfonts::warm(font);
+        letWindowTypesLoad();
+    }
+    startupmarks::mark("fonts readied");
     engine.load(kMainWindowUrl());
     startupmarks::mark("main window");
     // The theme's skin and the first two screens load there too while the splash screen shows.
@@ -717,6 +727,21 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
         });
     });
     return true;
+}
+
+void kindrel::rememberStartFonts()
+{
+    auto* window = qobject_cast<QQuickWindow*>(window_.data());
+    if (startFontsRemembered_ || !window)
+        return;
+    startFontsRemembered_ = true;
+    // The home screen stays beneath the reader, so both are walked.
+    const QStringList inUse = startfonts::inUse(window->contentItem());
+    if (inUse.isEmpty() || QSet<QString>(inUse.cbegin(), inUse.cend()) == QSet<QString>(startFontsRead_.cbegin(), startFontsRead_.cend()))
+        return;
+    QString error;
+    if (!startfonts::write(dataPath(QLatin1StringView(startfonts::kFileName)), inUse, &error))
+        qCInfo(lcApp) << "the fonts for the next start are not kept:" << error;
 }
 
 void kindrel::pushScreen(const QString& name, const QVariant& data)

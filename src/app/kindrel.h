@@ -75,6 +75,9 @@ public:
     Q_INVOKABLE void popToFirst();
     Q_INVOKABLE QUrl screenUrl(const QString& name) const;
     QObject* mainWindow() const { return window_; }
+    // Keeps the fonts on screen for the next start to ready early; once a run, called after
+    // the reader's first frame.
+    void rememberStartFonts();
     // Whether the window's engine serves the theme pictures (decoded ahead at start-up).
     bool skinPicturesProvided() const { return skinPicturesProvided_; }
 
@@ -160,4 +163,6 @@ private:
     std::future<void> storeDriver_; // SQLite's driver, loading beside the window's types
     std::future<void> tlsReady_; // the TLS library, for the catalog check over https
     QPointer<QObject> window_;
+    QStringList startFontsRead_; // what this start readied; kept again only when it changed
+    bool startFontsRemembered_ = false;
 };

@@ -47,6 +47,8 @@ void StartupProbe::frameShown()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     std::printf("marks: %s; main thread cpu %.1f ms\n", startupmarks::summary().constData(), cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6);
     std::fflush(stdout);
+    // What the application does after this frame, measured or not, so the next start is as a user's.
+    app_.rememberStartFonts();
     // The probe measures up to this frame; the teardown after it would only blur its counts.
     std::_Exit(0);
 }

@@ -10,6 +10,7 @@
 #include "skins/theme.h"
 
 #include <QClipboard>
+#include <QTimer>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,10 @@ void ReadBibleView::setFrameShown(bool shown)
     emit frameShownChanged();
     if (width_ > 0 && layout_.rowCount() > 0)
         showRowsAround(viewTop_);
+    // After the events of this frame, whatever else they are.
+    if (shown)
+        if (kindrel* app = kindrel::instance())
+            QTimer::singleShot(0, app, &kindrel::rememberStartFonts);
 }
 
 double ReadBibleView::rowY(int row)
