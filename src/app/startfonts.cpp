@@ -30,7 +30,11 @@ void warm(const QString& description)
     QFont font;
     if (!font.fromString(description))
         return;
-    QFontMetricsF(font).height();
+    // Measuring the common Latin characters also loads their glyphs' advances, which laying
+    // out the first texts would otherwise do.
+    static const QString kCommonCharacters =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:'\"!?()-");
+    QFontMetricsF(font).horizontalAdvance(kCommonCharacters);
 }
 
 QStringList inUse(QQuickItem* root)

@@ -18,8 +18,8 @@ inline constexpr auto kFileName = "startfonts.txt";
 // oversized or unreadable file.
 QStringList read(const QString& path);
 
-// Brings a described font's engine into this thread's cache; a description that is not one
-// does nothing.
+// Brings a described font's engine, with the advances of the common Latin characters, into
+// this thread's cache; a description that is not one does nothing.
 void warm(const QString& description);
 
 // The distinct fonts of the items under `root` that show text, as descriptions.
