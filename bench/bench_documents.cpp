@@ -40,6 +40,15 @@ PlainBytes readPlain(const QString& path)
     return bytes;
 }
 
+// The floor itself: what a bare program does to read and parse a document.
+void readAndParseBare(const QString& path)
+{
+    PlainBytes bytes = readPlain(path);
+    pugi::xml_document doc;
+    benchmark::DoNotOptimize(
+        doc.load_buffer_inplace(bytes.data.get(), bytes.size, positional::kParseOptions, pugi::encoding_utf8));
+}
+
 void BM_Floor_ReadBytes(benchmark::State& state)
 {
     const QString path = shippedAsset("WEB.xml");
@@ -55,12 +64,8 @@ void BM_Floor_ReadAndPugixmlParse(benchmark::State& state)
 {
     const QString path = shippedAsset("WEB.xml");
     skipWithout(state, path);
-    for (auto _ : state) {
-        PlainBytes bytes = readPlain(path);
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(
-            doc.load_buffer_inplace(bytes.data.get(), bytes.size, positional::kParseOptions, pugi::encoding_utf8));
-    }
+    for (auto _ : state)
+        readAndParseBare(path);
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }
 
@@ -99,12 +104,7 @@ void compareLoadWithBareParse(benchmark::State& state)
         work();
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
-    auto bare = [&] {
-        PlainBytes bytes = readPlain(path);
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(
-            doc.load_buffer_inplace(bytes.data.get(), bytes.size, positional::kParseOptions, pugi::encoding_utf8));
-    };
+    auto bare = [&] { readAndParseBare(path); };
     auto ours = [&] {
         auto text = BibleText::load(path);
         benchmark::DoNotOptimize(text.get());

@@ -696,7 +696,7 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     startupmarks::mark("fonts");
     // This thread would wait for the loader thread here; it readies the fonts the last start's
     // first screens used instead, still answering the loader between them.
-    startFontsRead_ = startfonts::read(dataPath(QLatin1StringView(startfonts::kFileName)));
+    startFontsRead_ = startfonts::read(startFontsPath());
     for (const QString& font : std::as_const(startFontsRead_)) {
         startfonts::warm(font);
         letWindowTypesLoad();
@@ -729,6 +729,11 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     return true;
 }
 
+QString kindrel::startFontsPath() const
+{
+    return dataPath(QLatin1StringView(startfonts::kFileName));
+}
+
 void kindrel::rememberStartFonts()
 {
     auto* window = qobject_cast<QQuickWindow*>(window_.data());
@@ -737,10 +742,11 @@ void kindrel::rememberStartFonts()
     startFontsRemembered_ = true;
     // The home screen stays beneath the reader, so both are walked.
     const QStringList inUse = startfonts::inUse(window->contentItem());
-    if (inUse.isEmpty() || QSet<QString>(inUse.cbegin(), inUse.cend()) == QSet<QString>(startFontsRead_.cbegin(), startFontsRead_.cend()))
+    auto asSet = [](const QStringList& list) { return QSet<QString>(list.cbegin(), list.cend()); };
+    if (inUse.isEmpty() || asSet(inUse) == asSet(startFontsRead_))
         return;
     QString error;
-    if (!startfonts::write(dataPath(QLatin1StringView(startfonts::kFileName)), inUse, &error))
+    if (!startfonts::write(startFontsPath(), inUse, &error))
         qCInfo(lcApp) << "the fonts for the next start are not kept:" << error;
 }
 

@@ -163,6 +163,7 @@ private:
     std::future<void> storeDriver_; // SQLite's driver, loading beside the window's types
     std::future<void> tlsReady_; // the TLS library, for the catalog check over https
     QPointer<QObject> window_;
+    QString startFontsPath() const;
     QStringList startFontsRead_; // what this start readied; kept again only when it changed
     bool startFontsRemembered_ = false;
 };

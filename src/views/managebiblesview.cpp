@@ -90,23 +90,17 @@ void ManageBiblesView::bibleSelected(int row)
 
 void ManageBiblesView::setButtonsState()
 {
-    if (isUnreadable(bibleIndex_)) {
-        // On the device but unreadable: not ready to use; a new download replaces it.
-        primaryEnabled_ = secondaryEnabled_ = false;
-        downloadEnabled_ = !downloadInProgress_ && !BibleDownload::isRunning(bibleIndex_);
-        delEnabled_ = !isUndeletable(bibleIndex_);
-        fileStatusText_ = tr("Downloaded file invalid");
-    } else if (Global::bibleExists.value(bibleIndex_, false)) {
-        primaryEnabled_ = secondaryEnabled_ = true;
-        downloadEnabled_ = false;
-        delEnabled_ = !isUndeletable(bibleIndex_);
-        fileStatusText_ = tr("Bible ready to use");
-    } else {
-        primaryEnabled_ = secondaryEnabled_ = delEnabled_ = false;
-        // A download this screen did not start may still run: the user left and came back.
-        downloadEnabled_ = !downloadInProgress_ && !BibleDownload::isRunning(bibleIndex_);
-        fileStatusText_ = tr("Bible available for download");
-    }
+    // An unreadable download is on the device but not ready; a new download replaces it.
+    const bool unreadable = isUnreadable(bibleIndex_);
+    const bool onDevice = unreadable || Global::bibleExists.value(bibleIndex_, false);
+    const bool ready = onDevice && !unreadable;
+    primaryEnabled_ = secondaryEnabled_ = ready;
+    // A download this screen did not start may still run: the user left and came back.
+    downloadEnabled_ = !ready && !downloadInProgress_ && !BibleDownload::isRunning(bibleIndex_);
+    delEnabled_ = onDevice && !isUndeletable(bibleIndex_);
+    fileStatusText_ = unreadable ? tr("Downloaded file invalid")
+        : ready                  ? tr("Bible ready to use")
+                                 : tr("Bible available for download");
     emit stateChanged();
 }
 

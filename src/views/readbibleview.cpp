@@ -222,7 +222,7 @@ void ReadBibleView::setFrameShown(bool shown)
     emit frameShownChanged();
     if (width_ > 0 && layout_.rowCount() > 0)
         showRowsAround(viewTop_);
-    // After the events of this frame, whatever else they are.
+    // The fonts of the first frame are kept for the next start once this frame's events are done.
     if (shown)
         if (kindrel* app = kindrel::instance())
             QTimer::singleShot(0, app, &kindrel::rememberStartFonts);
