@@ -255,6 +255,9 @@ private slots:
         f.options.libraryUrl = server.base();
         f.writeShippedAssets(13, 3);
         server.put(u"biblesFlex14.xml"_qs, nextCatalog(14), {Fault::Held});
+        ManualTimekeeper clock;
+        Timekeeper::install(&clock);
+        const auto restoreClock = qScopeGuard([] { Timekeeper::install(nullptr); });
         Global::reset();
         WindowedApp w(f.options);
         QVERIFY(w.start());
@@ -264,6 +267,11 @@ private slots:
         QVERIFY(reader);
         const QStringList listed = reader->biblesDP();
         QCOMPARE(listed, (QStringList{u"KJV"_qs, u"WEB"_qs}));
+        // The check keeps out of the way of the first screens, then asks.
+        clock.advance(kindrel::kCatalogCheckDelayMs - 1);
+        QTest::qWait(50);
+        QVERIFY(server.requests.isEmpty());
+        clock.advance(1);
         QTRY_COMPARE(server.requests, (QStringList{u"HEAD biblesFlex14.xml"_qs, u"GET biblesFlex14.xml"_qs}));
 
         server.release();

@@ -32,12 +32,23 @@
 #include <QSet>
 #include <QTimer>
 #include <vector>
+#include <functional>
 #include <future>
 
 Q_LOGGING_CATEGORY(lcApp, "kindrel.app")
 
 namespace {
 kindrel* theInstance = nullptr;
+
+// Runs `action` once, after the window's next frame.
+void afterNextFrame(QQuickWindow* window, QObject* context, std::function<void()> action)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, context, [connection, action = std::move(action)] {
+        QObject::disconnect(*connection);
+        action();
+    });
+}
 
 QUrl kMainWindowUrl()
 {
@@ -150,8 +161,8 @@ void kindrel::init()
     initDone_ = true;
     readStateAndStartDocuments();
     // A one-job verb exits before any answer could come, and a transfer still starting
-    // then could crash the exit.
-    if (!options_.runsOneJob())
+    // then could crash the exit. A window starts the check once its first screen is up.
+    if (!options_.runsOneJob() && !window_)
         checkNewBiblesXML();
     finishDocuments();
     startupmarks::mark("documents");
@@ -677,7 +688,6 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     // the stored state and is done before any text is laid out.
     auto fonts = std::async(std::launch::async, &embeddedfonts::registerAll);
     storeDriver_ = RecordStore::loadDriverAhead();
-    tlsReady_ = http::prepareTlsAhead(options_.libraryUrl);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
     engine.addImageProvider(QLatin1StringView(SkinPictures::kScheme), new SkinPictures(QDir(options_.assetsDir).absolutePath()));
@@ -716,17 +726,28 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     window_ = engine.rootObjects().constFirst();
     auto* window = qobject_cast<QQuickWindow*>(window_.data());
     // The rest of start-up runs once the splash screen is on the screen.
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(window, &QQuickWindow::frameSwapped, this, [this, connection] {
-        disconnect(*connection);
+    afterNextFrame(window, this, [this, window] {
         startupmarks::mark("splash frame");
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this, window] {
             init();
             pushScreen(QStringLiteral("kindrelHomeView"));
             startupmarks::mark("home pushed");
+            if (!options_.runsOneJob())
+                afterNextFrame(window, this, [this] {
+                    Timekeeper::current().arm(catalogCheckTimer_, kCatalogCheckDelayMs, this, [this] { checkCatalogInTheBackground(); });
+                });
         });
     });
     return true;
+}
+
+void kindrel::checkCatalogInTheBackground()
+{
+    // The worker posts the check back to this thread; this object's destruction waits for
+    // the worker first, and a post it never ran is dropped with it.
+    tlsReady_ = http::prepareTlsAhead(options_.libraryUrl, [this] {
+        QMetaObject::invokeMethod(this, &kindrel::checkNewBiblesXML, Qt::QueuedConnection);
+    });
 }
 
 QString kindrel::startFontsPath() const

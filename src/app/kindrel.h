@@ -64,6 +64,9 @@ public:
     void loadInitialData();
     void loadBibleData();
     void checkNewBiblesXML();
+    // With a window, the check waits this long after the first screen's first frame, so its
+    // TLS library and transfer keep out of the way of the screens a user opens first.
+    static constexpr int kCatalogCheckDelayMs = 1000;
     // A catalog the background update stored.
     void adoptCatalog(std::shared_ptr<const class CatalogDocument> catalog);
     void loadCommentary();
@@ -161,7 +164,10 @@ private:
     QQmlComponent* windowLoading_ = nullptr; // the main window's types, loading while start-up reads
     std::unique_ptr<DocumentLoads> documents_;
     std::future<void> storeDriver_; // SQLite's driver, loading beside the window's types
-    std::future<void> tlsReady_; // the TLS library, for the catalog check over https
+    void checkCatalogInTheBackground();
+    int catalogCheckTimer_ = -1;
+    // The TLS library loading for the catalog check; destroyed before anything the check uses.
+    std::future<void> tlsReady_;
     QPointer<QObject> window_;
     QString startFontsPath() const;
     QStringList startFontsRead_; // what this start readied; kept again only when it changed

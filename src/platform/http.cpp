@@ -23,17 +23,19 @@ QNetworkAccessManager& network()
     return *manager;
 }
 
-std::future<void> prepareTlsAhead(const QUrl& url)
+std::future<void> prepareTlsAhead(const QUrl& url, std::function<void()> ready)
 {
 #if QT_CONFIG(ssl)
     if (url.scheme() == u"https")
-        return std::async(std::launch::async, [] {
+        return std::async(std::launch::async, [ready = std::move(ready)] {
             if (QSslSocket::supportsSsl())
                 QSslConfiguration::defaultConfiguration();
+            ready();
         });
 #else
     Q_UNUSED(url);
 #endif
+    ready();
     return {};
 }
 

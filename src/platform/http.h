@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <functional>
 #include <future>
 
 class QNetworkAccessManager;
@@ -22,10 +23,11 @@ enum class Failure {
 // How a finished reply failed, from its error and its HTTP status.
 Failure classify(QNetworkReply::NetworkError error, int httpStatus);
 
-// For an https address, loads the TLS library and its defaults on a worker. The first request
-// does this itself otherwise, on the thread that makes it: tens of milliseconds at start-up,
-// where the background catalog check is made. Nothing to do for plain http.
-std::future<void> prepareTlsAhead(const QUrl& url);
+// For an https address, loads the TLS library and its defaults on a worker and then calls
+// `ready` there. The first request does this itself otherwise, on the thread that makes it:
+// tens of milliseconds of the user-interface thread. For plain http, or without TLS, `ready`
+// is called at once on this thread and the future is empty.
+std::future<void> prepareTlsAhead(const QUrl& url, std::function<void()> ready);
 
 // A transfer that hears nothing for this long is cut off and fails as an input/output error.
 inline constexpr int kIdleTimeoutMs = 30000;
