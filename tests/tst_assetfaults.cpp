@@ -15,7 +15,9 @@ using namespace testsupport;
 
 namespace {
 
-enum class Damage { Missing, Garbage, Truncated };
+// CutInside: the first half of the file and its last line, as a copy broken off midway and
+// mended at the end would leave it.
+enum class Damage { Missing, Garbage, Truncated, CutInside };
 
 // An application folder whose files stand in for the build's, one of them damaged.
 void linkApplicationFolder(const QString& from, const QString& to, const QString& damaged, Damage damage)
@@ -35,14 +37,26 @@ void linkApplicationFolder(const QString& from, const QString& to, const QString
         QFile original(source);
         QVERIFY(original.open(QIODevice::ReadOnly));
         const QByteArray bytes = original.readAll();
-        writeFile(target, damage == Damage::Truncated ? bytes.left(bytes.size() / 2)
-                                                      : QByteArray("\x89PNG garbage <x>&\0\xff", 20).repeated(40));
+        const QByteArray lastLine = bytes.trimmed().mid(bytes.trimmed().lastIndexOf('\n') + 1);
+        writeFile(target, damage == Damage::Truncated   ? bytes.left(bytes.size() / 2)
+                          : damage == Damage::CutInside ? bytes.left(bytes.size() / 2) + '\n' + lastLine
+                                                        : QByteArray("\x89PNG garbage <x>&\0\xff", 20).repeated(40));
     }
 }
 
 QString describe(Damage damage)
 {
-    return damage == Damage::Missing ? u"missing"_qs : damage == Damage::Garbage ? u"garbage"_qs : u"truncated"_qs;
+    switch (damage) {
+    case Damage::Missing:
+        return u"missing"_qs;
+    case Damage::Garbage:
+        return u"garbage"_qs;
+    case Damage::Truncated:
+        return u"truncated"_qs;
+    case Damage::CutInside:
+        return u"cut inside"_qs;
+    }
+    return {};
 }
 
 // Everything a restart must give back.
@@ -100,6 +114,7 @@ private slots:
             *row("icons", false) << u"assets/icons"_qs << d << false << u"\u2261"_qs << home; // the menu button
             *row("credits", false) << u"assets/credits"_qs << d << false << QString() << home;
         }
+        QTest::addRow("icons cut inside") << u"assets/icons"_qs << Damage::CutInside << false << u"\u2261"_qs << QStringList{u"kindrelHomeView"_qs};
     }
     void damagedApplicationFolder()
     {

@@ -1,20 +1,31 @@
 #include "controls/iconpurposes.h"
 
 #include "app/kindrel.h"
+#include "platform/files.h"
 
-#include <QFile>
 #include <QHash>
 #include <QImageReader>
+#include <cstring>
+#include <pugixml.hpp>
 
 namespace {
-// A known picture kind at the start and the closing tag at the end: a missing, foreign or
-// cut-short file fails one of them. A third of the cost of decoding it.
+// Our icons are a few KiB; anything far larger is not one of them.
+constexpr qint64 kMaxIconBytes = 1 << 20;
+
+// The whole file is well-formed markup with an svg root: a missing or foreign file fails,
+// and so does one cut short, even where its closing tag survived. Much cheaper than
+// decoding it, which the button does afterwards anyway.
 bool looksWhole(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(std::max<qint64>(0, file.size() - 64)))
+    const std::optional<QByteArray> bytes = files::readAll(path, kMaxIconBytes);
+    if (!bytes)
         return false;
-    return file.readAll().trimmed().endsWith("</svg>") && QImageReader(path).canRead();
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes->constData(), size_t(bytes->size()), pugi::parse_minimal))
+        return false;
+    const char* root = doc.document_element().name();
+    const char* colon = std::strrchr(root, ':');
+    return std::strcmp(colon ? colon + 1 : root, "svg") == 0;
 }
 // A file's answer is worked out once and holds for the whole run.
 template <typename Check>
