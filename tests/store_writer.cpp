@@ -1,4 +1,6 @@
-// Saves the full record in a loop and reports each committed save on stdout, until killed.
+// Saves the full record in a loop and reports each committed save on stdout, until killed;
+// or, given a count, ends after that many saves without closing the store, as a phone ends an
+// application.
 #include "model/canon.h"
 #include "model/global.h"
 #include "model/staterecord.h"
@@ -8,6 +10,7 @@
 #include <QCborValue>
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -34,5 +37,7 @@ int main(int argc, char** argv)
             return 1;
         std::printf("%d\n", n);
         std::fflush(stdout);
+        if (argc > 2 && n - start + 1 >= std::atoi(argv[2]))
+            std::_Exit(0);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <QCborArray>
 #include <QCborValue>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -65,6 +66,30 @@ private slots:
             QVERIFY(n >= lastSeen);
             lastSeen = n;
         }
+    }
+
+    // Phones end applications without letting them close the store. The write-ahead journal
+    // each such run leaves must not pile up from run to run: it is read at every start.
+    void runsEndedWithoutClosingKeepTheJournalSmall()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kindrel.sqlite"));
+        constexpr int kRuns = 40;
+        for (int run = 1; run <= kRuns; ++run) {
+            QProcess writer;
+            writer.start(QStringLiteral(STORE_WRITER), {path, QStringLiteral("1")});
+            QVERIFY(writer.waitForFinished());
+            QCOMPARE(writer.exitCode(), 0);
+            QCOMPARE(writer.readAllStandardOutput().trimmed().toInt(), run);
+        }
+        // One save is two 64 KiB pages; 40 runs' worth would be over 5 MB.
+        const qint64 journal = QFileInfo(path + QStringLiteral("-wal")).size();
+        QVERIFY2(journal < 1024 * 1024, qPrintable(QString::number(journal)));
+        RecordStore store(path);
+        QVERIFY(store.open().ok);
+        const auto read = store.read(QStringLiteral("kindreldata"));
+        QVERIFY(read.status == RecordStore::ReadStatus::Found);
+        QCOMPARE(int(staterecord::decodeRecord(read.value)->value(QStringLiteral("scroller1pos")).toDouble()), kRuns);
     }
 };
 

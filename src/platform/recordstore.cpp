@@ -309,6 +309,12 @@ bool RecordStore::prepareForWriting(QString* error)
         }
     }
     layout_ = kLayoutVersion;
+    // A run that ended without closing the store (a phone ends applications so) leaves its
+    // journal, and SQLite then goes on appending after it rather than starting it over: it
+    // grew by a save with every such run, and every start reads it. Folding it into the file
+    // here keeps it to what this run writes. Busy (another program reading) only waits a turn.
+    if (QFileInfo(path_ + QStringLiteral("-wal")).size() > 0 && !exec(q, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), &sqlError))
+        qCInfo(lcStore) << "the journal was not folded in:" << sqlError;
     return true;
 }
 
