@@ -714,6 +714,10 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     startupmarks::mark("fonts readied");
     engine.load(kMainWindowUrl());
     startupmarks::mark("main window");
+    // Loading made the application engine add a file selector, which is asked about every
+    // address from now on, on both threads; no folder here is chosen by platform or locale.
+    for (QQmlAbstractUrlInterceptor* interceptor : engine.urlInterceptors())
+        engine.removeUrlInterceptor(interceptor);
     // The theme's skin and the first two screens load there too while the splash screen shows.
     QList<QUrl> early;
     if (Theme::isValid(Global::theme))
