@@ -1,6 +1,7 @@
 // Whole processes: from exec to the report of the first frame of the home screen and of the reader
 // (Genesis 1 side by side, commentary loaded), on a fresh and on a restored state, beside a
-// bare Qt Quick window with a list of wrapped texts. Each reports its peak memory.
+// bare Qt Quick window with a list of wrapped texts. Each reports its peak memory; the ratio to
+// the bare window is taken from starts in turns.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -30,49 +31,75 @@ double pageFaults(const QByteArray& printed)
     return printed.mid(from + 1, at - from - 1).toDouble();
 }
 
-// Runs `program` once per iteration, timing it from its start to the moment it reports its first
-// frame (what the user waits for; the teardown after it is not). The peak memory of the largest
-// run is kept.
+struct Start {
+    double ms = 0; // from exec to the report of the first frame
+    double peakMiB = 0;
+    double faults = 0;
+    bool shown = false;
+};
+
+// Runs `program` once, timing it from its start to the moment it reports its first frame (what
+// the user waits for; the teardown after it is not).
+Start startOnce(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    QByteArray printed;
+    qint64 shownAfter = -1;
+    while (shownAfter < 0 && p.waitForReadyRead(10000)) {
+        printed += p.readAll();
+        if (printed.contains("first frame"))
+            shownAfter = t.nsecsElapsed();
+    }
+    p.waitForFinished(10000);
+    printed += p.readAll();
+    Start start;
+    start.ms = double(shownAfter < 0 ? t.nsecsElapsed() : shownAfter) / 1e6;
+    start.shown = printed.contains("first frame");
+    start.peakMiB = peakMiB(printed);
+    start.faults = pageFaults(printed);
+    return start;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Runs `program` once per iteration. The peak memory of the largest run is kept.
 void measure(benchmark::State& state, const QString& program, const std::function<QStringList()>& arguments)
 {
     double peak = 0;
     double faults = 0;
     std::vector<double> times;
     for (auto _ : state) {
-        const QStringList args = arguments();
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        QElapsedTimer t;
-        t.start();
-        p.start(program, args);
-        QByteArray printed;
-        qint64 shownAfter = -1;
-        while (shownAfter < 0 && p.waitForReadyRead(10000)) {
-            printed += p.readAll();
-            if (printed.contains("first frame"))
-                shownAfter = t.nsecsElapsed();
-        }
-        p.waitForFinished(10000);
-        printed += p.readAll();
-        const double seconds = double(shownAfter < 0 ? t.nsecsElapsed() : shownAfter) / 1e9;
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1e3);
-        if (!printed.contains("first frame")) {
+        const Start start = startOnce(program, arguments());
+        state.SetIterationTime(start.ms / 1e3);
+        times.push_back(start.ms);
+        if (!start.shown) {
             state.SkipWithError("no first frame reported");
             return;
         }
-        peak = std::max(peak, peakMiB(printed));
-        faults = std::max(faults, pageFaults(printed));
+        peak = std::max(peak, start.peakMiB);
+        faults = std::max(faults, start.faults);
     }
     state.counters["peak_MiB"] = peak;
     state.counters["page_faults"] = faults;
     // The median as well as the mean: on a shared machine one slow start moves the mean.
-    std::sort(times.begin(), times.end());
-    if (!times.empty())
-        state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["median_ms"] = median(times);
+}
+
+QStringList probeArguments(const QTemporaryDir& dir, const char* screen)
+{
+    return {QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")), QStringLiteral("--home-dir"),
+            dir.filePath(QStringLiteral("home")), QStringLiteral("--startup-probe"), QLatin1StringView(screen)};
 }
 
 void run(benchmark::State& state, const char* screen, bool fresh)
@@ -81,10 +108,48 @@ void run(benchmark::State& state, const char* screen, bool fresh)
     std::unique_ptr<QTemporaryDir> once;
     measure(state, QStringLiteral(KINDREL_BINARY), [&] {
         once = std::make_unique<QTemporaryDir>();
-        const QTemporaryDir& dir = fresh ? *once : keep;
-        return QStringList{QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")), QStringLiteral("--home-dir"),
-                           dir.filePath(QStringLiteral("home")), QStringLiteral("--startup-probe"), QLatin1StringView(screen)};
+        return probeArguments(fresh ? *once : keep, screen);
     });
+}
+
+// The reader (restored) and both bare windows started in turns, one of each per iteration,
+// the order rotating: the machine's speed drifts between runs, and the programs measured one
+// after another carried that drift into their ratio. The ratios are of the medians.
+void BM_Ratio_ReaderOverFloor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QStringList reader = probeArguments(dir, "ReadBibleView");
+    if (!startOnce(QStringLiteral(KINDREL_BINARY), reader).shown) { // seeds the state the others restore
+        state.SkipWithError("no first frame reported");
+        return;
+    }
+    const std::vector<std::pair<QString, QStringList>> programs = {
+        {QStringLiteral(KINDREL_BINARY), reader},
+        {QStringLiteral(KINDREL_BARE_WINDOW), {}},
+        {QStringLiteral(KINDREL_BARE_WINDOW), {QStringLiteral("controls")}},
+    };
+    std::vector<double> times[3];
+    size_t round = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < programs.size(); ++k) {
+            const size_t which = (round + k) % programs.size();
+            const Start start = startOnce(programs[which].first, programs[which].second);
+            if (!start.shown) {
+                state.SkipWithError("no first frame reported");
+                return;
+            }
+            times[which].push_back(start.ms);
+            if (which == 0)
+                state.SetIterationTime(start.ms / 1e3);
+        }
+        ++round;
+    }
+    const double readerMs = median(times[0]);
+    state.counters["reader_ms"] = readerMs;
+    state.counters["bare_ms"] = median(times[1]);
+    state.counters["controls_ms"] = median(times[2]);
+    state.counters["ratio"] = readerMs / median(times[1]);
+    state.counters["ratio_controls"] = readerMs / median(times[2]);
 }
 
 void BM_Floor_BareWindow(benchmark::State& state)
@@ -111,6 +176,7 @@ BENCHMARK(BM_Process_Reader_Fresh)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Process_Reader_Restored)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Floor_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Floor_ControlsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Ratio_ReaderOverFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv)
 {
