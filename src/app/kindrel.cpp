@@ -730,16 +730,16 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     window_ = engine.rootObjects().constFirst();
     auto* window = qobject_cast<QQuickWindow*>(window_.data());
     // The rest of start-up runs once the splash screen is on the screen.
-    afterNextFrame(window, this, [this, window] {
+    afterNextFrame(window, this, [this] {
         startupmarks::mark("splash frame");
-        QTimer::singleShot(0, this, [this, window] {
+        QTimer::singleShot(0, this, [this] {
             init();
             pushScreen(QStringLiteral("kindrelHomeView"));
             startupmarks::mark("home pushed");
+            // Armed now rather than at the home screen's first frame: a window put away
+            // meanwhile draws none, and the check would wait for the user's return.
             if (!options_.runsOneJob())
-                afterNextFrame(window, this, [this] {
-                    Timekeeper::current().arm(catalogCheckTimer_, kCatalogCheckDelayMs, this, [this] { checkCatalogInTheBackground(); });
-                });
+                Timekeeper::current().arm(catalogCheckTimer_, kCatalogCheckDelayMs, this, [this] { checkCatalogInTheBackground(); });
         });
     });
     return true;

@@ -64,8 +64,8 @@ public:
     void loadInitialData();
     void loadBibleData();
     void checkNewBiblesXML();
-    // With a window, the check waits this long after the first screen's first frame, so its
-    // TLS library and transfer keep out of the way of the screens a user opens first.
+    // With a window, the check waits this long after the first screen is pushed, so its TLS
+    // library and transfer keep out of the way of the screens a user opens first.
     static constexpr int kCatalogCheckDelayMs = 1000;
     // A catalog the background update stored.
     void adoptCatalog(std::shared_ptr<const class CatalogDocument> catalog);
