@@ -322,8 +322,6 @@ private slots:
         QCOMPARE(ChapterRowsModel::highlightColour(6).rgb() & 0xffffff, 0x340736u);
     }
 
-    // The first frame makes only what it shows; once it is on the screen the rows of the next
-    // half screen and the whole commentary entry follow, so nothing stays cut short.
     // The fonts on screen once the reader shows are kept for the next start to ready early;
     // what that file holds is only ever a hint: garbage in it changes nothing else, and its
     // length is bounded.
@@ -350,6 +348,8 @@ private slots:
         QVERIFY(families.contains(QGuiApplication::font().family()));
     }
 
+    // The first frame makes only what it shows; once it is on the screen the rows of the next
+    // half screen and the whole commentary entry follow, so nothing stays cut short.
     void theFirstFrameLeavesTheRestForTheNext()
     {
         AppFixture f;

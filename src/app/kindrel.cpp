@@ -31,9 +31,9 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <QTimer>
-#include <vector>
 #include <functional>
 #include <future>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcApp, "kindrel.app")
 
@@ -161,7 +161,7 @@ void kindrel::init()
     initDone_ = true;
     readStateAndStartDocuments();
     // A one-job verb exits before any answer could come, and a transfer still starting
-    // then could crash the exit. A window starts the check once its first screen is up.
+    // then could crash the exit. With a window it is armed when the home screen is pushed.
     if (!options_.runsOneJob() && !window_)
         checkNewBiblesXML();
     finishDocuments();

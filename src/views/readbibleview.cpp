@@ -10,8 +10,8 @@
 #include "skins/theme.h"
 
 #include <QClipboard>
-#include <QTimer>
 #include <QGuiApplication>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
