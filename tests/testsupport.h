@@ -184,8 +184,7 @@ public:
     // hundreds of times; the slides themselves are the other tests' business.
     void withoutSlides()
     {
-        for (const char* transition : {"pushEnter", "pushExit", "popEnter", "popExit"})
-            stack->setProperty(transition, QVariant(stack->property(transition).metaType())); // a null transition
+        stack->setProperty("duration", 0);
     }
 
     // Pushes a screen by name over the first one and waits until it stands still on top.

@@ -1,11 +1,12 @@
 #include "testsupport.h"
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
-#include <QQuickStyle>
 #include <QRegularExpression>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
@@ -20,27 +21,21 @@ const char* const kScreens[] = {
     "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView", "SearchView",
 };
 
-// What a person can operate: buttons and list rows, text fields, sliders, switches, and our
-// own drop-down lists.
-bool isInteractive(const QQuickItem* item)
+// What a person can operate: buttons, list rows, switches, sliders and drop-down lists say
+// so by their role; a text input is one whatever it says.
+bool isInteractive(QQuickItem* item)
 {
-    static const char* const kinds[] = {"QQuickAbstractButton", "QQuickTextInput", "QQuickTextEdit", "QQuickSlider",
-                                        "QQuickComboBox"};
-    for (const char* kind : kinds) {
-        if (item->inherits(kind))
-            return true;
-    }
-    return item->property("accessibleName").isValid() && item->property("selectedIndex").isValid();
+    if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+        return true;
+    const int role = QQmlProperty(item, u"Accessible.role"_qs, qmlContext(item)).read().toInt();
+    static const QAccessible::Role kinds[] = {QAccessible::Button, QAccessible::CheckBox, QAccessible::Slider,
+                                              QAccessible::ListItem, QAccessible::ComboBox, QAccessible::EditableText};
+    return std::find(std::begin(kinds), std::end(kinds), QAccessible::Role(role)) != std::end(kinds);
 }
 
-// The name a screen reader hears: the one set on the control, else, for a button, its text
-// (which the controls hand to the reader themselves).
 QString accessibleName(QQuickItem* item)
 {
-    const QString name = QQmlProperty(item, u"Accessible.name"_qs, qmlContext(item)).read().toString().trimmed();
-    if (!name.isEmpty() || !item->inherits("QQuickAbstractButton"))
-        return name;
-    return item->property("text").toString().trimmed();
+    return QQmlProperty(item, u"Accessible.name"_qs, qmlContext(item)).read().toString().trimmed();
 }
 
 // The controls a screen reader would reach on screen that carry no name.
@@ -63,7 +58,6 @@ class AccessibilityTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
         fixture_.writeShippedAssets();
         Global::reset();
         app_ = std::make_unique<WindowedApp>(fixture_.options);

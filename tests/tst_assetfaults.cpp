@@ -5,7 +5,6 @@
 #include "testsupport.h"
 
 #include <QDirIterator>
-#include <QQuickStyle>
 #include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -86,7 +85,6 @@ Q_DECLARE_METATYPE(Damage)
 class AssetFaultsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
 
     void damagedApplicationFolder_data()
     {

@@ -10,7 +10,6 @@
 
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -106,7 +105,6 @@ class DownloadLibraryTest : public QObject {
 private slots:
     void newUserDownloadsAndReads()
     {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
         QTemporaryDir root;
         QVERIFY(makeLibrary(root.filePath(u"library"_qs)));
         StaticServer server(root.filePath(u"library"_qs), root.filePath(u"site"_qs));

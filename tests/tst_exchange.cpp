@@ -7,7 +7,6 @@
 
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -69,7 +68,6 @@ QString counts(const std::optional<ImportCounts>& c)
 class ExchangeTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void init()
     {
         Global::reset();

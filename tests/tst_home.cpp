@@ -5,7 +5,6 @@
 #include <QDesktopServices>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -28,7 +27,6 @@ class HomeTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
         fixture_.writeShippedAssets();
         Global::reset();
         app_ = std::make_unique<kindrel>(fixture_.options, ScreenInfo{});

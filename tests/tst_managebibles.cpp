@@ -9,7 +9,6 @@
 #include "testsupport.h"
 
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -84,7 +83,6 @@ struct LibraryFixture {
 class ManageBiblesTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
 
     void kilobytes_data()
     {

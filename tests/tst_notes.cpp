@@ -7,7 +7,6 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QQmlComponent>
-#include <QQuickStyle>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -59,7 +58,6 @@ QQuickItem* row(ReaderWindow& w, const QString& list, int index)
 class NotesTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
 
     // Stable ascending orders: equal keys keep the stored order.
     void notesListOrder_data()

@@ -5,7 +5,6 @@
 #include "controls/units.h"
 
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -50,7 +49,6 @@ QQuickItem* listRow(QQuickItem* list, int index)
 class PickersTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
 
     void dealing_data()
     {

@@ -10,7 +10,6 @@
 #include "testsupport.h"
 
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -117,7 +116,6 @@ struct Run {
 class PlanScreensTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void init()
     {
         f_ = std::make_unique<AppFixture>();

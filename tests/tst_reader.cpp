@@ -8,7 +8,6 @@
 
 #include <QCborArray>
 #include <QFont>
-#include <QQuickStyle>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -22,7 +21,6 @@ class ReaderTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
         Timekeeper::install(&clock_);
     }
     void cleanupTestCase() { Timekeeper::install(nullptr); }

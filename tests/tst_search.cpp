@@ -9,7 +9,6 @@
 #include "testsupport.h"
 
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <map>
@@ -74,7 +73,6 @@ class SearchTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
         text_ = textWith(kVerses);
         QVERIFY(text_);
         index_ = SearchIndex::build(*text_);

@@ -4,7 +4,6 @@
 #include "testsupport.h"
 
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -15,7 +14,6 @@ using namespace testsupport;
 class SettingsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
 
     // Each operation writes Global and saves the whole record at once.
     void operations_data()

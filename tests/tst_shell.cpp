@@ -3,7 +3,6 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -14,7 +13,6 @@ using namespace testsupport;
 class ShellTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
     void cleanupTestCase() { skinFixture_.reset(); }
 
     void splashImageByLargerSide_data()

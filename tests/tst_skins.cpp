@@ -6,7 +6,6 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -22,7 +21,6 @@ class SkinsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
         fixture_.writeShippedAssets();
         Global::reset();
         app_ = std::make_unique<kindrel>(fixture_.options, ScreenInfo{});

@@ -13,7 +13,6 @@
 #include <QCborArray>
 #include "testsupport.h"
 
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <random>
 
@@ -57,7 +56,6 @@ struct Kept {
 class SoakTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
 
     void scriptedUser()
     {

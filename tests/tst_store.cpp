@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -256,7 +255,6 @@ Q_DECLARE_METATYPE(Disk)
 class StoreTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Basic")); }
 
     // Each case: what was on disk is kept (aside, or untouched), the right notice, no
     // crash, and once the disk is well again a start finds the user's data where it was.

@@ -8,7 +8,6 @@
 #include <QCborArray>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
@@ -51,7 +50,6 @@ class VerseActionsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
         Timekeeper::install(&clock_);
     }
     void cleanupTestCase() { Timekeeper::install(nullptr); }

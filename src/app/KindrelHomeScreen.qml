@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The home screen: the large command buttons, the framed news box with its two page
@@ -18,8 +17,7 @@ ScreenPage {
     navigationItems: [
         ActionBarButton {
             objectName: "homeButton"
-            icon.source: App.assetUrl("assets/images/kindrel-64.png")
-            icon.color: "transparent"
+            iconSource: App.assetUrl("assets/images/kindrel-64.png")
             // A sign: the word would not fit the bar's small button.
             iconWords: "\u24d8"
             Accessible.name: qsTr("About")
@@ -166,7 +164,7 @@ ScreenPage {
 
                         Repeater {
                             model: App.notices
-                            Label {
+                            Text {
                                 objectName: "noticeLabel"
                                 required property string modelData
                                 width: newsColumn.width
@@ -177,7 +175,7 @@ ScreenPage {
                                 color: Theme.dark ? "#ffb68a" : "#8a3b12"
                             }
                         }
-                        Label {
+                        Text {
                             id: newsText
                             objectName: "newsText"
                             width: newsColumn.width
@@ -191,7 +189,7 @@ ScreenPage {
                                        + "to the people who read with it.")
                         }
                     }
-                    ScrollIndicator.vertical: ScrollIndicator {}
+                    ScrollMark {}
                 }
 
                 // The row directly below the news text, framed with it.
@@ -222,7 +220,7 @@ ScreenPage {
                     }
                 }
             }
-            ScrollIndicator.vertical: ScrollIndicator {}
+            ScrollMark {}
         }
     }
 }

@@ -1,14 +1,15 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
-ApplicationWindow {
+Window {
     id: window
     width: 360
     height: 640
     visible: true
     title: "Kindrel"
     color: Theme.backdropColor
+    // Where pop-up panels are drawn, above every screen.
+    readonly property Item overlay: overlayLayer
 
     // The view stack; C++ drives it through these three functions.
     function pushScreen(url, data) {
@@ -16,27 +17,48 @@ ApplicationWindow {
     }
     function popScreen() {
         if (stack.depth > 1)
-            stack.pop()
+            stack.pop(false)
     }
     function popToFirst() {
-        stack.pop(null)
+        stack.pop(true)
     }
 
     // The current theme's skin, behind every screen; screens keep their own background clear.
-    background: Loader {
+    Loader {
         id: skin
         objectName: "skinLoader"
-        // Bound here: the window resizes its background only when its own size changes.
-        width: window.width
-        height: window.height
+        anchors.fill: parent
         source: App.skinName !== "" ? "../skins/" + App.skinName + ".qml" : ""
     }
 
-    StackView {
+    ScreenStack {
         id: stack
         objectName: "viewStack"
         anchors.fill: parent
         focus: true
+    }
+
+    Item {
+        id: overlayLayer
+        objectName: "overlay"
+        anchors.fill: parent
+
+        // The panel opened last answers the back key first: one that closes on it closes,
+        // a modal question keeps the screen beneath in place.
+        function answerBack() {
+            for (let i = children.length - 1; i >= 0; --i) {
+                const panel = children[i].panel
+                if (!panel || !children[i].visible)
+                    continue
+                if (panel.closeOnEscape) {
+                    panel.close()
+                    return true
+                }
+                if (panel.modal)
+                    return true
+            }
+            return false
+        }
     }
 
     // Escape on a desktop and the device's back key leave the screen on top; an open list
@@ -44,7 +66,7 @@ ApplicationWindow {
     Shortcut {
         sequences: [StandardKey.Cancel, "Back"]
         enabled: App.started
-        onActivated: window.popScreen()
+        onActivated: if (!overlayLayer.answerBack()) window.popScreen()
     }
 
     MultiDPISplashScreen {

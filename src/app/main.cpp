@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
@@ -77,7 +76,6 @@ int main(int argc, char** argv)
         return runUserDataCommand(*options);
 
     startupmarks::mark("application");
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     kindrel app(*options, ScreenInfo::primary());
     QQmlApplicationEngine engine;
     if (!app.showMainWindow(engine))

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The bar at the top of every screen: a navigation area on the left, the title, and an
@@ -52,7 +51,7 @@ Rectangle {
         }
         spacing: bar.gap
     }
-    Label {
+    Text {
         id: titleLabel
         objectName: "actionBarTitle"
         anchors {

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Kindrel
 
 // The yes/no question asked before anything is deleted: modal over the screen that holds
@@ -8,7 +6,7 @@ import Kindrel
 //
 //   ConfirmDialog { id: confirm; onClosedWith: function(committed) { if (committed) view.delNote() } }
 //   ... confirm.ask(qsTr("Confirm delete?"))
-Popup {
+PopupPanel {
     id: dialog
     objectName: "confirmDialog"
     property string message: ""
@@ -27,11 +25,9 @@ Popup {
         closedWith(flag)
     }
 
-    // The Basic style's module does not carry the attached Overlay; the templates do.
-    parent: T.Overlay.overlay
-    anchors.centerIn: parent
+    centered: true
     modal: true
-    closePolicy: Popup.NoAutoClose
+    closeOnEscape: false
     width: Units.px(400)
     padding: Units.px(20)
 
@@ -42,7 +38,7 @@ Popup {
     }
     contentItem: Column {
         spacing: Units.px(20)
-        Label {
+        Text {
             objectName: "confirmMessage"
             width: parent.width
             text: dialog.message

@@ -1,32 +1,91 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // A push button that carries an id; icon and label are both optional. `iconName` picks
-// one of the shipped icons (assets/icons/<name>.svg).
-Button {
+// one of the shipped icons (assets/icons/<name>.svg), `iconSource` any other picture.
+// Built on Qt Quick alone: every screen has many, and the toolkit's button costs a start
+// its whole module.
+Item {
     id: button
     property int idnum: 0
     property string iconName: ""
+    property url iconSource: ""
+    property real iconSize: Units.px(40)
+    // An icon that cannot be drawn is replaced by its purpose in words.
+    property string text: iconDrawn ? "" : iconName !== "" ? IconPurposes.inWords(iconName) : iconWords
+    property font font
+    font.pixelSize: Units.fontPx(26)
+    property color textColor: "#1b1c1d"
+    property real padding: Units.px(8)
+    // The drawing behind the content; its `control` is this button.
+    property Item background: MenuButtonSkin {}
 
     // What the button says instead of a picture given by its address that cannot be drawn.
     property string iconWords: ""
 
+    // Drawn pressed while the finger is on it; may be forced from outside.
+    property bool down: press.pressed
+    readonly property bool pressed: press.pressed
+    property bool hoverEnabled: Qt.styleHints.useHoverEffects
+    readonly property bool hovered: press.containsMouse
     readonly property bool iconDrawn: iconName !== "" ? IconPurposes.drawable(iconName)
-                                                      : icon.source.toString() !== "" && IconPurposes.pictureDrawable(icon.source)
+                                                      : iconSource.toString() !== "" && IconPurposes.pictureDrawable(iconSource)
 
-    icon.source: iconDrawn ? App.assetUrl("assets/icons/" + iconName + ".svg") : ""
-    icon.width: Units.px(40)
-    icon.height: Units.px(40)
-    // An icon that cannot be drawn is replaced by its purpose in words.
-    text: iconDrawn ? "" : iconName !== "" ? IconPurposes.inWords(iconName) : iconWords
-    display: !iconDrawn ? AbstractButton.TextOnly : text === "" ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
-    font.pixelSize: Units.fontPx(26)
-    padding: Units.px(8)
-    palette.buttonText: "#1b1c1d"
-    background: MenuButtonSkin {}
+    signal clicked()
+
+    implicitWidth: content.implicitWidth + 2 * padding
+    implicitHeight: Math.max(background ? background.implicitHeight : 0, content.implicitHeight + 2 * padding)
 
     // Screen readers hear the text, or what the icon stands for when there is none.
     Accessible.role: Accessible.Button
     Accessible.name: text !== "" ? text : IconPurposes.of(iconName)
+    Accessible.onPressAction: if (enabled) clicked()
+
+    function adoptBackground() {
+        if (!background)
+            return
+        background.parent = button
+        background.z = -1
+        background.width = Qt.binding(() => button.width)
+        background.height = Qt.binding(() => button.height)
+    }
+    onBackgroundChanged: adoptBackground()
+    Component.onCompleted: adoptBackground()
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: icon.visible && label.visible ? Units.px(6) : 0
+        Image {
+            id: icon
+            objectName: "buttonIcon"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.iconDrawn
+            source: !button.iconDrawn ? "" : button.iconName !== "" ? App.assetUrl("assets/icons/" + button.iconName + ".svg")
+                                                                     : button.iconSource
+            sourceSize.width: button.iconSize
+            sourceSize.height: button.iconSize
+            width: button.iconSize
+            height: button.iconSize
+            fillMode: Image.PreserveAspectFit
+        }
+        Text {
+            id: label
+            objectName: "buttonText"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: text !== ""
+            width: Math.min(implicitWidth, button.width - 2 * button.padding - (icon.visible ? icon.width + content.spacing : 0))
+            text: button.text
+            font: button.font
+            color: button.textColor
+            elide: Text.ElideRight
+        }
+    }
+
+    MouseArea {
+        id: press
+        anchors.fill: parent
+        hoverEnabled: button.hoverEnabled
+        onClicked: button.clicked()
+    }
 }

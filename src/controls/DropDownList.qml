@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The touch drop-down list: a closed field showing the selected item; a tap opens a list
@@ -88,16 +87,14 @@ Item {
         }
     }
 
-    Popup {
+    PopupPanel {
         id: popup
         objectName: "dropDownPopup"
         parent: dd
         x: 0
         width: dd.width
         padding: 1
-        margins: 0
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-        focus: true
+        closeOnPressOutsideParent: true
         onAboutToShow: rows.positionViewAtIndex(Math.max(0, dd.selectedIndex), ListView.Contain)
 
         background: Rectangle {
@@ -113,7 +110,7 @@ Item {
                 clip: true
                 model: dd.items
                 boundsBehavior: Flickable.StopAtBounds
-                delegate: ItemDelegate {
+                delegate: ListRow {
                     objectName: "dropDownRow"
                     required property int index
                     required property var modelData
@@ -124,6 +121,7 @@ Item {
                     font.pixelSize: dd.fontPixelSize
                     highlighted: index === dd.selectedIndex
                     font.bold: highlighted
+                    textColor: "#1b1c1d"
                     background: Rectangle {
                         color: parent.down ? "#c9d3dc" : parent.highlighted ? "#dde8f2" : "transparent"
                         Rectangle {
@@ -134,7 +132,7 @@ Item {
                     }
                     onClicked: dd.choose(index)
                 }
-                ScrollIndicator.vertical: ScrollIndicator {}
+                ScrollMark {}
             }
             CustomButton {
                 objectName: "cancelButton"

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // A list of plain text rows for the file screens: folders to enter, or files to pick.
@@ -12,7 +11,7 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     currentIndex: -1
-    delegate: ItemDelegate {
+    delegate: ListRow {
         id: row
         required property string modelData
         required property int index
@@ -37,5 +36,5 @@ ListView {
         }
         onClicked: list.rowTapped(index)
     }
-    ScrollIndicator.vertical: ScrollIndicator {}
+    ScrollMark {}
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The body of an import screen: the current folder, its folders on the left and its ".xml"
@@ -8,7 +7,7 @@ Item {
     id: pane
     property ImportPicker picker: null
 
-    Label {
+    Text {
         id: folderLabel
         objectName: "currentFolderLabel"
         x: Units.px(16)

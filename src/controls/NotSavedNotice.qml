@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The one line every screen shows while saving fails: it appears with the first failed
@@ -15,7 +14,7 @@ Rectangle {
     Accessible.role: Accessible.AlertMessage
     Accessible.name: label.text
 
-    Label {
+    Text {
         id: label
         objectName: "notSavedText"
         x: Units.px(16)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // What every screen shares: the action bar, the view menu, a transparent background so the
@@ -14,9 +13,12 @@ import Kindrel
 //       onActivated: view.activate()
 //       content: Component { ... }
 //   }
-Page {
+Item {
     id: page
+    property string title: ""
     property var screenData: null
+    // Set by the view stack.
+    property int stackStatus: ScreenStack.Inactive
     property alias navigationItems: bar.navigationItems
     property alias actionItems: bar.actionItems
     property alias menuItems: viewMenu.items
@@ -24,14 +26,17 @@ Page {
     property Component content
     readonly property Item loadedContent: contentLoader.item
     property int buildCount: 0
+    readonly property Item header: bar
 
     // After each build of the content, once it is in place.
     signal activated()
 
-    title: ""
-    background: Item {}
-    header: ActionBar {
+    // Just before this screen leaves the top of the stack.
+    signal deactivating()
+
+    ActionBar {
         id: bar
+        anchors { top: parent.top; left: parent.left; right: parent.right }
         title: page.title
     }
 
@@ -48,7 +53,7 @@ Page {
     // Shown above the content of whichever screen is in use while changes are not saved.
     NotSavedNotice {
         id: notSavedNotice
-        anchors { top: parent.top; left: parent.left; right: parent.right }
+        anchors { top: bar.bottom; left: parent.left; right: parent.right }
     }
 
     Loader {
@@ -65,15 +70,11 @@ Page {
         y: bar.height
     }
 
-    // A push that starts with no transition goes straight to Active.
-    property bool rebuiltForActivation: false
-    StackView.onActivating: {
-        rebuiltForActivation = true
-        rebuild()
-    }
-    StackView.onActivated: {
-        if (!rebuiltForActivation)
+    // Built as the screen starts to come to the top, so it slides in whole.
+    onStackStatusChanged: {
+        if (stackStatus === ScreenStack.Activating)
             rebuild()
-        rebuiltForActivation = false
+        else if (stackStatus === ScreenStack.Deactivating)
+            deactivating()
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // A single-selection list of texts in the theme's text colour. `rowTapped(index)` follows a
@@ -18,9 +17,9 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     currentIndex: selectedIndex
     highlightFollowsCurrentItem: false
-    ScrollIndicator.vertical: ScrollIndicator {}
+    ScrollMark {}
 
-    delegate: ItemDelegate {
+    delegate: ListRow {
         required property int index
         required property var modelData
         objectName: "listRow" + index
@@ -29,9 +28,7 @@ ListView {
         text: String(modelData)
         font.pixelSize: list.fontPixelSize
         highlighted: index === list.selectedIndex
-        palette.text: Theme.textColor
-        palette.windowText: Theme.textColor
-        palette.highlightedText: "#1b1c1d"
+        textColor: highlighted ? "#1b1c1d" : Theme.textColor
         background: Rectangle {
             color: parent.down ? "#c9d3dc" : parent.highlighted ? "#dde8f2" : "transparent"
             opacity: parent.highlighted || parent.down ? 0.9 : 1

@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The screen's view menu: a column of buttons that drops from the right end of the action
 // bar. A tap on an item closes the menu after the item's own handler ran. The items are a
 // Component, built the first time the menu opens: most visits to a screen never open it.
-Popup {
+PopupPanel {
     id: menu
     objectName: "viewMenu"
     property Component items
@@ -13,8 +12,7 @@ Popup {
     width: Math.min(Units.px(420), parent ? parent.width : Units.px(420))
     x: parent ? parent.width - width : 0
     padding: Units.px(8)
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    focus: true
+    closeOnPressOutside: true
 
     background: Rectangle {
         color: "#2b2d2f"

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The version line, the support contact, the project and the credits.
@@ -48,7 +47,7 @@ ScreenPage {
                 width: Math.min(aboutScroller.width - 2 * aboutScroller.margin, Units.px(1000))
                 spacing: 0
 
-                Label {
+                Text {
                     objectName: "aboutTitleLabel"
                     width: parent.width
                     wrapMode: Text.Wrap
@@ -57,7 +56,7 @@ ScreenPage {
                     font.pixelSize: Units.fontPx(28)
                     font.bold: true
                 }
-                Label {
+                Text {
                     objectName: "aboutLabel"
                     width: parent.width
                     wrapMode: Text.Wrap
@@ -65,7 +64,7 @@ ScreenPage {
                     color: Theme.textColor
                     font.pixelSize: Units.fontPx(24)
                 }
-                Label {
+                Text {
                     objectName: "creditsLabel"
                     width: parent.width
                     wrapMode: Text.Wrap
@@ -78,7 +77,7 @@ ScreenPage {
             }
 
             Component.onCompleted: view.initAboutLabels()
-            ScrollIndicator.vertical: ScrollIndicator {}
+            ScrollMark {}
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The book picker: Old Testament books on the left, New Testament books on the right.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The chapter grid of one book, three columns that scroll together.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // One note's title and body beside the verse it belongs to; back saves, delete asks first.
@@ -11,7 +10,7 @@ ScreenPage {
     title: view ? view.title : qsTr("Edit Note")
     readonly property EditNoteView view: loadedContent ? loadedContent.view : null
 
-    StackView.onDeactivating: if (loadedContent) loadedContent.keepTyping()
+    onDeactivating: if (loadedContent) loadedContent.keepTyping()
 
     navigationItems: [
         ActionBarButton {
@@ -41,7 +40,7 @@ ScreenPage {
             // index may name another note by now.
             Connections {
                 target: Qt.application
-                enabled: screen.StackView.status === StackView.Active
+                enabled: screen.stackStatus === ScreenStack.Active
                 function onStateChanged() {
                     if (Qt.application.state !== Qt.ApplicationActive)
                         body.keepTyping()
@@ -49,7 +48,7 @@ ScreenPage {
             }
             Connections {
                 target: body.Window.window
-                enabled: screen.StackView.status === StackView.Active
+                enabled: screen.stackStatus === ScreenStack.Active
                 function onClosing() { body.keepTyping() }
             }
 
@@ -93,7 +92,7 @@ ScreenPage {
                         font.pixelSize: Units.fontPx(24)
                         font.bold: true
                     }
-                    TextField {
+                    TextBox {
                         id: noteTitle
                         objectName: "noteTitle"
                         Accessible.name: qsTr("Title")
@@ -108,16 +107,14 @@ ScreenPage {
                         font.pixelSize: Units.fontPx(24)
                         font.bold: true
                     }
-                    TextArea {
+                    TextPad {
                         id: noteContent
                         objectName: "noteContent"
                         Accessible.name: qsTr("Note")
                         width: parent.width
                         height: Math.max(implicitHeight, editNoteScroller.height - noteTitle.height - Units.px(120))
-                        wrapMode: TextEdit.Wrap
                         font.pixelSize: Units.fontPx(26)
                         text: view.noteContent
-                        background: Rectangle { color: "#fbfbfb"; border.color: "#6f7274" }
                     }
                 }
                 Component.onCompleted: view.initNote(screen.screenData)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The export screen: the folder browser, and a button that writes the user data file into
@@ -24,7 +23,7 @@ ScreenPage {
             property alias view: view
             ExportFileView { id: view }
 
-            Label {
+            Text {
                 id: folderLabel
                 objectName: "currentFolderLabel"
                 x: Units.px(16)

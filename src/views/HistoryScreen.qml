@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The chapters read most recently, newest first; a tap opens one in the reader.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The reading plan import: folders on the left, the folder's ".xml" files on the right,

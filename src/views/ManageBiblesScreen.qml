@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // Every translation of the catalog; download, delete, and choose the primary and
@@ -62,7 +61,7 @@ ScreenPage {
                     }
                     onClicked: view.bibleSelected(index)
                 }
-                ScrollIndicator.vertical: ScrollIndicator {}
+                ScrollMark {}
             }
 
             Column {
@@ -72,7 +71,7 @@ ScreenPage {
                 width: body.wide ? body.width / 2 - 1.5 * body.margin : body.width - 2 * body.margin
                 spacing: Units.px(10)
 
-                Label {
+                Text {
                     objectName: "statusText"
                     width: parent.width
                     wrapMode: Text.Wrap
@@ -80,7 +79,7 @@ ScreenPage {
                     color: Theme.textColor
                     font.pixelSize: Units.fontPx(24)
                 }
-                Label {
+                Text {
                     objectName: "fileStatusText"
                     width: parent.width
                     wrapMode: Text.Wrap
@@ -89,7 +88,7 @@ ScreenPage {
                     font.pixelSize: Units.fontPx(26)
                     font.bold: true
                 }
-                ProgressBar {
+                ProgressLine {
                     objectName: "downloadProgress"
                     width: parent.width
                     height: Units.px(14)

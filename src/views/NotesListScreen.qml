@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // Every user note in the chosen order, the selected note's text under the list, and read,

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // One day of a reading plan: the day chooser, the day's title, and per passage a toggle
@@ -115,7 +114,7 @@ ScreenPage {
                         }
                     }
                 }
-                ScrollIndicator.vertical: ScrollIndicator {}
+                ScrollMark {}
             }
 
             Component.onCompleted: view.initRPList()

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The reader: tab row, text area and notes panel under the action bar. Behaviour lives in
@@ -119,15 +118,15 @@ ScreenPage {
     // Arrow keys turn the chapter while the reader is the screen on top, wherever the focus is.
     Shortcut {
         sequence: "Left"
-        enabled: screen.view !== null && screen.StackView.status === StackView.Active
+        enabled: screen.view !== null && screen.stackStatus === ScreenStack.Active
         onActivated: screen.view.goPrev()
     }
     Shortcut {
         sequence: "Right"
-        enabled: screen.view !== null && screen.StackView.status === StackView.Active
+        enabled: screen.view !== null && screen.stackStatus === ScreenStack.Active
         onActivated: screen.view.goNext()
     }
-    StackView.onDeactivating: if (view) view.deactivateView()
+    onDeactivating: if (view) view.deactivateView()
 
     // A sideways drag on the action bar is a swipe too, as one on the text is (below). It
     // lies under the bar's buttons, so a tap on them stays theirs.
@@ -136,7 +135,7 @@ ScreenPage {
         anchors.fill: parent
         z: -1
         SwipeHandler {
-            enabled: screen.view !== null && screen.StackView.status === StackView.Active
+            enabled: screen.view !== null && screen.stackStatus === ScreenStack.Active
             onSwiped: function(direction) { screen.view.handleSwipe(direction) }
         }
     }

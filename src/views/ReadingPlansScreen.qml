@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The reading plans: the sort chooser on top, the plans list, the chosen plan's name and
@@ -85,7 +84,7 @@ ScreenPage {
                 boundsBehavior: Flickable.StopAtBounds
                 model: view.rpList
                 currentIndex: view.selectedLine
-                delegate: ItemDelegate {
+                delegate: ListRow {
                     id: row
                     required property string modelData
                     required property int index
@@ -109,7 +108,7 @@ ScreenPage {
                     }
                     onClicked: view.rpSelected(index)
                 }
-                ScrollIndicator.vertical: ScrollIndicator {}
+                ScrollMark {}
             }
 
             Flickable {
@@ -130,7 +129,7 @@ ScreenPage {
                     color: Theme.textColor
                     font.pixelSize: Units.fontPx(26)
                 }
-                ScrollIndicator.vertical: ScrollIndicator {}
+                ScrollMark {}
             }
 
             // Side by side when there is room for the longer wordings, else one above the other.

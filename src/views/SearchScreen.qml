@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The search screen: query, translation and scope on top, the verses found below, grouped
@@ -31,7 +30,7 @@ ScreenPage {
                 x: body.margin
                 y: body.margin
                 spacing: body.margin
-                TextField {
+                TextBox {
                     id: queryField
                     objectName: "queryField"
                     width: body.width - 3 * body.margin - searchButton.width
@@ -76,7 +75,7 @@ ScreenPage {
                     onChange: function(i) { view.scope = i }
                 }
             }
-            Label {
+            Text {
                 id: summary
                 objectName: "summaryLabel"
                 x: body.margin
@@ -97,7 +96,7 @@ ScreenPage {
                 boundsBehavior: Flickable.StopAtBounds
                 model: view.results
                 section.property: "bookHeader"
-                section.delegate: Label {
+                section.delegate: Text {
                     objectName: "bookHeader"
                     required property string section
                     x: body.margin
@@ -108,7 +107,7 @@ ScreenPage {
                     font.bold: true
                     color: Theme.textColor
                 }
-                delegate: ItemDelegate {
+                delegate: ListRow {
                     id: result
                     objectName: "resultRow"
                     required property int index
@@ -137,7 +136,7 @@ ScreenPage {
                     }
                     onClicked: view.openResult(index)
                 }
-                ScrollIndicator.vertical: ScrollIndicator {}
+                ScrollMark {}
             }
         }
     }

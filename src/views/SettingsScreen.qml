@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Kindrel
 
 // The display settings in one scrolling column; each change is saved at once.
@@ -43,7 +42,7 @@ ScreenPage {
                 signal toggledTo(bool on)
                 width: settingsVGroup.width
                 height: settingsScroller.rowHeight
-                Label {
+                Text {
                     id: caption
                     anchors { left: parent.left; right: toggleBox.left; verticalCenter: parent.verticalCenter; rightMargin: Units.px(12) }
                     wrapMode: Text.Wrap
@@ -56,7 +55,7 @@ ScreenPage {
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     width: toggle.width * toggle.scale
                     height: toggle.height * toggle.scale
-                    Switch {
+                    OnOffSwitch {
                         id: toggle
                         anchors.centerIn: parent
                         scale: Math.min(1.6, Math.max(1, settingsScroller.rowHeight / Units.px(65)))
@@ -77,19 +76,17 @@ ScreenPage {
                 property alias value: slider.value
                 signal released(real value)
                 width: settingsVGroup.width
-                Label {
+                Text {
                     id: label
                     width: parent.width
                     color: Theme.textColor
                     font.pixelSize: settingsScroller.captionSize
                 }
-                Slider {
+                ValueSlider {
                     id: slider
                     width: parent.width
                     height: settingsScroller.rowHeight
                     stepSize: 1
-                    snapMode: Slider.SnapAlways
-                    live: true
                     Accessible.name: label.text
                     onPressedChanged: if (!pressed) sliderRow.released(value)
                 }
@@ -118,7 +115,7 @@ ScreenPage {
                     width: parent.width
                     spacing: Units.px(6)
                     z: 10
-                    Label {
+                    Text {
                         objectName: "themeLabel"
                         text: qsTr("Theme")
                         color: Theme.textColor
@@ -194,7 +191,7 @@ ScreenPage {
             }
 
             Component.onCompleted: view.init()
-            ScrollIndicator.vertical: ScrollIndicator {}
+            ScrollMark {}
         }
     }
 }

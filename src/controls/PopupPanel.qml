@@ -1,0 +1,130 @@
+import QtQuick
+
+// A panel that opens above everything else in the window: it is drawn in the window's
+// overlay layer, so no neighbour covers it and no scroller clips it. Placed by `x` and `y`
+// in its parent's coordinates, or centred in the window. A modal panel dims and blocks the
+// rest of the window; a panel that closes on a press outside lets that press go on to
+// whatever lies beneath.
+//
+//   PopupPanel { parent: page; y: bar.height; padding: 8; background: Rectangle {}; contentItem: Column {} }
+Item {
+    id: popup
+    property bool modal: false
+    property bool centered: false
+    property bool closeOnEscape: true
+    property bool closeOnPressOutside: false
+    // A press on the parent (the field that opened it) does not count as outside.
+    property bool closeOnPressOutsideParent: false
+    property real padding: 0
+    property Item background: null
+    property Item contentItem: null
+    readonly property bool opened: frame.visible
+
+    signal aboutToShow()
+    signal aboutToHide()
+    signal closed()
+
+    implicitHeight: (contentItem ? contentItem.implicitHeight : 0) + 2 * padding
+    height: implicitHeight
+    visible: opened
+
+    // The application's window has a layer for panels; any other window lends its content.
+    function overlay() {
+        const w = popup.Window.window
+        return !w ? null : w.overlay !== undefined ? w.overlay : w.contentItem
+    }
+    function open() {
+        const layer = overlay()
+        if (!layer || frame.visible)
+            return
+        shield.parent = layer
+        frame.parent = layer
+        shield.z = frame.z = layer.children.length
+        aboutToShow()
+        place()
+        shield.visible = true
+        frame.visible = true
+    }
+    function close() {
+        if (!frame.visible)
+            return
+        aboutToHide()
+        frame.visible = false
+        shield.visible = false
+        closed()
+    }
+    function place() {
+        const layer = frame.parent
+        if (!layer)
+            return
+        if (centered) {
+            frame.x = Math.round((layer.width - frame.width) / 2)
+            frame.y = Math.round((layer.height - frame.height) / 2)
+        } else {
+            const at = popup.mapToItem(layer, 0, 0)
+            frame.x = at.x
+            frame.y = at.y
+        }
+    }
+    function adopt() {
+        if (background) {
+            background.parent = frame
+            background.z = -1
+            background.width = Qt.binding(() => frame.width)
+            background.height = Qt.binding(() => frame.height)
+        }
+        if (contentItem) {
+            contentItem.parent = frame
+            contentItem.x = Qt.binding(() => popup.padding)
+            contentItem.y = Qt.binding(() => popup.padding)
+            contentItem.width = Qt.binding(() => Math.max(0, popup.width - 2 * popup.padding))
+        }
+    }
+    onBackgroundChanged: adopt()
+    onContentItemChanged: adopt()
+    onXChanged: if (opened) place()
+    onYChanged: if (opened) place()
+    onWidthChanged: if (opened) place()
+    onHeightChanged: if (opened) place()
+    Component.onCompleted: adopt()
+
+    // Both live in the overlay while open; they belong to this panel and go with it.
+    MouseArea {
+        id: shield
+        objectName: "popupShield"
+        visible: false
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        onPressed: function(mouse) {
+            if (popup.modal) {
+                mouse.accepted = true
+                return
+            }
+            mouse.accepted = false
+            let outside = popup.closeOnPressOutside
+            if (popup.closeOnPressOutsideParent && popup.parent) {
+                const p = shield.mapToItem(popup.parent, mouse.x, mouse.y)
+                outside = !popup.parent.contains(p)
+            }
+            if (outside)
+                popup.close()
+        }
+        Rectangle {
+            anchors.fill: parent
+            visible: popup.modal
+            color: "#80000000"
+        }
+    }
+    Item {
+        id: frame
+        objectName: popup.objectName + "Frame"
+        readonly property Item panel: popup
+        visible: false
+        width: popup.width
+        height: popup.height
+        onWidthChanged: if (popup.centered && visible) popup.place()
+        onHeightChanged: if (popup.centered && visible) popup.place()
+        // Presses on the panel's own empty room stay with it.
+        MouseArea { anchors.fill: parent; z: -2 }
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import Kindrel
+
+// A one-line text input in a light field, with a hint shown while it is empty.
+TextInput {
+    id: field
+    property string placeholderText: ""
+
+    padding: Units.px(8)
+    leftPadding: Units.px(12)
+    verticalAlignment: TextInput.AlignVCenter
+    color: "#1b1c1d"
+    selectionColor: "#3d7dca"
+    selectedTextColor: "#ffffff"
+    selectByMouse: true
+    clip: true
+
+    Accessible.role: Accessible.EditableText
+
+    Rectangle {
+        anchors.fill: parent
+        z: -1
+        color: "#fbfbfb"
+        border.width: field.activeFocus ? 2 : 1
+        border.color: field.activeFocus ? "#3d7dca" : "#6f7274"
+    }
+    Text {
+        x: field.leftPadding
+        y: field.topPadding
+        width: field.width - field.leftPadding - field.rightPadding
+        height: field.height - field.topPadding - field.bottomPadding
+        visible: field.length === 0 && field.preeditText === ""
+        text: field.placeholderText
+        font: field.font
+        color: "#7f8284"
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import Kindrel
+
+// A horizontal slider over whole steps between `from` and `to`. The value follows the
+// thumb while it is dragged; `pressed` tells when it is let go.
+Item {
+    id: slider
+    property real from: 0
+    property real to: 1
+    property real value: 0
+    property real stepSize: 1
+    readonly property bool pressed: press.pressed
+    readonly property real position: to > from ? (Math.min(Math.max(value, from), to) - from) / (to - from) : 0
+    readonly property Item handle: thumb
+
+    implicitWidth: Units.px(300)
+    implicitHeight: Units.px(56)
+
+    Accessible.role: Accessible.Slider
+    Accessible.onIncreaseAction: value = snapped(value + stepSize)
+    Accessible.onDecreaseAction: value = snapped(value - stepSize)
+
+    function snapped(v) {
+        const bounded = Math.min(Math.max(v, from), to)
+        return stepSize > 0 ? Math.min(to, from + Math.round((bounded - from) / stepSize) * stepSize) : bounded
+    }
+    function valueAt(x) {
+        const room = width - thumb.width
+        const fraction = room > 0 ? Math.min(Math.max((x - thumb.width / 2) / room, 0), 1) : 0
+        return snapped(from + fraction * (to - from))
+    }
+
+    Rectangle {
+        anchors.verticalCenter: parent.verticalCenter
+        x: thumb.width / 2
+        width: parent.width - thumb.width
+        height: Units.px(6)
+        radius: height / 2
+        color: "#d4d5d6"
+        Rectangle {
+            width: slider.position * parent.width
+            height: parent.height
+            radius: parent.radius
+            color: "#3d7dca"
+        }
+    }
+    Rectangle {
+        id: thumb
+        objectName: "handle"
+        width: Math.min(slider.height, Units.px(44))
+        height: width
+        radius: width / 2
+        anchors.verticalCenter: parent.verticalCenter
+        x: slider.position * (slider.width - width)
+        color: slider.pressed ? "#e2e3e4" : "#fbfbfb"
+        border.color: "#6f7274"
+        border.width: slider.pressed ? 2 : 1
+    }
+    MouseArea {
+        id: press
+        anchors.fill: parent
+        preventStealing: true
+        onPressed: mouse => slider.value = slider.valueAt(mouse.x)
+        onPositionChanged: mouse => { if (pressed) slider.value = slider.valueAt(mouse.x) }
+    }
+}
