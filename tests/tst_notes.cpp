@@ -148,6 +148,11 @@ private slots:
         QCOMPARE(w.onTop(u"noteText"_qs)->property("text").toString(), u"Light\nbody of Light"_qs);
 
         w.tap(w.onTop(u"delButton"_qs));
+        // The back key does not leave a screen whose question is open; it waits for an answer.
+        QTRY_VERIFY(dialogOf(w)->property("opened").toBool());
+        QTest::keyClick(w.window, Qt::Key_Back);
+        QVERIFY(dialogOf(w)->property("opened").toBool());
+        QCOMPARE(w.top()->objectName(), u"NotesListView"_qs);
         answer(w, false);
         QCOMPARE(Global::notes.size(), 3);
         w.tap(w.onTop(u"delButton"_qs));

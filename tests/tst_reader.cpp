@@ -387,6 +387,31 @@ private slots:
         QTRY_VERIFY(!note->property("truncated").toBool());
     }
 
+    // Opening the reader records where it opened; that save waits for the chapter's first
+    // frame, and a reader left before its first frame still makes it.
+    void theOpeningIsSavedOnceOnScreen()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        WindowedApp w(f.options);
+        QVERIFY(w.start());
+        const int before = w.app.store()->writeCount();
+        w.app.pushScreen(u"ReadBibleView"_qs);
+        auto* view = w.top()->property("view").value<ReadBibleView*>();
+        QVERIFY(view && !view->frameShown());
+        QCOMPARE(w.app.store()->writeCount(), before);
+        QTRY_VERIFY(view->frameShown());
+        QTRY_COMPARE(w.app.store()->writeCount(), before + 1);
+
+        w.app.popToFirst();
+        QTRY_COMPARE(w.stack->property("depth").toInt(), 1);
+        const int again = w.app.store()->writeCount();
+        w.app.pushScreen(u"ReadBibleView"_qs);
+        w.app.popScreen();
+        QCOMPARE(w.app.store()->writeCount(), again + 1);
+    }
+
     // The window's labels wrap exactly as the rows were measured, so positions are exact.
     void rowsAreExactOnScreen_data()
     {

@@ -704,8 +704,8 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     if (!fonts.get())
         qCWarning(lcApp) << "embedded fonts unavailable; the platform's fonts are used";
     startupmarks::mark("fonts");
-    // This thread would wait for the loader thread here; it readies the fonts the last start's
-    // first screens used instead, still answering the loader between them.
+    // The fonts the last start's first screens used get their engines here, while the loader
+    // thread may still be busy with the window's types; this thread answers it between them.
     startFontsRead_ = startfonts::read(startFontsPath());
     for (const QString& font : std::as_const(startFontsRead_)) {
         startfonts::warm(font);

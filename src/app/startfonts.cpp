@@ -30,11 +30,9 @@ void warm(const QString& description)
     QFont font;
     if (!font.fromString(description))
         return;
-    // Measuring the common Latin characters also loads their glyphs' advances, which laying
-    // out the first texts would otherwise do.
-    static const QString kCommonCharacters =
-        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:'\"!?()-");
-    QFontMetricsF(font).horizontalAdvance(kCommonCharacters);
+    // A metric makes the font's engine: fontconfig's match and the FreeType face. Measuring
+    // characters here as well would load advances the first texts may never use.
+    QFontMetricsF(font).ascent();
 }
 
 QStringList inUse(QQuickItem* root)

@@ -88,7 +88,13 @@ void ReadBibleView::initView(const QVariant& navigation)
     initialised_ = true;
     active_ = true;
     loadBibleText();
-    save();
+    // The opening's history and position are saved once the chapter is on the screen: the
+    // save waits on the storage's flush, and the first frame need not wait with it.
+    kindrel* app = kindrel::instance();
+    if (!frameShown_ && app && app->mainWindow())
+        saveAfterFrame_ = true;
+    else
+        save();
 }
 
 void ReadBibleView::buildBibleList()
@@ -226,6 +232,11 @@ void ReadBibleView::setFrameShown(bool shown)
     if (shown)
         if (kindrel* app = kindrel::instance())
             QTimer::singleShot(0, app, &kindrel::rememberStartFonts);
+    if (shown && saveAfterFrame_)
+        QTimer::singleShot(0, this, [this] {
+            if (std::exchange(saveAfterFrame_, false))
+                save();
+        });
 }
 
 double ReadBibleView::rowY(int row)
@@ -457,9 +468,13 @@ void ReadBibleView::deactivateView()
         if (handle != -1)
             time.cancel(handle);
     }
-    if (!std::exchange(active_, false))
+    // A screen left before its first frame still saves its opening.
+    bool pending = std::exchange(saveAfterFrame_, false);
+    if (!std::exchange(active_, false)) {
+        if (pending)
+            save();
         return;
-    bool pending = false;
+    }
     if (timeoutID1 != -1 && time.isPending(timeoutID1)) {
         time.cancel(timeoutID1);
         Global::scroller1pos = lastScroller1_;

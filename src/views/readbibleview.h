@@ -215,6 +215,7 @@ private:
     double pendingNotesHeight_ = 0;
     int rebuilds_ = 0;
     bool frameShown_ = false;
+    bool saveAfterFrame_ = false;
     std::optional<ChapterLayoutKind> shownLayout_;
     // The row at the top of the text area and how far into it, kept across a change of width.
     struct Anchor {
