@@ -120,13 +120,14 @@ private slots:
 
         QCOMPARE(item("noteBoxSizeLabel")->property("text").toString(), u"Commentary Box Size = 25%"_qs);
         QVERIFY(!item("superSizeSwitch")->property("checked").toBool());
+        const double normalWidth = item("superSizeSwitch")->width();
         tapItem(window, item("superSizeSwitch"));
         QVERIFY(Global::superSized);
         QCOMPARE(app.storedRecord().value(u"superSized"_qs).toBool(), true);
         QCOMPARE(item("fontSizeSlider")->property("to").toDouble(), 128.0);
         QCOMPARE(item("noteFontSizeSlider")->property("to").toDouble(), 72.0);
         // The grown switches keep clear of their captions.
-        QTRY_VERIFY(item("superSizeSwitch")->scale() > 1);
+        QTRY_VERIFY(item("superSizeSwitch")->width() > normalWidth);
         const std::pair<const char*, const char*> captioned[] = {{"parallelSwitch", "parallelSwitchLabel"},
                                                                  {"sidebysideSwitch", "sidebysideLabel"},
                                                                  {"notesSwitch", "notesLabel"},
@@ -159,6 +160,9 @@ private slots:
         QCOMPARE(item("noteBoxSizeLabel")->property("text").toString(),
                  u"Commentary Box Size = %1%"_qs.arg(qRound(released)));
         QCOMPARE(app.storedRecord().value(u"noteBoxSize"_qs).toDouble(), released);
+        // Once let go it follows the setting again, whoever changes it.
+        window->findChild<SettingsView*>()->changeNoteBoxSize(30);
+        QCOMPARE(slider->property("value").toDouble(), 30.0);
 
         // "Light Wood" from the theme list: stored, and the background changes at once.
         QQuickItem* themes = item("themesDD");

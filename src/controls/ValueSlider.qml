@@ -1,14 +1,17 @@
 import QtQuick
 import Kindrel
 
-// A horizontal slider over whole steps between `from` and `to`. The value follows the
-// thumb while it is dragged; `pressed` tells when it is let go.
+// A horizontal slider over steps between `from` and `to`. While the thumb is held, `value`
+// follows it; when it is let go, `letGo(value)` tells where, and `value` returns to what its
+// holder binds it to, which the holder updates from that signal.
 Item {
     id: slider
     property real from: 0
     property real to: 1
     property real value: 0
     property real stepSize: 1
+    property real dragValue: 0
+    signal letGo(real value)
     readonly property bool pressed: press.pressed
     readonly property real position: to > from ? (Math.min(Math.max(value, from), to) - from) / (to - from) : 0
     readonly property Item handle: thumb
@@ -17,8 +20,16 @@ Item {
     implicitHeight: Units.px(56)
 
     Accessible.role: Accessible.Slider
-    Accessible.onIncreaseAction: value = snapped(value + stepSize)
-    Accessible.onDecreaseAction: value = snapped(value - stepSize)
+    Accessible.onIncreaseAction: letGo(snapped(value + stepSize))
+    Accessible.onDecreaseAction: letGo(snapped(value - stepSize))
+
+    // Held, not assigned: an assignment would cut the holder's binding for good.
+    Binding {
+        target: slider
+        property: "value"
+        value: slider.dragValue
+        when: press.pressed
+    }
 
     function snapped(v) {
         const bounded = Math.min(Math.max(v, from), to)
@@ -60,7 +71,8 @@ Item {
         id: press
         anchors.fill: parent
         preventStealing: true
-        onPressed: mouse => slider.value = slider.valueAt(mouse.x)
-        onPositionChanged: mouse => { if (pressed) slider.value = slider.valueAt(mouse.x) }
+        onPressed: mouse => slider.dragValue = slider.valueAt(mouse.x)
+        onPositionChanged: mouse => { if (pressed) slider.dragValue = slider.valueAt(mouse.x) }
+        onReleased: slider.letGo(slider.dragValue)
     }
 }

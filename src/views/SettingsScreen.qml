@@ -44,24 +44,21 @@ ScreenPage {
                 height: settingsScroller.rowHeight
                 Text {
                     id: caption
-                    anchors { left: parent.left; right: toggleBox.left; verticalCenter: parent.verticalCenter; rightMargin: Units.px(12) }
+                    anchors { left: parent.left; right: toggle.left; verticalCenter: parent.verticalCenter; rightMargin: Units.px(12) }
                     wrapMode: Text.Wrap
                     color: Theme.textColor
                     font.pixelSize: settingsScroller.captionSize
                 }
-                // Larger with large buttons; the box keeps the caption clear of the grown switch.
-                Item {
-                    id: toggleBox
+                // Larger with large buttons: drawn at its size, not scaled, so its round thumb
+                // stays whole in every renderer.
+                OnOffSwitch {
+                    id: toggle
+                    readonly property real grown: Math.min(1.6, Math.max(1, settingsScroller.rowHeight / Units.px(65)))
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                    width: toggle.width * toggle.scale
-                    height: toggle.height * toggle.scale
-                    OnOffSwitch {
-                        id: toggle
-                        anchors.centerIn: parent
-                        scale: Math.min(1.6, Math.max(1, settingsScroller.rowHeight / Units.px(65)))
-                        Accessible.name: caption.text
-                        onToggled: row.toggledTo(checked)
-                    }
+                    width: implicitWidth * grown
+                    height: implicitHeight * grown
+                    Accessible.name: caption.text
+                    onToggled: row.toggledTo(checked)
                 }
             }
 
@@ -88,7 +85,7 @@ ScreenPage {
                     height: settingsScroller.rowHeight
                     stepSize: 1
                     Accessible.name: label.text
-                    onPressedChanged: if (!pressed) sliderRow.released(value)
+                    onLetGo: value => sliderRow.released(value)
                 }
             }
 
