@@ -157,7 +157,7 @@ void BM_Floor_BareWindow(benchmark::State& state)
     measure(state, QStringLiteral(KINDREL_BARE_WINDOW), [] { return QStringList{}; });
 }
 
-// The same list with Qt Quick Controls around it: what the toolkit itself costs.
+// The same list with Qt Quick Controls around it: what that module would cost a start.
 void BM_Floor_ControlsWindow(benchmark::State& state)
 {
     measure(state, QStringLiteral(KINDREL_BARE_WINDOW), [] { return QStringList{QStringLiteral("controls")}; });

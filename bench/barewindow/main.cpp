@@ -2,7 +2,8 @@
 // wrapped texts (a chapter's worth, two columns), prints when its first frame is on the
 // screen with its peak memory, and quits. Nothing of the application is linked.
 // With "controls" the same list stands in a page of a StackView under a bar of five buttons,
-// all of Qt Quick Controls in the Basic style: the floor of the toolkit the application uses.
+// all of Qt Quick Controls in the Basic style: what that module would cost. The application
+// builds its controls on Qt Quick alone, so the plain window is its floor.
 #include "platform/peakmemory.h"
 
 #include <QElapsedTimer>
