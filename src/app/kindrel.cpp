@@ -687,7 +687,6 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     // Registering the fonts is mostly fontconfig's first start; it runs beside the reading of
     // the stored state and is done before any text is laid out.
     auto fonts = std::async(std::launch::async, &embeddedfonts::registerAll);
-    storeDriver_ = RecordStore::loadDriverAhead();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
     engine.addImageProvider(QLatin1StringView(SkinPictures::kScheme), new SkinPictures(QDir(options_.assetsDir).absolutePath()));

@@ -163,7 +163,6 @@ private:
     bool stateRead_ = false;
     QQmlComponent* windowLoading_ = nullptr; // the main window's types, loading while start-up reads
     std::unique_ptr<DocumentLoads> documents_;
-    std::future<void> storeDriver_; // SQLite's driver, loading beside the window's types
     void checkCatalogInTheBackground();
     int catalogCheckTimer_ = -1;
     // The TLS library loading for the catalog check; destroyed before anything the check uses.

@@ -5,59 +5,98 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUrl>
 #include <sqlite3.h>
 #include <atomic>
+#include <mutex>
 #include <zlib.h>
 
 Q_LOGGING_CATEGORY(lcStore, "kindrel.store")
 
 namespace {
 
-std::atomic_int connectionCounter { 0 };
 std::atomic_int lockWaitMs { 5000 };
-
-QString lockWaitOption()
-{
-    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs.load());
-}
 
 // SQLite's result codes that prove the file itself is broken; every other failure (full,
 // read-only, busy, cannot open, I/O) says only that the disk refused this time.
-constexpr int kSqliteCorrupt = 11;
-constexpr int kSqliteNotADatabase = 26;
-
-RecordStore::Problem problemOf(const QSqlError& error)
+RecordStore::Problem problemOf(int code)
 {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
-    if (ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase))
-        return RecordStore::Problem::Damaged;
-    return RecordStore::Problem::Unavailable;
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? RecordStore::Problem::Damaged
+                                                                 : RecordStore::Problem::Unavailable;
 }
 
-QString describe(const QSqlError& error)
+QString describe(sqlite3* db)
 {
-    return error.nativeErrorCode().isEmpty() ? error.text()
-                                             : QStringLiteral("%1 (%2)").arg(error.text(), error.nativeErrorCode());
+    if (!db)
+        return QStringLiteral("out of memory");
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errmsg(db))).arg(sqlite3_extended_errcode(db));
 }
 
-bool exec(QSqlQuery& q, const QString& sql, QString* error, RecordStore::Problem* problem = nullptr)
+// One prepared statement, finalized when it goes.
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        code_ = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool prepared() const { return code_ == SQLITE_OK && stmt_; }
+    sqlite3_stmt* get() const { return stmt_; }
+    // SQLITE_ROW, SQLITE_DONE or the failure's code.
+    int step() { return code_ = sqlite3_step(stmt_); }
+    QString text(int column) const
+    {
+        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(stmt_, column)) : QString();
+    }
+    QByteArray blob(int column) const
+    {
+        const void* bytes = sqlite3_column_blob(stmt_, column);
+        return bytes ? QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(stmt_, column)) : QByteArray("");
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int code_ = SQLITE_OK;
+};
+
+// Runs one statement to its end, keeping each row's columns as text for the checks that
+// read them. A failure gives SQLite's message and what it proves.
+bool run(sqlite3* db, const QString& sql, QString* error, RecordStore::Problem* problem = nullptr,
+    QList<QStringList>* rows = nullptr)
 {
-    if (q.exec(sql))
+    Statement statement(db, sql);
+    int code = statement.prepared() ? statement.step() : sqlite3_errcode(db);
+    while (code == SQLITE_ROW) {
+        if (rows) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(statement.get()); ++c)
+                row << statement.text(c);
+            rows->append(row);
+        }
+        code = statement.step();
+    }
+    if (code == SQLITE_DONE)
         return true;
     if (error)
-        *error = describe(q.lastError());
+        *error = describe(db);
     if (problem)
-        *problem = problemOf(q.lastError());
+        *problem = problemOf(code == SQLITE_OK ? sqlite3_errcode(db) : code);
     return false;
 }
 
-QString firstValue(QSqlQuery& q)
+// The first column of the first row, or nothing when the statement failed or gave none.
+std::optional<QString> firstValue(sqlite3* db, const QString& sql, QString* error, RecordStore::Problem* problem = nullptr)
 {
-    return q.next() ? q.value(0).toString() : QString();
+    QList<QStringList> rows;
+    if (!run(db, sql, error, problem, &rows))
+        return std::nullopt;
+    return rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first();
 }
 
 const QString kRecordsColumnsV1[] = { QStringLiteral("name TEXT 1 1"), QStringLiteral("value BLOB 1 0") };
@@ -66,7 +105,6 @@ const QString kRecordsColumnsV1[] = { QStringLiteral("name TEXT 1 1"), QStringLi
 
 RecordStore::RecordStore(QString filePath)
     : path_(std::move(filePath))
-    , connectionName_(QStringLiteral("kindrel-store-%1").arg(++connectionCounter))
 {
     configureSqlite();
 }
@@ -93,17 +131,6 @@ void RecordStore::configureSqlite()
     });
 }
 
-std::future<void> RecordStore::loadDriverAhead()
-{
-    configureSqlite();
-    return std::async(std::launch::async, [] {
-        const QString name = QStringLiteral("kindrel-driver-ahead");
-        // Qt keeps the loaded plugin once made; this connection only brings it in.
-        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        QSqlDatabase::removeDatabase(name);
-    });
-}
-
 quint32 RecordStore::checksum(const QByteArray& value)
 {
     return quint32(
@@ -112,77 +139,78 @@ quint32 RecordStore::checksum(const QByteArray& value)
 
 bool RecordStore::isOpen() const
 {
-    return QSqlDatabase::contains(connectionName_) && QSqlDatabase::database(connectionName_, false).isOpen();
+    return db_ != nullptr;
 }
 
 void RecordStore::close()
 {
     writable_ = false;
-    if (!QSqlDatabase::contains(connectionName_))
+    if (!db_)
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-        db.close();
+    // Every statement is finalized where it was made, so the handle closes at once.
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool RecordStore::openDatabase(const QByteArray& name, int flags, QString* error, Problem* problem)
+{
+    close();
+    const int code = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
+    if (code != SQLITE_OK) {
+        *error = describe(db_);
+        if (problem)
+            *problem = problemOf(code);
+        close();
+        return false;
     }
-    QSqlDatabase::removeDatabase(connectionName_);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, lockWaitMs.load());
+    return true;
 }
 
 bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    if (immutable) {
-        // Read as a plain file: no lock, no shared-memory index, nothing created beside it.
-        db.setDatabaseName(QUrl::fromLocalFile(path_).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;") + lockWaitOption());
-    } else {
-        db.setDatabaseName(path_);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;") + lockWaitOption());
-    }
-    if (!db.open()) {
-        *error = describe(db.lastError());
-        *problem = problemOf(db.lastError());
+    // Immutable: read as a plain file, with no lock, no shared-memory index, nothing created beside it.
+    const bool opened = immutable
+        ? openDatabase((QUrl::fromLocalFile(path_).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1")).toUtf8(),
+              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error, problem)
+        : openDatabase(QFile::encodeName(path_), SQLITE_OPEN_READONLY, error, problem);
+    if (!opened)
         return false;
-    }
     auto damaged = [&](const QString& why) {
         *error = why;
         *problem = Problem::Damaged;
         return false;
     };
-    QSqlQuery q(db);
-    if (!exec(q, QStringLiteral("PRAGMA user_version"), error, problem))
+    const std::optional<QString> layout = firstValue(db_, QStringLiteral("PRAGMA user_version"), error, problem);
+    if (!layout)
         return false;
-    layout_ = firstValue(q).toInt();
+    layout_ = layout->toInt();
     if (layout_ > kLayoutVersion) {
         *error = QStringLiteral("written by a newer version (layout %1)").arg(layout_);
         *problem = Problem::Newer;
         return false;
     }
-    // The quick check passes a file cut short or with flipped bytes near its end.
-    if (!exec(q, QStringLiteral("PRAGMA integrity_check"), error, problem))
+    // The quick check passes a file cut short or with flipped bytes near its end. A row that
+    // fails to come is a failed read, not a finding: it is judged by its code.
+    QList<QStringList> rows;
+    if (!run(db_, QStringLiteral("PRAGMA integrity_check"), error, problem, &rows))
         return false;
-    // A row that fails to come is a failed read, not a finding: it is judged by its code.
-    auto stepFailed = [&] {
-        if (!q.lastError().isValid())
-            return false;
-        *error = describe(q.lastError());
-        *problem = problemOf(q.lastError());
-        return true;
-    };
     QStringList findings;
-    while (q.next() && findings.size() < 4)
-        findings << q.value(0).toString();
-    if (findings.isEmpty() && stepFailed())
-        return false;
+    for (const QStringList& row : std::as_const(rows)) {
+        if (findings.size() >= 4)
+            break;
+        findings << row.value(0);
+    }
     if (findings != QStringList { QStringLiteral("ok") })
         return damaged(QStringLiteral("damaged: %1").arg(findings.join(QStringLiteral("; "))));
 
-    if (!exec(q, QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY name"), error, problem))
+    rows.clear();
+    if (!run(db_, QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY name"), error, problem, &rows))
         return false;
     QStringList objects;
-    while (q.next())
-        objects << q.value(0).toString() + u' ' + q.value(1).toString();
-    if (stepFailed())
-        return false;
+    for (const QStringList& row : std::as_const(rows))
+        objects << row.value(0) + u' ' + row.value(1);
     if (objects.isEmpty()) {
         if (layout_ != 0)
             return damaged(QStringLiteral("no records table in a store of layout %1").arg(layout_));
@@ -191,28 +219,25 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
     }
     if (objects != QStringList { QStringLiteral("table records"), QStringLiteral("index sqlite_autoindex_records_1") })
         return damaged(QStringLiteral("not our schema: %1").arg(objects.join(QStringLiteral(", "))));
-    if (!exec(q, QStringLiteral("PRAGMA table_info(records)"), error, problem))
+    rows.clear();
+    if (!run(db_, QStringLiteral("PRAGMA table_info(records)"), error, problem, &rows))
         return false;
     QStringList columns;
-    while (q.next())
-        columns << QStringLiteral("%1 %2 %3 %4")
-                       .arg(q.value(1).toString(), q.value(2).toString().toUpper(), q.value(3).toString(),
-                           q.value(5).toString());
-    if (stepFailed())
-        return false;
+    for (const QStringList& row : std::as_const(rows))
+        columns << QStringLiteral("%1 %2 %3 %4").arg(row.value(1), row.value(2).toUpper(), row.value(3), row.value(5));
     QStringList expected(std::begin(kRecordsColumnsV1), std::end(kRecordsColumnsV1));
     if (layout_ >= 2)
         expected << QStringLiteral("checksum INTEGER 1 0");
     if (columns != expected)
         return damaged(QStringLiteral("not our schema: columns %1").arg(columns.join(QStringLiteral(", "))));
-    if (!exec(q, QStringLiteral("SELECT count(*) FROM records"), error, problem))
+    const std::optional<QString> count = firstValue(db_, QStringLiteral("SELECT count(*) FROM records"), error, problem);
+    if (!count)
         return false;
-    if (!q.next()) {
-        if (!stepFailed())
-            return damaged(QStringLiteral("the records could not be counted"));
-        return false;
-    }
-    empty_ = q.value(0).toLongLong() == 0;
+    bool counted = false;
+    const qint64 records = count->toLongLong(&counted);
+    if (!counted)
+        return damaged(QStringLiteral("the records could not be counted"));
+    empty_ = records == 0;
     return true;
 }
 
@@ -242,69 +267,73 @@ bool RecordStore::prepareForWriting(QString* error)
         *error = why;
         return false;
     };
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    db.setDatabaseName(path_);
-    db.setConnectOptions(lockWaitOption());
-    if (!db.open())
-        return fail(describe(db.lastError()));
-    QSqlQuery q(db);
+    if (!openDatabase(QFile::encodeName(path_), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error))
+        return false;
     QString sqlError;
-    if (!exec(q, QStringLiteral("PRAGMA user_version"), &sqlError))
+    const std::optional<QString> stamped = firstValue(db_, QStringLiteral("PRAGMA user_version"), &sqlError);
+    if (!stamped)
         return fail(sqlError);
-    const int layout = firstValue(q).toInt();
+    const int layout = stamped->toInt();
     if (layout > kLayoutVersion)
         return fail(QStringLiteral("written by a newer version (layout %1)").arg(layout));
-    if (!exec(q, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'records'"), &sqlError))
+    const std::optional<QString> tables
+        = firstValue(db_, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'records'"), &sqlError);
+    if (!tables)
         return fail(sqlError);
-    const bool hasTable = firstValue(q).toInt() > 0;
+    const bool hasTable = tables->toInt() > 0;
     // The record is one large value rewritten whole: big pages mean few frames per save.
-    if (!hasTable && !exec(q, QStringLiteral("PRAGMA page_size=65536"), &sqlError))
+    if (!hasTable && !run(db_, QStringLiteral("PRAGMA page_size=65536"), &sqlError))
         return fail(sqlError);
-    if (!exec(q, QStringLiteral("PRAGMA journal_mode=WAL"), &sqlError))
+    const std::optional<QString> mode = firstValue(db_, QStringLiteral("PRAGMA journal_mode=WAL"), &sqlError);
+    if (!mode)
         return fail(sqlError);
-    if (firstValue(q).compare(u"wal", Qt::CaseInsensitive) != 0)
+    if (mode->compare(u"wal", Qt::CaseInsensitive) != 0)
         return fail(QStringLiteral("the write-ahead journal cannot be used"));
-    if (!exec(q, QStringLiteral("PRAGMA synchronous=FULL"), &sqlError)
+    if (!run(db_, QStringLiteral("PRAGMA synchronous=FULL"), &sqlError)
         // Keep the journal to a few saves' worth on a phone's storage.
-        || !exec(q, QStringLiteral("PRAGMA wal_autocheckpoint=32"), &sqlError)
-        || !exec(q, QStringLiteral("PRAGMA journal_size_limit=4194304"), &sqlError))
+        || !run(db_, QStringLiteral("PRAGMA wal_autocheckpoint=32"), &sqlError)
+        || !run(db_, QStringLiteral("PRAGMA journal_size_limit=4194304"), &sqlError))
         return fail(sqlError);
 
     if (layout < kLayoutVersion || !hasTable) {
         // The table and the layout stamp, or the step from layout 1, land together or not at all.
-        if (!db.transaction())
-            return fail(describe(db.lastError()));
+        if (!run(db_, QStringLiteral("BEGIN"), &sqlError))
+            return fail(sqlError);
         bool ok = true;
         if (!hasTable) {
-            ok = exec(q,
+            ok = run(db_,
                 QStringLiteral("CREATE TABLE records (name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL, "
                                "checksum INTEGER NOT NULL)"),
                 &sqlError);
         } else if (layout < 2) {
-            ok = exec(
-                     q, QStringLiteral("ALTER TABLE records ADD COLUMN checksum INTEGER NOT NULL DEFAULT 0"), &sqlError)
-                && exec(q, QStringLiteral("SELECT name, value FROM records"), &sqlError);
-            QList<std::pair<QString, quint32>> sums;
-            while (ok && q.next())
-                sums.append({ q.value(0).toString(), checksum(q.value(1).toByteArray()) });
-            q.finish();
-            QSqlQuery update(db);
-            update.prepare(QStringLiteral("UPDATE records SET checksum = ? WHERE name = ?"));
-            for (const auto& [name, sum] : std::as_const(sums)) {
-                update.addBindValue(qint64(sum));
-                update.addBindValue(name);
-                if (!ok || !update.exec()) {
+            ok = run(db_, QStringLiteral("ALTER TABLE records ADD COLUMN checksum INTEGER NOT NULL DEFAULT 0"), &sqlError);
+            QList<std::pair<QByteArray, quint32>> sums;
+            if (ok) {
+                Statement all(db_, QStringLiteral("SELECT name, value FROM records"));
+                int code = all.prepared() ? all.step() : sqlite3_errcode(db_);
+                while (code == SQLITE_ROW) {
+                    sums.append({ all.text(0).toUtf8(), checksum(all.blob(1)) });
+                    code = all.step();
+                }
+                if (code != SQLITE_DONE) {
                     ok = false;
-                    sqlError = describe(update.lastError());
-                    break;
+                    sqlError = describe(db_);
                 }
             }
+            for (const auto& [name, sum] : std::as_const(sums)) {
+                if (!ok)
+                    break;
+                Statement update(db_, QStringLiteral("UPDATE records SET checksum = ? WHERE name = ?"));
+                ok = update.prepared() && sqlite3_bind_int64(update.get(), 1, qint64(sum)) == SQLITE_OK
+                    && sqlite3_bind_text(update.get(), 2, name.constData(), int(name.size()), SQLITE_TRANSIENT) == SQLITE_OK
+                    && update.step() == SQLITE_DONE;
+                if (!ok)
+                    sqlError = describe(db_);
+            }
         }
-        ok = ok && exec(q, QStringLiteral("PRAGMA user_version=%1").arg(kLayoutVersion), &sqlError);
-        if (!ok || !db.commit()) {
-            if (ok)
-                sqlError = describe(db.lastError());
-            db.rollback();
+        ok = ok && run(db_, QStringLiteral("PRAGMA user_version=%1").arg(kLayoutVersion), &sqlError);
+        if (!ok || !run(db_, QStringLiteral("COMMIT"), &sqlError)) {
+            run(db_, QStringLiteral("ROLLBACK"), nullptr);
             return fail(sqlError);
         }
     }
@@ -313,7 +342,8 @@ bool RecordStore::prepareForWriting(QString* error)
     // journal, and SQLite then goes on appending after it rather than starting it over: it
     // grew by a save with every such run, and every start reads it. Folding it into the file
     // here keeps it to what this run writes. Busy (another program reading) only waits a turn.
-    if (QFileInfo(path_ + QStringLiteral("-wal")).size() > 0 && !exec(q, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), &sqlError))
+    if (QFileInfo(path_ + QStringLiteral("-wal")).size() > 0
+        && !run(db_, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), &sqlError))
         qCInfo(lcStore) << "the journal was not folded in:" << sqlError;
     return true;
 }
@@ -420,27 +450,27 @@ RecordStore::ReadResult RecordStore::read(const QString& name) const
         result.error = QStringLiteral("store not open");
         return result;
     }
-    QSqlQuery q(QSqlDatabase::database(connectionName_, false));
-    q.prepare(layout_ >= 2 ? QStringLiteral("SELECT value, checksum FROM records WHERE name = ?")
-                           : QStringLiteral("SELECT value FROM records WHERE name = ?"));
-    q.addBindValue(name);
-    auto failed = [&](const QSqlError& error) {
-        result.status = problemOf(error) == Problem::Damaged ? ReadStatus::Damaged : ReadStatus::Unavailable;
-        result.error = describe(error);
+    const QByteArray key = name.toUtf8();
+    Statement q(db_, layout_ >= 2 ? QStringLiteral("SELECT value, checksum FROM records WHERE name = ?")
+                                  : QStringLiteral("SELECT value FROM records WHERE name = ?"));
+    auto failed = [&](int code) {
+        result.status = problemOf(code) == Problem::Damaged ? ReadStatus::Damaged : ReadStatus::Unavailable;
+        result.error = describe(db_);
         return result;
     };
-    if (!q.exec())
-        return failed(q.lastError());
-    if (!q.next()) {
-        if (q.lastError().isValid())
-            return failed(q.lastError());
+    if (!q.prepared())
+        return failed(sqlite3_errcode(db_));
+    if (sqlite3_bind_text(q.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC) != SQLITE_OK)
+        return failed(sqlite3_errcode(db_));
+    const int code = q.step();
+    if (code == SQLITE_DONE)
         return result;
-    }
-    result.value = q.value(0).toByteArray();
+    if (code != SQLITE_ROW)
+        return failed(code);
+    result.value = q.blob(0);
     if (layout_ >= 2) {
-        bool ok = false;
-        const qint64 stored = q.value(1).toLongLong(&ok);
-        if (!ok || stored != qint64(checksum(result.value))) {
+        const bool isNumber = sqlite3_column_type(q.get(), 1) == SQLITE_INTEGER;
+        if (!isNumber || sqlite3_column_int64(q.get(), 1) != qint64(checksum(result.value))) {
             result.status = ReadStatus::Damaged;
             result.error = QStringLiteral("the record's bytes do not match their checksum");
             result.value.clear();
@@ -482,31 +512,20 @@ bool RecordStore::write(const QString& name, const QByteArray& value)
 
 bool RecordStore::writeRecord(const QString& name, const QByteArray& value, QString* error)
 {
-    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    if (!db.transaction()) {
-        *error = describe(db.lastError());
+    if (!run(db_, QStringLiteral("BEGIN"), error))
         return false;
+    const QByteArray key = name.toUtf8();
+    bool ok = false;
+    {
+        Statement q(db_, QStringLiteral("INSERT OR REPLACE INTO records (name, value, checksum) VALUES (?, ?, ?)"));
+        ok = q.prepared() && sqlite3_bind_text(q.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC) == SQLITE_OK
+            && sqlite3_bind_blob64(q.get(), 2, value.constData(), sqlite3_uint64(value.size()), SQLITE_STATIC) == SQLITE_OK
+            && sqlite3_bind_int64(q.get(), 3, qint64(checksum(value))) == SQLITE_OK && q.step() == SQLITE_DONE;
+        if (!ok)
+            *error = describe(db_);
     }
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO records (name, value, checksum) VALUES (?, ?, ?)"))) {
-        *error = describe(q.lastError());
-        db.rollback();
-        return false;
-    }
-    q.addBindValue(name);
-    q.addBindValue(value);
-    q.addBindValue(qint64(checksum(value)));
-    if (!q.exec()) {
-        *error = describe(q.lastError());
-        q.finish();
-        db.rollback();
-        return false;
-    }
-    q.finish();
-    if (!db.commit()) {
-        *error = describe(db.lastError());
-        db.rollback();
-        return false;
-    }
-    return true;
+    if (ok && run(db_, QStringLiteral("COMMIT"), error))
+        return true;
+    run(db_, QStringLiteral("ROLLBACK"), nullptr);
+    return false;
 }

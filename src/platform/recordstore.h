@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSqlDatabase>
 #include <QString>
-#include <future>
 #include <optional>
+
+struct sqlite3;
 
 // Named records in one SQLite file, each stored with a checksum of its bytes. Each write is
 // one transaction; the journal is a WAL with synchronous=FULL, so a write that returned
@@ -76,16 +76,14 @@ public:
     static quint32 checksum(const QByteArray& value);
 
     // How long an operation waits for a lock another program holds on the file before it
-    // gives up and fails like any refused write; 5 s unless changed, as SQLite's driver has it.
+    // gives up and fails like any refused write; 5 s unless changed.
     static void setLockWaitMs(int ms);
 
-    // Loads SQLite's driver on a worker, so that the first open does not wait for the
-    // library to be found and linked. Harmless when nothing opens a store afterwards.
-    static std::future<void> loadDriverAhead();
     // Settings of SQLite itself, made once before its first use.
     static void configureSqlite();
 
 private:
+    bool openDatabase(const QByteArray& name, int flags, QString* error, Problem* problem = nullptr);
     bool openChecked(bool immutable, QString* error, Problem* problem);
     bool openForWriting(QString* error);
     bool prepareForWriting(QString* error);
@@ -93,7 +91,7 @@ private:
     QString moveAside();
 
     QString path_;
-    QString connectionName_;
+    sqlite3* db_ = nullptr;
     int layout_ = 0;
     bool writable_ = false;
     bool empty_ = false;
