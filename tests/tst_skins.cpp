@@ -99,6 +99,30 @@ private slots:
         QCOMPARE(Theme::fontColorFor(theme), colour);
     }
 
+    // A row that brings its own label and background shows only those.
+    void listRowShowsTheGivenParts()
+    {
+        auto window = createWindow(QStringLiteral(R"(
+            import QtQuick
+            import Kindrel
+            Window {
+                width: 300; height: 100; visible: true
+                ListRow {
+                    objectName: "row"; width: 300; height: 60; text: "Evening Psalms.xml"; highlighted: true
+                    contentItem: Text { objectName: "given"; text: "given" }
+                    background: Rectangle { objectName: "givenBackground"; color: "red" }
+                }
+            })"));
+        QVERIFY(window);
+        QQuickItem* row = findItem(window->contentItem(), u"row"_qs);
+        QStringList shown;
+        for (QQuickItem* child : row->childItems())
+            if (child->isVisible() && !child->inherits("QQuickMouseArea"))
+                shown << child->objectName();
+        shown.sort();
+        QCOMPARE(shown, (QStringList{u"given"_qs, u"givenBackground"_qs}));
+    }
+
     void buttonOpacityByState_data()
     {
         QTest::addColumn<QString>("skin");
@@ -145,6 +169,11 @@ private slots:
             button->setProperty("down", true);
         else if (state == u"disabled")
             button->setEnabled(false);
+        // The skin given replaces the standard one; it is not drawn beneath it as well.
+        int skins = 0;
+        for (QQuickItem* child : button->childItems())
+            skins += child->isVisible() && child->objectName().endsWith(u"ButtonSkin"_qs);
+        QCOMPARE(skins, 1);
         QTRY_COMPARE(background->property("skinState").toString(), state);
         QCOMPARE(button->opacity(), opacity);
         QCOMPARE(background->property("fillTop").value<QColor>().rgba(), fillTop.rgba());

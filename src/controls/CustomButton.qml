@@ -41,7 +41,14 @@ Item {
     Accessible.name: text !== "" ? text : IconPurposes.of(iconName)
     Accessible.onPressAction: if (enabled) clicked()
 
+    // The drawing in place: one given instead of the standard skin puts that one away.
+    property Item adoptedBackground: null
     function adoptBackground() {
+        if (adoptedBackground && adoptedBackground !== background) {
+            adoptedBackground.visible = false
+            adoptedBackground.parent = null
+        }
+        adoptedBackground = background
         if (!background)
             return
         background.parent = button

@@ -45,7 +45,20 @@ Item {
     Accessible.name: text
     Accessible.onPressAction: clicked()
 
+    // The parts in place: one given instead of a standard part puts that one away.
+    property Item adoptedBackground: null
+    property Item adoptedContent: null
+    function putAway(item) {
+        item.visible = false
+        item.parent = null
+    }
     function adopt() {
+        if (adoptedBackground && adoptedBackground !== background)
+            putAway(adoptedBackground)
+        if (adoptedContent && adoptedContent !== contentItem)
+            putAway(adoptedContent)
+        adoptedBackground = background
+        adoptedContent = contentItem
         if (background) {
             background.parent = row
             background.z = -1
