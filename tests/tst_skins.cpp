@@ -99,6 +99,29 @@ private slots:
         QCOMPARE(Theme::fontColorFor(theme), colour);
     }
 
+    // A question centred in the window stays centred when the device is turned.
+    void centredPanelFollowsTheWindow()
+    {
+        auto window = createWindow(QStringLiteral(R"(
+            import QtQuick
+            import Kindrel
+            Window {
+                width: 360; height: 640; visible: true
+                PopupPanel {
+                    objectName: "panel"; centered: true; modal: true; width: 200
+                    contentItem: Rectangle { implicitHeight: 100; color: "grey" }
+                }
+            })"));
+        QVERIFY(window);
+        QObject* panel = window->findChild<QObject*>(u"panel"_qs);
+        QMetaObject::invokeMethod(panel, "open");
+        auto* frame = window->findChild<QQuickItem*>(u"panelFrame"_qs);
+        QVERIFY(frame && frame->isVisible());
+        QCOMPARE(frame->position(), QPointF(80, 270));
+        window->resize(640, 360);
+        QTRY_COMPARE(frame->position(), QPointF(220, 130));
+    }
+
     // A row that brings its own label and background shows only those.
     void listRowShowsTheGivenParts()
     {

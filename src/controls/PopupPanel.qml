@@ -124,6 +124,12 @@ Item {
         height: popup.height
         onWidthChanged: if (popup.centered && visible) popup.place()
         onHeightChanged: if (popup.centered && visible) popup.place()
+        // Turning the device moves what the panel hangs from, or the middle it sits in.
+        Connections {
+            target: frame.visible ? frame.parent : null
+            function onWidthChanged() { Qt.callLater(popup.place) }
+            function onHeightChanged() { Qt.callLater(popup.place) }
+        }
         // Presses on the panel's own empty room stay with it.
         MouseArea { anchors.fill: parent; z: -2 }
     }
