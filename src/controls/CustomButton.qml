@@ -1,5 +1,6 @@
 import QtQuick
 import Kindrel
+import "parts.js" as Parts
 
 // A push button that carries an id; icon and label are both optional. `iconName` picks
 // one of the shipped icons (assets/icons/<name>.svg), `iconSource` any other picture.
@@ -41,20 +42,10 @@ Item {
     Accessible.name: text !== "" ? text : IconPurposes.of(iconName)
     Accessible.onPressAction: if (enabled) clicked()
 
-    // The drawing in place: one given instead of the standard skin puts that one away.
+    // The drawing in place, so that one given later puts it away.
     property Item adoptedBackground: null
     function adoptBackground() {
-        if (adoptedBackground && adoptedBackground !== background) {
-            adoptedBackground.visible = false
-            adoptedBackground.parent = null
-        }
-        adoptedBackground = background
-        if (!background)
-            return
-        background.parent = button
-        background.z = -1
-        background.width = Qt.binding(() => button.width)
-        background.height = Qt.binding(() => button.height)
+        adoptedBackground = Parts.fillBehind(adoptedBackground, background, button)
     }
     onBackgroundChanged: adoptBackground()
     Component.onCompleted: adoptBackground()

@@ -1,5 +1,6 @@
 import QtQuick
 import Kindrel
+import "parts.js" as Parts
 
 // A row of a picker or list: a tap target with a background that shows the press and the
 // selection. Its label keeps its font size where the text fits and shrinks to fit the row
@@ -45,33 +46,12 @@ Item {
     Accessible.name: text
     Accessible.onPressAction: clicked()
 
-    // The parts in place: one given instead of a standard part puts that one away.
+    // The parts in place, so that one given later puts it away.
     property Item adoptedBackground: null
     property Item adoptedContent: null
-    function putAway(item) {
-        item.visible = false
-        item.parent = null
-    }
     function adopt() {
-        if (adoptedBackground && adoptedBackground !== background)
-            putAway(adoptedBackground)
-        if (adoptedContent && adoptedContent !== contentItem)
-            putAway(adoptedContent)
-        adoptedBackground = background
-        adoptedContent = contentItem
-        if (background) {
-            background.parent = row
-            background.z = -1
-            background.width = Qt.binding(() => row.width)
-            background.height = Qt.binding(() => row.height)
-        }
-        if (contentItem) {
-            contentItem.parent = row
-            contentItem.x = Qt.binding(() => row.leftPadding)
-            contentItem.y = Qt.binding(() => row.topPadding)
-            contentItem.width = Qt.binding(() => Math.max(0, row.width - row.leftPadding - row.rightPadding))
-            contentItem.height = Qt.binding(() => Math.max(0, row.height - row.topPadding - row.bottomPadding))
-        }
+        adoptedBackground = Parts.fillBehind(adoptedBackground, background, row)
+        adoptedContent = Parts.fillInside(adoptedContent, contentItem, row, row)
     }
     onBackgroundChanged: adopt()
     onContentItemChanged: adopt()

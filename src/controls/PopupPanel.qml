@@ -1,4 +1,5 @@
 import QtQuick
+import "parts.js" as Parts
 
 // A panel that opens above everything else in the window: it is drawn in the window's
 // overlay layer, so no neighbour covers it and no scroller clips it. Placed by `x` and `y`
@@ -16,6 +17,10 @@ Item {
     // A press on the parent (the field that opened it) does not count as outside.
     property bool closeOnPressOutsideParent: false
     property real padding: 0
+    property real leftPadding: padding
+    property real rightPadding: padding
+    property real topPadding: padding
+    property real bottomPadding: padding
     property Item background: null
     property Item contentItem: null
     readonly property bool opened: frame.visible
@@ -24,7 +29,7 @@ Item {
     signal aboutToHide()
     signal closed()
 
-    implicitHeight: (contentItem ? contentItem.implicitHeight : 0) + 2 * padding
+    implicitHeight: (contentItem ? contentItem.implicitHeight : 0) + topPadding + bottomPadding
     height: implicitHeight
     visible: opened
 
@@ -66,19 +71,11 @@ Item {
             frame.y = at.y
         }
     }
+    property Item adoptedBackground: null
+    property Item adoptedContent: null
     function adopt() {
-        if (background) {
-            background.parent = frame
-            background.z = -1
-            background.width = Qt.binding(() => frame.width)
-            background.height = Qt.binding(() => frame.height)
-        }
-        if (contentItem) {
-            contentItem.parent = frame
-            contentItem.x = Qt.binding(() => popup.padding)
-            contentItem.y = Qt.binding(() => popup.padding)
-            contentItem.width = Qt.binding(() => Math.max(0, popup.width - 2 * popup.padding))
-        }
+        adoptedBackground = Parts.fillBehind(adoptedBackground, background, frame)
+        adoptedContent = Parts.fillInside(adoptedContent, contentItem, frame, popup)
     }
     onBackgroundChanged: adopt()
     onContentItemChanged: adopt()
