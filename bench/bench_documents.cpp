@@ -2,7 +2,6 @@
 #include "benchsupport.h"
 #include "library/bibletext.h"
 #include "library/commentary.h"
-#include "library/positionalindex.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,13 +39,13 @@ PlainBytes readPlain(const QString& path)
     return bytes;
 }
 
-// The floor itself: what a bare program does to read and parse a document.
+// The floor itself: what a bare program does to read and parse a document, texts trimmed.
 void readAndParseBare(const QString& path)
 {
     PlainBytes bytes = readPlain(path);
     pugi::xml_document doc;
-    benchmark::DoNotOptimize(
-        doc.load_buffer_inplace(bytes.data.get(), bytes.size, positional::kParseOptions, pugi::encoding_utf8));
+    constexpr unsigned options = pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_embed_pcdata;
+    benchmark::DoNotOptimize(doc.load_buffer_inplace(bytes.data.get(), bytes.size, options, pugi::encoding_utf8));
 }
 
 void BM_Floor_ReadBytes(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include "library/catalog.h"
 #include "library/commentary.h"
 #include "library/downloadcheck.h"
+#include "library/positionalindex.h"
 #include "model/canon.h"
 #include "model/global.h"
 #include "model/planprogress.h"
@@ -158,9 +159,31 @@ void store(std::string_view bytes)
         fail("a save does not read back");
 }
 
+// What the index finds, or its error, with a buffer of `chunk` bytes.
+std::string indexed(const DocumentSource& source, size_t chunk)
+{
+    const positional::Shape shape{{"b", "c", "v"}, [](int, int, int) { return 200; }, kMaxVerseBytes, QString(), "title", chunk};
+    std::string arena;
+    std::string found;
+    QString title;
+    QString error;
+    const bool read = positional::scan(
+        source, shape, arena,
+        [&](int b, int c, int v, const TextSlot& slot) {
+            found += std::to_string(b) + ':' + std::to_string(c) + ':' + std::to_string(v) + ' '
+                + positional::textOf(slot, source, arena) + '\n';
+        },
+        &title, &error);
+    return read ? found + title.toStdString() : error.toStdString();
+}
+
 void text(std::string_view bytes)
 {
-    const auto text = BibleText::parse(DocumentBuffer::fromBytes(bytes));
+    // Where the buffer refills must change nothing: a tag, an escape or a text cut in two.
+    const DocumentSource source = DocumentSource::fromBytes(bytes);
+    if (indexed(source, 16) != indexed(source, bytes.size() + 16))
+        fail("the index depends on where its buffer refills");
+    const auto text = BibleText::parse(DocumentSource::fromBytes(bytes));
     if (!text)
         return;
     // The first chapter of every book, as the reader opens it.
@@ -171,7 +194,7 @@ void text(std::string_view bytes)
 
 void commentary(std::string_view bytes)
 {
-    const auto cmty = Commentary::parse(DocumentBuffer::fromBytes(bytes));
+    const auto cmty = Commentary::parse(DocumentSource::fromBytes(bytes));
     if (!cmty)
         return;
     for (int b = 0; b < canon::kBookCount; ++b)

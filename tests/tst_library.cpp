@@ -1,10 +1,12 @@
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "library/commentary.h"
+#include "library/positionalindex.h"
 #include "platform/recordstore.h"
 #include "testsupport.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <numeric>
 
 using namespace testsupport;
@@ -13,7 +15,7 @@ namespace {
 
 std::unique_ptr<BibleText> textFrom(const QByteArray& xml, QString* error = nullptr)
 {
-    return BibleText::parse(DocumentBuffer::fromBytes({xml.constData(), size_t(xml.size())}), error);
+    return BibleText::parse(DocumentSource::fromBytes({xml.constData(), size_t(xml.size())}), error);
 }
 
 } // namespace
@@ -197,7 +199,7 @@ private slots:
         if (commentary) {
             const QByteArray next = followed ? "<verse>next</verse>" : "";
             const QByteArray xml = "<c><div><chapter><verse>" + body + "</verse>" + next + "</chapter></div></c>";
-            auto cmty = Commentary::parse(DocumentBuffer::fromBytes({xml.constData(), size_t(xml.size())}), &error);
+            auto cmty = Commentary::parse(DocumentSource::fromBytes({xml.constData(), size_t(xml.size())}), &error);
             QCOMPARE(bool(cmty), readable);
             if (cmty)
                 QCOMPARE(cmty->entry(0, 0, 0).size(), length);
@@ -220,7 +222,7 @@ private slots:
         QVERIFY(text);
         QCOMPARE(text->verse(0, 0, 0), u"in deep text"_qs);
         const QByteArray xml = "<c><div><chapter><verse>" + nested + "</verse></chapter></div></c>";
-        auto cmty = Commentary::parse(DocumentBuffer::fromBytes({xml.constData(), size_t(xml.size())}));
+        auto cmty = Commentary::parse(DocumentSource::fromBytes({xml.constData(), size_t(xml.size())}));
         QVERIFY(cmty);
         QCOMPARE(cmty->entry(0, 0, 0), u"deep"_qs);
     }
@@ -324,7 +326,7 @@ private slots:
         QCOMPARE(text->verse(0, 0, 0), expected);
         QCOMPARE(text->verse(0, 0, 1), u"next"_qs);
         const QByteArray notes = "<c><div><chapter><verse>" + verse + "</verse></chapter></div></c>";
-        auto cmty = Commentary::parse(DocumentBuffer::fromBytes({notes.constData(), size_t(notes.size())}));
+        auto cmty = Commentary::parse(DocumentSource::fromBytes({notes.constData(), size_t(notes.size())}));
         QVERIFY(cmty);
         QCOMPARE(cmty->entry(0, 0, 0), expected);
     }
@@ -378,10 +380,65 @@ private slots:
                 text->verse(1, 0, 0).size();
             }
             const std::string_view view(damaged.constData(), size_t(damaged.size()));
-            if (auto cmty = Commentary::parse(DocumentBuffer::fromBytes(view)))
+            if (auto cmty = Commentary::parse(DocumentSource::fromBytes(view)))
                 cmty->entry(0, 0, 0).size();
             CatalogDocument::parse(damaged);
         }
+    }
+
+    // The index streams a document through a buffer; where its refills fall, inside a tag,
+    // an escape, a CDATA end or a piece that has to be joined, changes nothing found.
+    void textsDoNotDependOnWhereTheBufferRefills()
+    {
+        const QByteArray xml = "\xEF\xBB\xBF<?xml version=\"1.0\"?><!DOCTYPE bible [<!ENTITY e \"]>\">]>\n"
+                               "<bible title=\"a &amp; b\"><!-- a <b> in a comment --><b><c><v>  plain text  </v>"
+                               "<v>one &amp; two &#233; &#x4E2D;</v><v>with <i>inner <b>deep</b></i> markup</v>"
+                               "<v><![CDATA[ <not> markup ]]></v><v>a\r\nb</v><v/><v>x<!--c-->y</v></c>"
+                               "<c attr='1' ><v >second</v ></c></b><b><c><v>Exodus</v></c></b></bible>";
+        const DocumentSource source = DocumentSource::fromBytes({xml.constData(), size_t(xml.size())});
+        auto texts = [&](size_t chunk) {
+            positional::Shape shape{{"b", "c", "v"}, [](int, int, int) { return 10; }, 1000, QString(), "title", chunk};
+            std::string arena;
+            QStringList found;
+            QString title, error;
+            const bool read = positional::scan(
+                source, shape, arena,
+                [&](int b, int c, int v, const TextSlot& slot) {
+                    found << u"%1:%2:%3 %4"_qs.arg(b).arg(c).arg(v).arg(positional::stringOf(slot, source, arena));
+                },
+                &title, &error);
+            return read ? found << title : QStringList{error};
+        };
+        const QStringList whole = texts(size_t(xml.size()) * 2);
+        QCOMPARE(whole, (QStringList{u"0:0:0 plain text"_qs, u"0:0:1 one & two é 中"_qs, u"0:0:2 with inner deep markup"_qs,
+                                     u"0:0:3 <not> markup"_qs, u"0:0:4 a\nb"_qs, u"0:0:5 "_qs, u"0:0:6 x y"_qs,
+                                     u"0:1:0 second"_qs, u"1:0:0 Exodus"_qs, u"a & b"_qs}));
+        for (size_t chunk = 16; chunk < 80; ++chunk)
+            QCOMPARE(texts(chunk), whole);
+    }
+
+    // A text is read from its file when shown. A file replaced as downloads replace it still
+    // reads as it was indexed; one cut short under the reader reads short, never outside.
+    void textsAreReadFromTheirFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"T.xml"_qs);
+        const QByteArray xml = textXml("T");
+        writeFile(path, xml);
+        auto text = BibleText::load(path);
+        QVERIFY(text);
+        QVERIFY(text->memoryBytes() < size_t(xml.size()) / 2);
+        QCOMPARE(text->verse(65, 21, 20), u"T 66:22:21"_qs);
+
+        writeFile(dir.filePath(u"new.xml"_qs), textXml("NEW"));
+        QVERIFY(QFile::remove(path) && QFile::rename(dir.filePath(u"new.xml"_qs), path));
+        QCOMPARE(text->verse(65, 21, 20), u"T 66:22:21"_qs);
+
+        auto cut = BibleText::load(path);
+        QVERIFY(cut);
+        QVERIFY(QFile::resize(path, xml.size() / 2));
+        QCOMPARE(cut->verse(0, 0, 0), u"NEW 1:1:1"_qs);
+        QCOMPARE(cut->verse(65, 21, 20), QString());
     }
 
     void commentaryByPosition()
@@ -389,7 +446,7 @@ private slots:
         const QByteArray xml = "<osis title=\" Short Notes \"><div><chapter><verse>one</verse><verse>two</verse>"
                                "<p>skip</p><verse> three </verse></chapter></div><div></div>"
                                "<div><chapter><verse>Lev 1</verse></chapter></div></osis>";
-        auto cmty = Commentary::parse(DocumentBuffer::fromBytes({xml.constData(), size_t(xml.size())}));
+        auto cmty = Commentary::parse(DocumentSource::fromBytes({xml.constData(), size_t(xml.size())}));
         QVERIFY(cmty);
         QCOMPARE(cmty->title(), u"Short Notes"_qs);
         QCOMPARE(cmty->entryCount(0, 0), 3);

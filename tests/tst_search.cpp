@@ -40,7 +40,7 @@ std::unique_ptr<BibleText> textWith(const std::map<Place, QString>& verses)
         x += "</b>";
     }
     x += "</bible>";
-    return BibleText::parse(DocumentBuffer::fromBytes(std::string_view(x.constData(), size_t(x.size()))));
+    return BibleText::parse(DocumentSource::fromBytes(std::string_view(x.constData(), size_t(x.size()))));
 }
 
 const std::map<Place, QString> kVerses = {

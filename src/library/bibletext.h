@@ -1,11 +1,11 @@
 #pragma once
 
-#include "library/documentbuffer.h"
+#include "library/documentsource.h"
+#include "library/positionalindex.h"
 
 #include <QString>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // A translation's text, indexed by canon position: book -> chapter -> verse in O(1).
@@ -13,10 +13,13 @@
 class BibleText {
 public:
     static std::unique_ptr<BibleText> load(const QString& path, QString* error = nullptr);
-    static std::unique_ptr<BibleText> parse(DocumentBuffer buffer, QString* error = nullptr);
+    static std::unique_ptr<BibleText> parse(DocumentSource source, QString* error = nullptr);
 
     QString verse(int book, int chapter, int verse) const;
-    std::string_view verseUtf8(int book, int chapter, int verse) const;
+    // Every verse in canon order, read a window of the document at a time.
+    template <typename F>
+    void forEachVerse(F&& f) const;
+    std::string verseUtf8(int book, int chapter, int verse) const;
 
     // Verses that have text, and the bytes this object holds.
     int nonEmptyVerseCount() const;
@@ -24,8 +27,17 @@ public:
 
 private:
     BibleText() = default;
+    QString verseThrough(positional::TextWindow& window, int ordinal) const;
 
-    DocumentBuffer buffer_;
+    DocumentSource source_;
     std::string arena_;
     std::vector<TextSlot> slots_; // one per verse of the canon
 };
+
+template <typename F>
+void BibleText::forEachVerse(F&& f) const
+{
+    positional::TextWindow window(source_, arena_);
+    for (int ordinal = 0; ordinal < int(slots_.size()); ++ordinal)
+        f(ordinal, verseThrough(window, ordinal));
+}

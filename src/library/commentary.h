@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/documentbuffer.h"
+#include "library/documentsource.h"
 
 #include <QString>
 #include <memory>
@@ -12,7 +12,7 @@
 class Commentary {
 public:
     static std::unique_ptr<Commentary> load(const QString& path, QString* error = nullptr);
-    static std::unique_ptr<Commentary> parse(DocumentBuffer buffer, QString* error = nullptr);
+    static std::unique_ptr<Commentary> parse(DocumentSource source, QString* error = nullptr);
 
     int entryCount(int book, int chapter) const;
     QString entry(int book, int chapter, int index) const;
@@ -24,7 +24,7 @@ public:
 private:
     Commentary() = default;
 
-    DocumentBuffer buffer_;
+    DocumentSource source_;
     std::string arena_;
     QString title_;
     std::vector<std::uint32_t> chapterStart_; // first entry of each canon chapter, plus a sentinel

@@ -17,5 +17,5 @@ bool isCheckedLibraryDocument(const QByteArray& bytes)
 bool isUsableLibraryText(const QByteArray& bytes)
 {
     return isCheckedLibraryDocument(bytes)
-        && BibleText::parse(DocumentBuffer::fromBytes({bytes.constData(), size_t(bytes.size())})) != nullptr;
+        && BibleText::parse(DocumentSource::fromBytes({bytes.constData(), size_t(bytes.size())})) != nullptr;
 }

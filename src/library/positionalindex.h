@@ -1,107 +1,57 @@
 #pragma once
 
-#include "library/documentbuffer.h"
+#include "library/documentsource.h"
 
-#include <pugixml.hpp>
-#include <cstring>
+#include <QString>
+#include <functional>
 #include <string>
-#include <string_view>
 
-// Shared by the text and commentary documents: parse a buffer in place and turn an
-// element's text into a slot that points into the buffer (or into an overflow arena
-// when the element holds markup that has to be joined).
+// Shared by the text and commentary documents: one pass over a document's bytes, through a
+// small buffer, that checks its markup and finds its texts by position: the root's children
+// with the first name, their children with the second, theirs with the third. Each counts
+// among its same-named siblings; other elements and what they hold are passed over.
 namespace positional {
 
 inline constexpr std::uint32_t kArenaFlag = 0x80000000u;
 
-// Entities are decoded but never expanded from a DTD; the parser trims every text itself,
-// so the index only records where each one starts. An element's leading text is kept as
-// the element's own value rather than as a node of its own: a verse is one node, not two.
-inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_embed_pcdata;
-
-bool parseInPlace(pugi::xml_document& doc, DocumentBuffer& buffer, QString* error);
-
-// A slot, and its length when finding the slot gave it for free (joined or CDATA texts).
-struct FoundSlot {
-    static constexpr size_t kUnknown = size_t(-1);
-    TextSlot slot;
-    size_t length = kUnknown;
+struct Shape {
+    const char* names[3];
+    // How many elements of a level count (0: books, 1: chapters of book b, 2: texts of b, c).
+    std::function<int(int level, int b, int c)> limit;
+    size_t maxTextBytes;
+    // The error when a text is longer than maxTextBytes.
+    QString tooLong;
+    // A root attribute to keep, decoded (the commentary's title); null for none.
+    const char* rootAttribute = nullptr;
+    // Bytes read from the source at a time; the buffer grows only for a longer piece.
+    size_t chunkBytes = 128 * 1024;
 };
 
-// An element with children: CDATA or markup.
-FoundSlot slotOfNested(pugi::xml_node element, pugi::xml_node first, DocumentBuffer& buffer, std::string& arena);
+// Each counted text, in document order. A text is its pieces of character data and CDATA,
+// each trimmed, joined with one space; a text that is one piece standing as it is in the
+// document is kept as its place there, any other goes into the arena.
+using TextFound = std::function<void(int b, int c, int index, const TextSlot& slot)>;
 
-// Runs once per verse, so the common case, plain text the parser has already trimmed and
-// ended with a null in the buffer, is decided here and costs an offset.
-inline FoundSlot slotOf(pugi::xml_node element, DocumentBuffer& buffer, std::string& arena)
-{
-    const pugi::xml_node first = element.first_child();
-    if (first)
-        return slotOfNested(element, first, buffer, arena);
-    const char* text = element.value();
-    if (!*text)
-        return {};
-    return {TextSlot{std::uint32_t(text - buffer.bytes.get())}};
-}
+// False with a reason when the markup is broken or a text is longer than the shape allows.
+bool scan(const DocumentSource& source, const Shape& shape, std::string& arena, const TextFound& found,
+          QString* rootAttribute, QString* error);
 
-// Tells whether any text of a document is longer than a limit without measuring each one:
-// texts that lie in the buffer follow each other in document order, so the distance to the
-// next one bounds a text's length, and only a text with room for more than the limit is
-// measured. Slots are added in document order.
-class LengthLimit {
+std::string textOf(const TextSlot& slot, const DocumentSource& source, const std::string& arena);
+QString stringOf(const TextSlot& slot, const DocumentSource& source, const std::string& arena);
+
+// For a walk over many texts in document order (building the search index): reads the
+// document a window at a time instead of once per text.
+class TextWindow {
 public:
-    LengthLimit(const DocumentBuffer& buffer, size_t maxBytes) : buffer_(buffer), max_(maxBytes) {}
-    void add(const FoundSlot& found)
-    {
-        if (found.slot.offset == TextSlot::kEmpty)
-            return;
-        if (found.length != FoundSlot::kUnknown) {
-            exceeded_ = exceeded_ || found.length > max_;
-            if (found.slot.offset & kArenaFlag)
-                return;
-        }
-        if (last_ != TextSlot::kEmpty) {
-            const size_t room = found.slot.offset > last_ ? found.slot.offset - last_ : 0;
-            // No room for more than the limit (a later text starts before it): nothing to measure.
-            if (!exceeded_ && (room == 0 || room > max_))
-                measure(last_);
-        }
-        last_ = found.slot.offset;
-    }
-    // True when a text exceeds the limit; call once all slots are in.
-    bool exceeded();
+    TextWindow(const DocumentSource& source, const std::string& arena) : source_(source), arena_(arena) {}
+    QString stringOf(const TextSlot& slot);
 
 private:
-    void measure(std::uint32_t offset);
-
-    const DocumentBuffer& buffer_;
-    size_t max_;
-    std::uint32_t last_ = TextSlot::kEmpty;
-    bool exceeded_ = false;
+    static constexpr size_t kWindowBytes = 64 * 1024;
+    const DocumentSource& source_;
+    const std::string& arena_;
+    std::string window_;
+    std::uint64_t start_ = 0;
 };
-
-std::string_view view(const TextSlot& slot, const DocumentBuffer& buffer, const std::string& arena);
-
-// Children of `parent` with `name`, in order; other elements do not count. Only elements
-// have names in the trees we parse (comments and instructions are not kept), so the name
-// alone tells them apart; this walk runs once per verse and is kept to few calls.
-inline bool sameName(const char* a, const char* b)
-{
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
-template <typename F>
-void forEachNamed(pugi::xml_node parent, const char* name, int limit, F&& f)
-{
-    int index = 0;
-    for (pugi::xml_node child = parent.first_child(); child && index < limit; child = child.next_sibling()) {
-        if (sameName(child.name(), name))
-            f(index++, child);
-    }
-}
 
 } // namespace positional

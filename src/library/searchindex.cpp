@@ -177,13 +177,11 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const BibleText& text)
     auto& ids = index->words_->ids;
     index->verseFirstToken_.reserve(size_t(canon::kVerseTotal) + 1);
     index->tokens_.reserve(900000);
-    const std::vector<Place>& all = places();
-    for (std::uint32_t ordinal = 0; ordinal < all.size(); ++ordinal) {
+    text.forEachVerse([&](int at, const QString& verse) {
+        const auto ordinal = std::uint32_t(at);
         index->verseFirstToken_.push_back(std::uint32_t(index->tokens_.size()));
-        const Place& p = all[ordinal];
-        const QString verse = text.verse(p.book, p.chapter, p.verse);
         if (verse.size() > 0xffff)
-            continue; // positions are kept in 16 bits; no real verse comes near
+            return; // positions are kept in 16 bits; no real verse comes near
         forEachWord(verse, [&](const QString& w, int start, int length) {
             auto it = ids.constFind(w);
             std::uint32_t id;
@@ -199,7 +197,7 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const BibleText& text)
                 posting.push_back(ordinal);
             index->tokens_.push_back({id, std::uint16_t(start), std::uint16_t(length)});
         });
-    }
+    });
     index->verseFirstToken_.push_back(std::uint32_t(index->tokens_.size()));
     index->tokens_.shrink_to_fit();
     return index;

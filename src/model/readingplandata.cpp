@@ -1,6 +1,6 @@
 #include "model/readingplandata.h"
 
-#include "library/documentbuffer.h"
+#include "library/documentsource.h"
 #include "model/canon.h"
 #include "model/global.h"
 #include "platform/files.h"
