@@ -89,15 +89,25 @@ void record(std::string_view bytes)
 // saved then restored again saves the same bytes (a restart changes nothing).
 void restore(std::string_view bytes)
 {
-    const std::optional<QCborMap> record = staterecord::decodeRecord(bytesOf(bytes));
+    std::optional<HighlightGrid> grid;
+    const std::optional<QCborMap> record = staterecord::decodeRecordForRestore(bytesOf(bytes), grid);
     if (!record || !record->contains(QLatin1StringView(staterecord::kFirstLoadComplete)))
         return;
     ensureBookNames();
+    if (grid) {
+        // A grid read straight from the bytes is the one the general reading finds.
+        const std::optional<QCborMap> general = staterecord::decodeRecord(bytesOf(bytes));
+        if (!general)
+            fail("a record read for a start does not decode");
+        const staterecord::RestoreOutcome outcome = staterecord::readGlobal(staterecord::splitRecord(*general).known, 3);
+        if (!(Global::highlights == *grid) || outcome.repairs.join(u' ').contains(u"highlights"))
+            fail("the grid read straight differs from the general reading");
+    }
     // The built-in plans as when their document cannot be read: sixteen empty plans.
     Global::readingPlans = std::make_shared<const ReadingPlanDocument>();
     Global::numBuiltInPlans = readingplans::kShippedPlanCount;
     const staterecord::SplitRecord split = staterecord::splitRecord(*record);
-    staterecord::readGlobal(split.known, 3);
+    staterecord::readGlobal(split.known, 3, grid);
     for (int p = 0; p < readingplans::planCount(); ++p) {
         planprogress::isMyPlan(p);
         planprogress::plansDay(p);

@@ -419,6 +419,57 @@ private slots:
         QCOMPARE(Global::currentBook, book);
     }
 
+    // A start reads a grid laid out as written straight from the bytes; any other shape goes
+    // through the general reading and its mending. Both give the same state.
+    void highlightsReadStraightOrMendedAlike_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<bool>("straight");
+        QTest::addColumn<bool>("mended");
+        // The grid's bytes as written: Genesis 1 is the first chapter, 31 verses (0x98 0x1f),
+        // its second cell marked 4.
+        QTest::newRow("as written") << QByteArray() << QByteArray() << true << false;
+        QTest::newRow("a cell beyond the colours") << QByteArray("\x98\x1f\x00\x04", 4) << QByteArray("\x98\x1f\x00\x09", 4) << false << true;
+        QTest::newRow("a cell in a longer form")
+            << QByteArray("\x98\x1f\x00\x04", 4) << QByteArray("\x98\x1f\x00\x18\x04", 5) << false << false;
+        QTest::newRow("a negative cell") << QByteArray("\x98\x1f\x00\x04", 4) << QByteArray("\x98\x1f\x00\x20", 4) << false << true;
+        QTest::newRow("a chapter a verse short")
+            << QByteArray("\x98\x1f\x00\x04\x00", 5) << QByteArray("\x98\x1e\x00\x04", 4) << false << true;
+    }
+    void highlightsReadStraightOrMendedAlike()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(bool, straight);
+        QFETCH(bool, mended);
+        seededRecord();
+        Global::highlights.set(0, 0, 1, 4);
+        Global::highlights.set(65, 21, 20, 6);
+        QByteArray bytes = staterecord::encodeRecord(QCborMap{{QStringLiteral("firstLoadComplete"), 1}});
+        if (!from.isEmpty()) {
+            const qsizetype at = bytes.indexOf(from);
+            QVERIFY(at > 0);
+            bytes.replace(at, from.size(), to);
+        }
+        QVERIFY(staterecord::decodeRecord(bytes));
+        auto restored = [&](bool direct) {
+            std::optional<HighlightGrid> grid;
+            const std::optional<QCborMap> record =
+                direct ? staterecord::decodeRecordForRestore(bytes, grid) : staterecord::decodeRecord(bytes);
+            Global::reset();
+            const auto outcome = staterecord::readGlobal(staterecord::splitRecord(*record).known, 3, grid);
+            return std::tuple{Global::highlights, outcome.repairs, grid.has_value()};
+        };
+        const auto [general, generalRepairs, none] = restored(false);
+        const auto [direct, directRepairs, wasStraight] = restored(true);
+        QCOMPARE(wasStraight, straight);
+        QVERIFY(direct == general);
+        QCOMPARE(directRepairs, generalRepairs);
+        QCOMPARE(general.at(65, 21, 20), 6);
+        QCOMPARE(!generalRepairs.isEmpty(), mended);
+    }
+
     // Whatever a damaged record holds, restoring it leaves a state every screen can use.
     void mutatedRecordsRestoreToASafeState()
     {

@@ -304,12 +304,13 @@ void kindrel::getSharedObjectData()
     openStore();
     letWindowTypesLoad();
     QCborMap record;
+    std::optional<HighlightGrid> storedGrid;
     if (!savingOff_) {
         const RecordStore::ReadResult read = store_->read(QLatin1StringView(staterecord::kRecordName));
         switch (read.status) {
         case RecordStore::ReadStatus::Found:
             startTextsOnAHunch(read.value);
-            if (std::optional<QCborMap> decoded = staterecord::decodeRecord(read.value)) {
+            if (std::optional<QCborMap> decoded = staterecord::decodeRecordForRestore(read.value, storedGrid)) {
                 letWindowTypesLoad();
                 // A record that was never seeded but holds data is kept before the seed replaces it.
                 if (!decoded->contains(QLatin1StringView(staterecord::kFirstLoadComplete)) && !decoded->isEmpty())
@@ -341,7 +342,7 @@ void kindrel::getSharedObjectData()
     } else {
         staterecord::SplitRecord split = staterecord::splitRecord(record);
         recordExtras_ = std::move(split.extras);
-        const staterecord::RestoreOutcome outcome = staterecord::readGlobal(split.known, Global::numBibles);
+        const staterecord::RestoreOutcome outcome = staterecord::readGlobal(split.known, Global::numBibles, storedGrid);
         holdChoicesBeyondTheCatalog(split.known);
         // Each migration is written back at once, as its own save.
         if (outcome.planMigration)

@@ -51,6 +51,7 @@ public:
 
     // Every cell in canon order (book, chapter, verse), one byte each.
     const std::uint8_t* cells() const { return cells_.data(); }
+    std::uint8_t* cells() { return cells_.data(); }
 
     bool operator==(const HighlightGrid&) const = default;
 

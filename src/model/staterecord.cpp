@@ -6,6 +6,7 @@
 
 #include <QCborArray>
 #include <QCborStreamReader>
+#include <cstring>
 #include <QCborValue>
 #include <QSet>
 #include <QLoggingCategory>
@@ -429,6 +430,103 @@ std::optional<QCborMap> decodeRecord(const QByteArray& bytes)
     return value.toMap();
 }
 
+namespace {
+
+// A definite-length array's header at p, which it passes; nothing for any other item.
+std::optional<std::uint64_t> arrayHeader(const char*& p, const char* end)
+{
+    if (p >= end || (std::uint8_t(*p) >> 5) != 4)
+        return std::nullopt;
+    const unsigned info = std::uint8_t(*p) & 0x1f;
+    ++p;
+    if (info < 24)
+        return info;
+    const int size = info == 24 ? 1 : info == 25 ? 2 : info == 26 ? 4 : info == 27 ? 8 : 0;
+    if (size == 0 || end - p < size)
+        return std::nullopt;
+    std::uint64_t n = 0;
+    for (int i = 0; i < size; ++i)
+        n = (n << 8) | std::uint8_t(p[i]);
+    p += size;
+    return n;
+}
+
+// The grid as writeHighlights lays it out: the canon's books, chapters and verses, each
+// cell one byte from 0 to 6. Where it ends, its cells in `grid`; null for any other shape.
+const char* readWrittenGrid(const char* p, const char* end, HighlightGrid& grid)
+{
+    if (arrayHeader(p, end) != std::uint64_t(canon::kBookCount))
+        return nullptr;
+    std::uint8_t* cell = grid.cells();
+    for (int b = 0; b < canon::kBookCount; ++b) {
+        if (arrayHeader(p, end) != std::uint64_t(canon::chapterCount(b)))
+            return nullptr;
+        for (int c = 0; c < canon::chapterCount(b); ++c) {
+            const int verses = canon::verseCount(b, c);
+            if (arrayHeader(p, end) != std::uint64_t(verses) || end - p < verses)
+                return nullptr;
+            for (int v = 0; v < verses; ++v)
+                if (std::uint8_t(p[v]) > 6)
+                    return nullptr;
+            std::memcpy(cell, p, size_t(verses));
+            cell += verses;
+            p += verses;
+        }
+    }
+    return p;
+}
+
+// Where the record's first "highlights" value lies, when it is a grid as written.
+std::optional<std::pair<qsizetype, qsizetype>> writtenGridIn(const QByteArray& bytes, HighlightGrid& grid)
+{
+    QCborStreamReader reader(bytes);
+    if (!reader.isMap() || !reader.enterContainer())
+        return std::nullopt;
+    while (reader.hasNext()) {
+        if (!reader.isString())
+            return std::nullopt;
+        QString key;
+        auto chunk = reader.readString();
+        while (chunk.status == QCborStreamReader::Ok) {
+            key += chunk.data;
+            chunk = reader.readString();
+        }
+        if (chunk.status == QCborStreamReader::Error)
+            return std::nullopt;
+        if (key == u"highlights") {
+            const qsizetype begin = reader.currentOffset();
+            const char* end = readWrittenGrid(bytes.constData() + begin, bytes.constData() + bytes.size(), grid);
+            if (!end)
+                return std::nullopt;
+            return std::pair{begin, qsizetype(end - bytes.constData())};
+        }
+        if (!reader.next())
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QCborMap> decodeRecordForRestore(const QByteArray& bytes, std::optional<HighlightGrid>& grid)
+{
+    grid.reset();
+    HighlightGrid read;
+    if (const auto span = writtenGridIn(bytes, read)) {
+        // The rest is decoded as ever, with a null where the grid was.
+        QByteArray rest;
+        rest.reserve(bytes.size() - (span->second - span->first) + 1);
+        rest.append(bytes.constData(), span->first);
+        rest.append(char(0xf6));
+        rest.append(bytes.constData() + span->second, bytes.size() - span->second);
+        if (std::optional<QCborMap> record = decodeRecord(rest)) {
+            grid = std::move(read);
+            return record;
+        }
+    }
+    return decodeRecord(bytes);
+}
+
 std::optional<std::pair<int, int>> peekTranslationChoices(const QByteArray& bytes)
 {
     QCborStreamReader reader(bytes);
@@ -497,7 +595,7 @@ QCborMap extraKeysOf(const QCborMap& record)
     return splitRecord(record).extras;
 }
 
-RestoreOutcome readGlobal(const QCborMap& record, int numBibles)
+RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::optional<HighlightGrid>& grid)
 {
     RestoreOutcome outcome;
     Reader r(record, outcome);
@@ -529,7 +627,7 @@ RestoreOutcome readGlobal(const QCborMap& record, int numBibles)
     if (theme != Global::theme)
         r.repaired("theme", "no such theme");
     Global::notes = readNotes(r.array("notes"), r);
-    Global::highlights = readHighlights(r.array("highlights"), r);
+    Global::highlights = grid ? *grid : readHighlights(r.array("highlights"), r);
     Global::bookmarks = readBookmarks(r.array("bookmarks"), r);
     Global::history = readHistory(r.array("history"), r);
     Global::myPlans = r.array("myPlans");

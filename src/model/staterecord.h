@@ -28,6 +28,11 @@ QByteArray encodeRecord(const QCborMap& extraKeys);
 // map it hands back anyway must not be read) or they are not a map.
 std::optional<QCborMap> decodeRecord(const QByteArray& bytes);
 
+// As decodeRecord, for a start: a highlights grid laid out as this build writes it is read
+// straight into `grid` and left null in the map, since decoding its cells one value each is
+// most of a record's cost. A grid in any other shape stays in the map for readGlobal to mend.
+std::optional<QCborMap> decodeRecordForRestore(const QByteArray& bytes, std::optional<HighlightGrid>& grid);
+
 // The two translation choices (bible1selected, bible2selected) among a stored record's first
 // keys, read without decoding the rest; nothing when they are not there as integers. Only a
 // hint for work that may start early: the decoded record has the last word.
@@ -51,7 +56,8 @@ struct RestoreOutcome {
 };
 
 // Sets every persisted member from the record; numBibles bounds the translation indexes.
-RestoreOutcome readGlobal(const QCborMap& record, int numBibles);
+// A grid decodeRecordForRestore read stands in for the record's own.
+RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::optional<HighlightGrid>& grid = std::nullopt);
 
 // First-run values, the empty highlights grid, the instruction note, five tabs at the start.
 void seedGlobal();
