@@ -1,6 +1,7 @@
 #include "app/appoptions.h"
 #include "app/kindrel.h"
 #include "app/startupprobe.h"
+#include "platform/embeddedfonts.h"
 #include "app/statedump.h"
 #include "app/userdatacommands.h"
 #include "platform/startupmarks.h"
@@ -58,10 +59,12 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(KINDREL_VERSION));
 
     std::unique_ptr<QCoreApplication> application;
-    if (wantsNoWindow(argc, argv))
+    if (wantsNoWindow(argc, argv)) {
         application = std::make_unique<QCoreApplication>(argc, argv);
-    else
+    } else {
+        embeddedfonts::readSystemConfigurationAhead();
         application = std::make_unique<QGuiApplication>(argc, argv);
+    }
 
     QString message;
     int exitCode = 0;

@@ -6,6 +6,11 @@
 #include <QResource>
 #include <QLoggingCategory>
 #include <QStringList>
+#include <future>
+#if __has_include(<fontconfig/fontconfig.h>)
+#include <fontconfig/fontconfig.h>
+#define KINDREL_HAVE_FONTCONFIG 1
+#endif
 
 Q_LOGGING_CATEGORY(lcFonts, "kindrel.fonts")
 
@@ -38,6 +43,12 @@ const QList<EmbeddedFamily>& table()
     return families;
 }
 
+std::shared_future<void>& systemConfiguration()
+{
+    static std::shared_future<void> reading;
+    return reading;
+}
+
 // Our name -> registered family; filled once by registerAll().
 QHash<QString, QString>& registeredFamilies()
 {
@@ -58,9 +69,20 @@ int addFont(const QString& file)
 
 } // namespace
 
+void readSystemConfigurationAhead()
+{
+#ifdef KINDREL_HAVE_FONTCONFIG
+    if (!systemConfiguration().valid())
+        systemConfiguration() = std::async(std::launch::async, [] { FcInit(); }).share();
+#endif
+}
+
 bool registerAll()
 {
     static const bool outcome = [] {
+        // Two first readings at once would each do the whole work.
+        if (systemConfiguration().valid())
+            systemConfiguration().wait();
 #ifdef KINDREL_HAVE_EMBEDDED_FONTS
         initFontResources();
 #endif

@@ -6,6 +6,11 @@
 // ("ArialEmbedded", "Tamil"); this is the one place that knows which real family serves each.
 namespace embeddedfonts {
 
+// Starts reading the system's font configuration on a worker, before the application object
+// exists: it is most of the fonts' cost at a start (its configuration files and caches), and
+// nothing else needs it that early. registerAll() waits for it.
+void readSystemConfigurationAhead();
+
 // Adds the embedded font files to the font database and makes our names usable as family names
 // everywhere, QML included. Needs a QGuiApplication. Repeated calls do nothing more and report
 // the first outcome. False when a font could not be registered (the platform's fonts serve).
