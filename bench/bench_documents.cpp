@@ -21,8 +21,8 @@ void skipWithout(benchmark::State& state, const QString& path)
         state.SkipWithError("shipped assets not built");
 }
 
-// The floors read into plain heap memory, as a bare program would, not through the
-// application's own document buffer.
+// The floors read the whole file into plain heap memory and parse it there, as a bare program
+// would; the application streams a document through a small buffer instead.
 struct PlainBytes {
     std::unique_ptr<char[]> data;
     size_t size = 0;
@@ -127,9 +127,9 @@ void compareLoadWithBareParse(benchmark::State& state)
     state.counters["ratio"] = median(loadTimes) / median(bareTimes);
 }
 
-// As at a start: every document goes into memory the process has never touched, where each
-// page faults in. A fixed low threshold makes the allocator map each one afresh and give it
-// back. Runs first, before any document's memory lies freed on the heap to be reused.
+// As at a start: a whole document (the bare parse's) goes into memory the process has never
+// touched, where each page faults in. A fixed low threshold makes the allocator map each one
+// afresh and give it back. Runs first, before any document's memory lies freed on the heap.
 void BM_Ratio_TextLoadOverBareParse_Fresh(benchmark::State& state)
 {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
