@@ -509,13 +509,26 @@ private slots:
 
     // A store a later version wrote is sound: it stays where it is, untouched, for when
     // that version runs again; this run neither reads nor writes it.
+    void newerStoreIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("fileFormat");
+        QTest::newRow("a newer layout") << false;
+        // SQLite opens such a file for reading, then refuses every save.
+        QTest::newRow("a file format only a newer SQLite writes") << true;
+    }
     void newerStoreIsLeftAlone()
     {
+        QFETCH(bool, fileFormat);
         AppFixture f;
         f.writeShippedAssets();
         const QString path = f.data(QStringLiteral("kindrel.sqlite"));
         writeRecord(path, seededRecord());
-        {
+        if (fileFormat) {
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+            QFile header(path);
+            QVERIFY(header.open(QIODevice::ReadWrite) && header.seek(18));
+            header.write("\x03", 1);
+        } else {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
             db.setDatabaseName(path);
             QVERIFY(db.open());

@@ -168,6 +168,23 @@ bool RecordStore::openDatabase(const QByteArray& name, int flags, QString* error
     return true;
 }
 
+namespace {
+
+// The file format version a program needs to write the database (byte 18 of its header:
+// 1 rollback journal, 2 write-ahead log); 0 when the file has no such header.
+int headerWriteFormat(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.read(19);
+    if (head.size() < 19 || !head.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        return 0;
+    return std::uint8_t(head[18]);
+}
+
+} // namespace
+
 bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
 {
     // Immutable: read as a plain file, with no lock, no shared-memory index, nothing created beside it.
@@ -177,6 +194,13 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
         : openDatabase(QFile::encodeName(path_), SQLITE_OPEN_READONLY, error, problem);
     if (!opened)
         return false;
+    // A header whose write format is beyond this SQLite's opens for reading and then refuses
+    // every save: the file is a newer program's, and stays as it is for it.
+    if (const int format = headerWriteFormat(path_); format > 2) {
+        *error = QStringLiteral("written by a newer version (file format %1)").arg(format);
+        *problem = Problem::Newer;
+        return false;
+    }
     auto damaged = [&](const QString& why) {
         *error = why;
         *problem = Problem::Damaged;
