@@ -432,6 +432,22 @@ std::optional<QCborMap> decodeRecord(const QByteArray& bytes)
 
 namespace {
 
+// A map's key at the reader, which it passes; nothing when it is no text or is broken.
+std::optional<QString> readTextKey(QCborStreamReader& reader)
+{
+    if (!reader.isString())
+        return std::nullopt;
+    QString key;
+    auto chunk = reader.readString();
+    while (chunk.status == QCborStreamReader::Ok) {
+        key += chunk.data;
+        chunk = reader.readString();
+    }
+    if (chunk.status == QCborStreamReader::Error)
+        return std::nullopt;
+    return key;
+}
+
 // A definite-length array's header at p, which it passes; nothing for any other item.
 std::optional<std::uint64_t> arrayHeader(const char*& p, const char* end)
 {
@@ -483,17 +499,10 @@ std::optional<std::pair<qsizetype, qsizetype>> writtenGridIn(const QByteArray& b
     if (!reader.isMap() || !reader.enterContainer())
         return std::nullopt;
     while (reader.hasNext()) {
-        if (!reader.isString())
+        const std::optional<QString> key = readTextKey(reader);
+        if (!key)
             return std::nullopt;
-        QString key;
-        auto chunk = reader.readString();
-        while (chunk.status == QCborStreamReader::Ok) {
-            key += chunk.data;
-            chunk = reader.readString();
-        }
-        if (chunk.status == QCborStreamReader::Error)
-            return std::nullopt;
-        if (key == u"highlights") {
+        if (*key == u"highlights") {
             const qsizetype begin = reader.currentOffset();
             const char* end = readWrittenGrid(bytes.constData() + begin, bytes.constData() + bytes.size(), grid);
             if (!end)
@@ -535,17 +544,10 @@ std::optional<std::pair<int, int>> peekTranslationChoices(const QByteArray& byte
     std::optional<int> first, second;
     // They follow firstLoadComplete and the few keys an older or newer build may have left.
     for (int pair = 0; pair < 16 && reader.hasNext() && !(first && second); ++pair) {
-        if (!reader.isString())
+        const std::optional<QString> key = readTextKey(reader);
+        if (!key)
             return std::nullopt;
-        QString key;
-        auto chunk = reader.readString();
-        while (chunk.status == QCborStreamReader::Ok) {
-            key += chunk.data;
-            chunk = reader.readString();
-        }
-        if (chunk.status == QCborStreamReader::Error)
-            return std::nullopt;
-        std::optional<int>* slot = key == u"bible1selected" ? &first : key == u"bible2selected" ? &second : nullptr;
+        std::optional<int>* slot = *key == u"bible1selected" ? &first : *key == u"bible2selected" ? &second : nullptr;
         if (slot) {
             if (!reader.isUnsignedInteger())
                 return std::nullopt;
