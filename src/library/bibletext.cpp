@@ -38,23 +38,11 @@ std::unique_ptr<BibleText> BibleText::parse(DocumentSource source, QString* erro
     return text;
 }
 
-std::string BibleText::verseUtf8(int book, int chapter, int verse) const
-{
-    if (!canon::isValidVerse(book, chapter, verse))
-        return {};
-    return positional::textOf(slots_[size_t(canon::verseOrdinal(book, chapter, verse))], source_, arena_);
-}
-
 QString BibleText::verse(int book, int chapter, int verse) const
 {
     if (!canon::isValidVerse(book, chapter, verse))
         return {};
     return positional::stringOf(slots_[size_t(canon::verseOrdinal(book, chapter, verse))], source_, arena_);
-}
-
-QString BibleText::verseThrough(positional::TextWindow& window, int ordinal) const
-{
-    return window.stringOf(slots_[size_t(ordinal)]);
 }
 
 int BibleText::nonEmptyVerseCount() const

@@ -19,7 +19,6 @@ public:
     // Every verse in canon order, read a window of the document at a time.
     template <typename F>
     void forEachVerse(F&& f) const;
-    std::string verseUtf8(int book, int chapter, int verse) const;
 
     // Verses that have text, and the bytes this object holds.
     int nonEmptyVerseCount() const;
@@ -27,7 +26,6 @@ public:
 
 private:
     BibleText() = default;
-    QString verseThrough(positional::TextWindow& window, int ordinal) const;
 
     DocumentSource source_;
     std::string arena_;
@@ -39,5 +37,5 @@ void BibleText::forEachVerse(F&& f) const
 {
     positional::TextWindow window(source_, arena_);
     for (int ordinal = 0; ordinal < int(slots_.size()); ++ordinal)
-        f(ordinal, verseThrough(window, ordinal));
+        f(ordinal, window.stringOf(slots_[size_t(ordinal)]));
 }

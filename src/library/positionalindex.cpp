@@ -503,7 +503,6 @@ private:
         ++pieces_;
         if (!joined_.empty())
             joined_.push_back(' ');
-        p = in_.ptr(i); // still valid: nothing refilled since
         if (asWritten)
             joined_.append(p + begin, length);
         else
