@@ -1,9 +1,9 @@
 #include "app/appoptions.h"
 #include "app/kindrel.h"
 #include "app/startupprobe.h"
-#include "platform/embeddedfonts.h"
 #include "app/statedump.h"
 #include "app/userdatacommands.h"
+#include "platform/embeddedfonts.h"
 #include "platform/startupmarks.h"
 
 #include <QCborValue>

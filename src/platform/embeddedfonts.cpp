@@ -7,9 +7,8 @@
 #include <QLoggingCategory>
 #include <QStringList>
 #include <future>
-#if __has_include(<fontconfig/fontconfig.h>)
+#ifdef KINDREL_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
-#define KINDREL_HAVE_FONTCONFIG 1
 #endif
 
 Q_LOGGING_CATEGORY(lcFonts, "kindrel.fonts")
