@@ -231,6 +231,9 @@ private slots:
 
         auto tapAt = [&](QPointF scenePoint) { QTest::mouseClick(window.get(), Qt::LeftButton, {}, scenePoint.toPoint()); };
         auto rowsList = [&] { return dd->property("list").value<QQuickItem*>(); };
+        // A closed list has made no rows yet.
+        QVERIFY(!rowsList());
+        QVERIFY(window->findChildren<QQuickItem*>(u"dropDownRow"_qs).isEmpty());
         tapAt(dd->mapToScene(QPointF(150, 20)));
         QCOMPARE(taps.count(), 1);
         QTRY_VERIFY(dd->property("isOpen").toBool());

@@ -16,8 +16,12 @@ Item {
     property int visibleRows: 4
     property real rowHeight: Units.px(65)
     property int fontPixelSize: Units.fontPx(26)
-    readonly property bool isOpen: popup.visible
-    property alias list: rows
+    readonly property bool isOpen: popup !== null && popup.visible
+    // The open list's rows; none until the list first opens.
+    readonly property Item list: popup ? popup.list : null
+    // Built the first time the list opens: a screen shows many closed lists, and each list
+    // would otherwise make its rows, and remake them whenever its items change, unseen.
+    property Item popup: null
     // What the list chooses ("Translation"), for screen readers; the choice itself follows it.
     property string accessibleName: ""
 
@@ -25,16 +29,19 @@ Item {
     signal tap()
 
     function open() {
+        if (!popup)
+            popup = popupComponent.createObject(dd)
         const bottom = dd.mapToItem(null, 0, dd.height).y
         const windowHeight = dd.Window.window ? dd.Window.window.height : bottom + popup.implicitHeight
         popup.y = bottom + popup.implicitHeight <= windowHeight ? dd.height : -popup.implicitHeight
         popup.open()
     }
     function close() {
-        popup.close()
+        if (popup)
+            popup.close()
     }
     function choose(index) {
-        popup.close()
+        close()
         if (index === selectedIndex || index < 0 || index >= count)
             return
         selectedIndex = index
@@ -79,67 +86,70 @@ Item {
             anchors.fill: parent
             onClicked: {
                 dd.tap()
-                if (popup.visible)
-                    popup.close()
+                if (dd.isOpen)
+                    dd.close()
                 else
                     dd.open()
             }
         }
     }
 
-    PopupPanel {
-        id: popup
-        objectName: "dropDownPopup"
-        parent: dd
-        x: 0
-        width: dd.width
-        padding: 1
-        closeOnPressOutsideParent: true
-        onAboutToShow: rows.positionViewAtIndex(Math.max(0, dd.selectedIndex), ListView.Contain)
+    Component {
+        id: popupComponent
+        PopupPanel {
+            readonly property Item list: rowList
+            objectName: "dropDownPopup"
+            parent: dd
+            x: 0
+            width: dd.width
+            padding: 1
+            closeOnPressOutsideParent: true
+            onAboutToShow: rowList.positionViewAtIndex(Math.max(0, dd.selectedIndex), ListView.Contain)
 
-        background: Rectangle {
-            color: "#fbfbfb"
-            border.color: "#45484a"
-        }
-        contentItem: Column {
-            ListView {
-                id: rows
-                objectName: "dropDownRows"
-                width: parent.width
-                height: dd.visibleRows * dd.rowHeight
-                clip: true
-                model: dd.items
-                boundsBehavior: Flickable.StopAtBounds
-                delegate: ListRow {
-                    objectName: "dropDownRow"
-                    required property int index
-                    required property var modelData
-                    width: rows.width
-                    height: dd.rowHeight
-                    text: String(modelData)
-                    Accessible.name: text
-                    font.pixelSize: dd.fontPixelSize
-                    highlighted: index === dd.selectedIndex
-                    font.bold: highlighted
-                    textColor: "#1b1c1d"
-                    background: Rectangle {
-                        color: parent.down ? "#c9d3dc" : parent.highlighted ? "#dde8f2" : "transparent"
-                        Rectangle {
-                            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                            height: 1
-                            color: "#d4d5d6"
-                        }
-                    }
-                    onClicked: dd.choose(index)
-                }
-                ScrollMark {}
+            background: Rectangle {
+                color: "#fbfbfb"
+                border.color: "#45484a"
             }
-            CustomButton {
-                objectName: "cancelButton"
-                width: parent.width
-                height: dd.rowHeight
-                text: qsTr("Cancel")
-                onClicked: popup.close()
+            contentItem: Column {
+                ListView {
+                    id: rowList
+                    objectName: "dropDownRows"
+                    width: parent.width
+                    height: dd.visibleRows * dd.rowHeight
+                    clip: true
+                    model: dd.items
+                    boundsBehavior: Flickable.StopAtBounds
+                    delegate: ListRow {
+                        objectName: "dropDownRow"
+                        required property int index
+                        required property var modelData
+                        width: rowList.width
+                        height: dd.rowHeight
+                        text: String(modelData)
+                        Accessible.name: text
+                        font.pixelSize: dd.fontPixelSize
+                        highlighted: index === dd.selectedIndex
+                        font.bold: highlighted
+                        textColor: "#1b1c1d"
+                        background: Rectangle {
+                            color: parent.down ? "#c9d3dc" : parent.highlighted ? "#dde8f2" : "transparent"
+                            Rectangle {
+                                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                                height: 1
+                                color: "#d4d5d6"
+                            }
+                        }
+                        onClicked: dd.choose(index)
+                    }
+                    ScrollMark {}
+                }
+                CustomButton {
+                    objectName: "cancelButton"
+                    width: parent.width
+                    height: dd.rowHeight
+                    text: qsTr("Cancel")
+                    onClicked: dd.close()
+                }
             }
         }
     }
