@@ -1,4 +1,3 @@
 ButtonSkin {
     objectName: "MenuButtonSkin"
-    stateOpacities: ({ "up": 1, "over": 1, "down": 1, "disabled": 0.5 })
 }

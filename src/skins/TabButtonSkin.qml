@@ -2,5 +2,6 @@
 // is disabled and so drawn fully opaque.
 ButtonSkin {
     objectName: "TabButtonSkin"
-    stateOpacities: ({ "up": 0.5, "over": 1, "down": 1, "disabled": 1 })
+    upOpacity: 0.5
+    disabledOpacity: 1
 }

@@ -61,6 +61,15 @@ void ButtonChrome::setCornerRadius(qreal radius)
     update();
 }
 
+void ButtonChrome::setOutset(qreal outset)
+{
+    if (qFuzzyCompare(outset, outset_))
+        return;
+    outset_ = outset;
+    emit chromeChanged();
+    update();
+}
+
 QColor ButtonChrome::tint(int r, int g, int b, qreal a) const
 {
     auto channel = [](int value, float chrome) { return std::min(1.0, value / 255.0 * chrome / 0.8); };
@@ -80,8 +89,8 @@ QColor ButtonChrome::fillBottom() const
 QString ButtonChrome::drawingKey(qreal dpr) const
 {
     return QStringLiteral("%1x%2@%3 %4 %5 %6 %7")
-        .arg(width())
-        .arg(height())
+        .arg(drawnRect().width())
+        .arg(drawnRect().height())
         .arg(dpr)
         .arg(skinState_)
         .arg(chromeColor_.rgba())
@@ -95,7 +104,7 @@ QImage ButtonChrome::drawing(const QString& key, qreal dpr) const
     QMutexLocker lock(&cache.guard);
     if (const QImage* image = cache.images.object(key))
         return *image;
-    auto* image = new QImage((boundingRect().size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    auto* image = new QImage((drawnRect().size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     image->setDevicePixelRatio(dpr);
     image->fill(Qt::transparent);
     QPainter onImage(image);
@@ -111,7 +120,7 @@ QSGNode* ButtonChrome::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     auto* node = static_cast<QSGImageNode*>(old);
     QQuickWindow* w = window();
     const qreal dpr = w ? w->effectiveDevicePixelRatio() : 1.0;
-    if (!w || (boundingRect().size() * dpr).toSize().isEmpty()) {
+    if (!w || (drawnRect().size() * dpr).toSize().isEmpty()) {
         delete node;
         shownKey_.clear();
         return nullptr;
@@ -126,14 +135,14 @@ QSGNode* ButtonChrome::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         node->setFiltering(QSGTexture::Nearest);
         shownKey_ = key;
     }
-    node->setRect(boundingRect());
+    node->setRect(drawnRect());
     return node;
 }
 
 void ButtonChrome::draw(QPainter* painter) const
 {
-    // The button's own rectangle: the item is one pixel larger on every side for the shadow.
-    const QRectF outer = boundingRect();
+    // The button's own rectangle: the drawing is one pixel larger on every side for the shadow.
+    const QRectF outer(QPointF(0, 0), drawnRect().size());
     const QRectF button = outer.adjusted(1, 1, -1, -1);
     if (button.width() <= 0 || button.height() <= 0)
         return;

@@ -8,7 +8,7 @@
 // highlight, highlight stroke, inner strokes when down, and a border that darkens towards the
 // bottom. One painted item per button instead of a dozen rectangles with gradients keeps a
 // screen full of buttons quick to build. The item covers the button and the one-pixel shadow
-// around it. Each drawing is painted once per size and state and shown as a texture, so a
+// around it, which lies `outset` pixels outside the item. Each drawing is painted once per size and state and shown as a texture, so a
 // button costs neither painting nor a painted item's own buffer.
 class ButtonChrome : public QQuickItem {
     Q_OBJECT
@@ -18,6 +18,8 @@ class ButtonChrome : public QQuickItem {
     // Scales every channel; the default grey leaves the colours as they are.
     Q_PROPERTY(QColor chromeColor READ chromeColor WRITE setChromeColor NOTIFY chromeChanged)
     Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY chromeChanged)
+    // How far the drawing (its shadow) reaches beyond the item on every side.
+    Q_PROPERTY(qreal outset READ outset WRITE setOutset NOTIFY chromeChanged)
     Q_PROPERTY(QColor fillTop READ fillTop NOTIFY colorsChanged)
     Q_PROPERTY(QColor fillBottom READ fillBottom NOTIFY colorsChanged)
 
@@ -30,6 +32,8 @@ public:
     void setChromeColor(const QColor& color);
     qreal cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(qreal radius);
+    qreal outset() const { return outset_; }
+    void setOutset(qreal outset);
     QColor fillTop() const;
     QColor fillBottom() const;
 
@@ -42,6 +46,7 @@ signals:
     void colorsChanged();
 
 private:
+    QRectF drawnRect() const { return boundingRect().adjusted(-outset_, -outset_, outset_, outset_); }
     QString drawingKey(qreal dpr) const;
     QImage drawing(const QString& key, qreal dpr) const;
     void draw(QPainter* painter) const;
@@ -52,5 +57,6 @@ private:
     QString skinState_ = QStringLiteral("up");
     QColor chromeColor_ = QColor(0xcc, 0xcc, 0xcc);
     qreal cornerRadius_ = 2;
+    qreal outset_ = 0;
     QString shownKey_; // of the drawing the node shows; touched only while the scene syncs
 };
