@@ -64,6 +64,8 @@ void build(benchmark::State& state, const char* body)
         state.SkipWithError(qPrintable(component.errorString()));
         return;
     }
+    // One build first, untimed: the fonts, pictures and types it needs are loaded once a run.
+    delete component.create();
     for (auto _ : state) {
         std::unique_ptr<QObject> made(component.create());
         auto* column = qobject_cast<QQuickItem*>(made.get());

@@ -29,8 +29,7 @@ Item {
     readonly property bool pressed: press.pressed
     property bool hoverEnabled: Qt.styleHints.useHoverEffects
     readonly property bool hovered: press.containsMouse
-    readonly property bool iconDrawn: iconName !== "" ? IconPurposes.drawable(iconName)
-                                                      : iconSource.toString() !== "" && IconPurposes.pictureDrawable(iconSource)
+    readonly property bool iconDrawn: iconName !== "" ? IconPurposes.drawable(iconName) : IconPurposes.pictureDrawable(iconSource)
 
     signal clicked()
 

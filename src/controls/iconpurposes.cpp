@@ -74,6 +74,8 @@ bool IconPurposes::drawable(const QString& iconName) const
 
 bool IconPurposes::pictureDrawable(const QUrl& source) const
 {
+    if (source.isEmpty())
+        return false;
     // Only files are checked; a picture from elsewhere answers for itself.
     if (!source.isLocalFile())
         return true;

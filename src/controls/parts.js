@@ -5,19 +5,20 @@
 
 function putAway(previous, part) {
     if (previous && previous !== part) {
+        previous.anchors.fill = undefined
         previous.visible = false
         previous.parent = null
     }
 }
 
-// Behind everything else in `host`, as large as it.
+// Behind everything else in `host`, as large as it. Anchored rather than bound: a screen
+// adopts one for each of its buttons, and anchors cost no script.
 function fillBehind(previous, part, host) {
     putAway(previous, part)
     if (part) {
         part.parent = host
         part.z = -1
-        part.width = Qt.binding(() => host.width)
-        part.height = Qt.binding(() => host.height)
+        part.anchors.fill = host
     }
     return part
 }
