@@ -122,8 +122,10 @@ void ReadBibleView::loadBibleText()
     // Before the screen has its width nothing is measured; the rebuild after the first
     // layout pass does it at the real width.
     if (width_ > 0) {
+        // A screen below the view is measured ahead for scrolling; before the first frame
+        // only what it shows, and the rest follows in the measuring after it.
         const double target = navigationVerse_ ? 0 : Global::scroller1pos;
-        layout_.measureUntil(target + viewHeight_ * 2);
+        layout_.measureUntil(target + viewHeight_ * (frameShown_ ? 2 : 1));
         if (navigationVerse_)
             layout_.measureUpTo(*navigationVerse_ + 2);
     }
