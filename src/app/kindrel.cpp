@@ -24,6 +24,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -687,7 +689,13 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
 {
     // Registering the fonts is mostly fontconfig's first start; it runs beside the reading of
     // the stored state and is done before any text is laid out.
-    auto fonts = std::async(std::launch::async, &embeddedfonts::registerAll);
+    // The application's font is given by the family it stands for: asked for under a generic
+    // name, each of the screens' fonts would be made twice (a few milliseconds of this thread).
+    const QString appFamily = QGuiApplication::font().family();
+    auto fonts = std::async(std::launch::async, [appFamily] {
+        const bool registered = embeddedfonts::registerAll();
+        return std::make_pair(registered, embeddedfonts::installedFamilyFor(appFamily));
+    });
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("App"), this);
     engine.addImageProvider(QLatin1StringView(SkinPictures::kScheme), new SkinPictures(QDir(options_.assetsDir).absolutePath()));
@@ -701,8 +709,14 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     readStateAndStartDocuments();
     while (fonts.wait_for(std::chrono::microseconds(200)) != std::future_status::ready)
         letWindowTypesLoad();
-    if (!fonts.get())
+    const auto [registered, installedFamily] = fonts.get();
+    if (!registered)
         qCWarning(lcApp) << "embedded fonts unavailable; the platform's fonts are used";
+    if (!installedFamily.isEmpty() && installedFamily != appFamily) {
+        QFont font = QGuiApplication::font();
+        font.setFamily(installedFamily);
+        QGuiApplication::setFont(font);
+    }
     startupmarks::mark("fonts");
     // The fonts the last start's first screens used get their engines here, while the loader
     // thread may still be busy with the window's types; this thread answers it between them.
@@ -711,6 +725,9 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
         startfonts::warm(font);
         letWindowTypesLoad();
     }
+    // The application's own font too: no label shows it, but a title that shrinks to fit
+    // starts from it.
+    startfonts::warm(QGuiApplication::font().toString());
     startupmarks::mark("fonts readied");
     engine.load(kMainWindowUrl());
     startupmarks::mark("main window");

@@ -119,4 +119,31 @@ QString family(const QString& embeddedName)
     return registeredFamilies().value(embeddedName, embeddedName);
 }
 
+QString installedFamilyFor(const QString& name)
+{
+    QString found;
+#ifdef KINDREL_HAVE_FONTCONFIG
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return found;
+    const QByteArray utf8 = name.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
+            found = QString::fromUtf8(reinterpret_cast<const char*>(family));
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    if (!found.isEmpty() && !QFontDatabase::families().contains(found))
+        found.clear();
+#else
+    Q_UNUSED(name);
+#endif
+    return found;
+}
+
 } // namespace embeddedfonts

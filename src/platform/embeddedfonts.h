@@ -19,4 +19,10 @@ bool registerAll();
 // The family the font database knows for one of our names; any other name comes back unchanged.
 QString family(const QString& embeddedName);
 
+// The installed family the system's font configuration serves for `name`, which may be a generic
+// name such as "Sans Serif"; empty when it names none the font database lists. After
+// registerAll(); safe on a worker. A text asking for a generic name has Qt make each of its
+// fonts twice, once under that name and once under the family it stands for.
+QString installedFamilyFor(const QString& name);
+
 } // namespace embeddedfonts
