@@ -739,7 +739,7 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     QList<QUrl> early;
     if (Theme::isValid(Global::theme))
         early << QUrl(QStringLiteral("qrc:/qt/qml/Kindrel/skins/%1.qml").arg(skinOf(Global::theme)));
-    early << screenUrl(QStringLiteral("kindrelHomeView")) << screenUrl(QStringLiteral("ReadBibleView"));
+    early << screenUrl(QStringLiteral("kindrelHomeView"));
     for (const QUrl& url : early)
         new QQmlComponent(&engine, url, QQmlComponent::Asynchronous, this);
     if (engine.rootObjects().isEmpty())
@@ -751,6 +751,13 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
         startupmarks::mark("splash frame");
         QTimer::singleShot(0, this, [this] {
             init();
+            // The reader's types are asked for once the home screen's are done, and load
+            // while this thread builds the home screen: asked for with them, they shared
+            // that thread with them, and the home screen waited for both.
+            if (QQmlEngine* engine = qmlEngine(window_)) {
+                const QQmlComponent homeTypes(engine, screenUrl(QStringLiteral("kindrelHomeView")));
+                new QQmlComponent(engine, screenUrl(QStringLiteral("ReadBibleView")), QQmlComponent::Asynchronous, this);
+            }
             pushScreen(QStringLiteral("kindrelHomeView"));
             startupmarks::mark("home pushed");
             // Armed now rather than at the home screen's first frame: a window put away
