@@ -1,9 +1,8 @@
 // What building the shared controls costs, twenty at a time into a shown window, beside plain
 // Qt Quick items that draw the same: every screen is built afresh each time it comes to the
 // top, so these costs are paid at every start and every change of screen.
-#include "app/kindrel.h"
+#include "appwindow.h"
 #include "benchsupport.h"
-#include "controls/itemlookup.h"
 #include "model/global.h"
 
 #include <QGuiApplication>
@@ -23,35 +22,11 @@ namespace {
 
 constexpr int kCount = 20;
 
-struct Shell {
-    QTemporaryDir dir;
-    std::unique_ptr<kindrel> app;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-
-    bool open()
-    {
-        AppOptions o;
-        o.dataDir = dir.filePath(QStringLiteral("data"));
-        o.assetsDir = QFileInfo(QStringLiteral(KINDREL_ASSETS)).absolutePath();
-        o.homeDir = dir.filePath(QStringLiteral("home"));
-        Global::reset();
-        app = std::make_unique<kindrel>(o, ScreenInfo{});
-        app->init();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        if (!app->showMainWindow(*engine))
-            return false;
-        window = qobject_cast<QQuickWindow*>(app->mainWindow());
-        window->resize(360, 640);
-        return QTest::qWaitFor([&] { return app->started(); }, 5000);
-    }
-};
-
 // `body` is one control; each iteration builds twenty in a column, lays them out, and
 // throws them away again.
 void build(benchmark::State& state, const char* body)
 {
-    Shell shell;
+    AppWindow shell;
     if (!shell.open()) {
         state.SkipWithError("window did not open");
         return;
@@ -123,9 +98,5 @@ BENCHMARK(BM_Floor_RectangleTextMouseArea)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The notes list for 10,000 notes: its rows built and ordered in each of the three orders,
 // beside a bare stable sort of the same records by the same key in the same run.
+#include "appwindow.h"
 #include "model/canon.h"
 #include "model/global.h"
 #include "views/noteslistview.h"
@@ -84,9 +85,5 @@ BENCHMARK(bareStableSort)->Name("BM_Floor_StableSort_10000")->ArgName("sortType"
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // A chapter rebuild, from the rebuild call to the first frame, beside a bare ListView of
 // the same texts drawn in the same window.
 #include "app/kindrel.h"
+#include "appwindow.h"
 #include "benchsupport.h"
 #include "controls/itemlookup.h"
 #include "library/bibletext.h"
@@ -22,29 +23,16 @@ Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
 namespace {
 
-struct Reader {
-    QTemporaryDir dir;
-    std::unique_ptr<kindrel> app;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow* window = nullptr;
-
+struct Reader : AppWindow {
     ReadBibleView* open(int book, int chapter, bool sideBySide, bool parallel)
     {
-        AppOptions o;
-        o.dataDir = dir.filePath(QStringLiteral("data"));
-        o.assetsDir = QFileInfo(QStringLiteral(KINDREL_ASSETS)).absolutePath();
-        o.homeDir = dir.filePath(QStringLiteral("home"));
-        Global::reset();
-        app = std::make_unique<kindrel>(o, ScreenInfo{});
-        app->init();
-        Global::currentBook = book;
-        Global::currentCh = chapter;
-        Global::parallelMode = parallel;
-        Global::sidebysideMode = sideBySide;
-        engine = std::make_unique<QQmlApplicationEngine>();
-        app->showMainWindow(*engine);
-        window = qobject_cast<QQuickWindow*>(app->mainWindow());
-        window->resize(360, 640);
+        if (!AppWindow::open([&] {
+                Global::currentBook = book;
+                Global::currentCh = chapter;
+                Global::parallelMode = parallel;
+                Global::sidebysideMode = sideBySide;
+            }))
+            return nullptr;
         // Start-up pushes the home screen after its first frame; the reader goes on top of it.
         QQuickItem* stack = nullptr;
         [[maybe_unused]] const bool home = QTest::qWaitFor([&] {
@@ -190,9 +178,5 @@ BENCHMARK(BM_FrameOnly_Genesis1_Single)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return runOffscreenBenchmarks(argc, argv);
 }
