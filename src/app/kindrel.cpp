@@ -690,7 +690,7 @@ bool kindrel::showMainWindow(QQmlApplicationEngine& engine)
     // Registering the fonts is mostly fontconfig's first start; it runs beside the reading of
     // the stored state and is done before any text is laid out.
     // The application's font is given by the family it stands for: asked for under a generic
-    // name, each of the screens' fonts would be made twice (a few milliseconds of this thread).
+    // name, each of the screens' fonts is looked up and made twice, once under each name.
     const QString appFamily = QGuiApplication::font().family();
     auto fonts = std::async(std::launch::async, [appFamily] {
         const bool registered = embeddedfonts::registerAll();
