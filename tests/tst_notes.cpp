@@ -428,7 +428,8 @@ private slots:
         QVERIFY2(root, qPrintable(component.errorString()));
         auto* item = qobject_cast<QQuickItem*>(root.get());
         QVERIFY(findItem(findItem(item, u"bare"_qs), u"defaultHomeButton"_qs)->isVisible());
-        QVERIFY(!findItem(findItem(item, u"own"_qs), u"defaultHomeButton"_qs)->isVisible());
+        QQuickItem* unwanted = findItem(findItem(item, u"own"_qs), u"defaultHomeButton"_qs);
+        QVERIFY(!unwanted || !unwanted->isVisible());
     }
 };
 

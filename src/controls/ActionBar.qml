@@ -13,7 +13,7 @@ Rectangle {
     // Buttons keep the application's button width while they fit; on a narrow screen with
     // large buttons they share the bar instead of running into each other.
     readonly property int buttonCount: visibleCount(navigationArea.children) + visibleCount(actionArea.children)
-                                       + (defaultHomeButton.visible ? 1 : 0)
+                                       + (defaultHome.active ? 1 : 0)
     readonly property real titleRoom: title !== "" ? Units.px(160) : 0
     readonly property real fittedButtonWidth: buttonCount === 0 ? Units.px(Theme.buttonWidth)
         : Math.max(0, Math.min(Units.px(Theme.buttonWidth), (width - titleRoom - gap * (buttonCount + 3)) / buttonCount))
@@ -32,20 +32,23 @@ Rectangle {
         GradientStop { position: 1; color: "#2b2d2f" }
     }
 
-    // A screen that brings no navigation of its own still has the way home.
-    ActionBarButton {
-        id: defaultHomeButton
-        objectName: "defaultHomeButton"
-        iconName: "home"
-        visible: navigationArea.children.length === 0
+    // A screen that brings no navigation of its own still has the way home; built only for
+    // such a screen, since most bring their own.
+    Loader {
+        id: defaultHome
+        active: navigationArea.children.length === 0
         anchors { left: parent.left; leftMargin: bar.gap; verticalCenter: parent.verticalCenter }
-        onClicked: App.popToFirst()
+        sourceComponent: ActionBarButton {
+            objectName: "defaultHomeButton"
+            iconName: "home"
+            onClicked: App.popToFirst()
+        }
     }
     Row {
         id: navigationArea
         objectName: "navigationArea"
         anchors {
-            left: defaultHomeButton.visible ? defaultHomeButton.right : parent.left
+            left: defaultHome.active ? defaultHome.right : parent.left
             leftMargin: bar.gap
             verticalCenter: parent.verticalCenter
         }
