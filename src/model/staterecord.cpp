@@ -6,12 +6,12 @@
 
 #include <QCborArray>
 #include <QCborStreamReader>
-#include <cstring>
 #include <QCborValue>
 #include <QSet>
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 

@@ -6,7 +6,6 @@ import Kindrel
 // drawing itself: a screen builds one for every button it shows.
 ButtonChrome {
     id: skin
-    objectName: "chrome"
     property Item control: parent
     // Opacity of the whole button, label included, by state.
     property real upOpacity: 1
