@@ -1,10 +1,12 @@
 #include "app/multidpisplashscreen.h"
+#include "controls/framewatch.h"
 #include "testsupport.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <thread>
 
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
@@ -131,6 +133,50 @@ private slots:
         QTRY_COMPARE(stack->property("depth").toInt(), 3);
         app.popToFirst();
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    }
+
+    // A threaded render loop reports its frames from its own thread, so several reports can
+    // wait in the queue before the first one is answered: start-up still runs once.
+    void startsOnceWhenFramesQueueUp()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        kindrel app(f.options, ScreenInfo{});
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        QVERIFY(window);
+        std::thread renderThread([window] {
+            for (int i = 0; i < 3; ++i)
+                emit window->frameSwapped();
+        });
+        renderThread.join();
+        QTRY_VERIFY(app.started());
+        auto* stack = window->findChild<QQuickItem*>(u"viewStack"_qs);
+        QVERIFY(stack);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QTest::qWait(50);
+        QCOMPARE(stack->property("depth").toInt(), 1);
+        QCOMPARE(findItems(window->contentItem(), u"kindrelHomeView"_qs).size(), 1);
+    }
+
+    // What waits for a screen's first frame is let go once, however many frames were queued.
+    void frameWatchShowsOnce()
+    {
+        QQuickWindow window;
+        FrameWatch watch;
+        int changes = 0;
+        connect(&watch, &FrameWatch::shownChanged, &watch, [&] { ++changes; });
+        watch.setParentItem(window.contentItem());
+        std::thread renderThread([&window] {
+            emit window.frameSwapped();
+            emit window.frameSwapped();
+        });
+        renderThread.join();
+        QCoreApplication::processEvents();
+        QVERIFY(watch.shown());
+        QCOMPARE(changes, 1);
     }
 
 private:

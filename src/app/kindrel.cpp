@@ -3,6 +3,7 @@
 #include "app/dailybackup.h"
 #include "app/multidpisplashscreen.h"
 #include "app/startfonts.h"
+#include "controls/framewatch.h"
 #include "library/bibledownload.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
@@ -41,16 +42,6 @@ Q_LOGGING_CATEGORY(lcApp, "kindrel.app")
 
 namespace {
 kindrel* theInstance = nullptr;
-
-// Runs `action` once, after the window's next frame.
-void afterNextFrame(QQuickWindow* window, QObject* context, std::function<void()> action)
-{
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, context, [connection, action = std::move(action)] {
-        QObject::disconnect(*connection);
-        action();
-    });
-}
 
 QUrl kMainWindowUrl()
 {

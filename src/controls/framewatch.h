@@ -2,6 +2,12 @@
 
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
+
+class QQuickWindow;
+
+// Runs `action` once, after the window's next frame; nothing runs once `context` is gone.
+void afterNextFrame(QQuickWindow* window, QObject* context, std::function<void()> action);
 
 // Turns `shown` true once its window has put a frame on the screen since the item joined
 // it: what a screen's first frame does not need (text beyond the visible part, rows for a
