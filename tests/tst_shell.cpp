@@ -1,10 +1,12 @@
 #include "app/multidpisplashscreen.h"
 #include "controls/framewatch.h"
+#include "platform/timekeeper.h"
 #include "testsupport.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <thread>
 
@@ -177,6 +179,26 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(watch.shown());
         QCOMPARE(changes, 1);
+    }
+
+    // The bars' and status line's seconds are meant to the millisecond, not within Qt's coarse
+    // 5%; a cancelled time-out stops at once, not only once its timer is deleted.
+    void systemTimers()
+    {
+        SystemTimekeeper time;
+        QObject context;
+        int handle = -1;
+        int runs = 0;
+        time.arm(handle, 1, &context, [&] { ++runs; });
+        const QList<QTimer*> timers = context.findChildren<QTimer*>();
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.first()->timerType(), Qt::PreciseTimer);
+        const QPointer<QTimer> timer = timers.first();
+        time.cancel(handle);
+        QVERIFY(!timer || !timer->isActive());
+        QVERIFY(!time.isPending(handle));
+        QTest::qWait(20);
+        QCOMPARE(runs, 0);
     }
 
 private:

@@ -34,6 +34,8 @@ void SystemTimekeeper::arm(int& handle, int milliseconds, QObject* context, std:
     handle = nextHandle_++;
     auto* timer = new QTimer(context);
     timer->setSingleShot(true);
+    // A coarse timer may fire 5% early or late: a bar meant to close at 5000 ms closed at 4772.
+    timer->setTimerType(Qt::PreciseTimer);
     const int id = handle;
     QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, action = std::move(action)] {
         timers_.erase(id);
@@ -49,8 +51,11 @@ void SystemTimekeeper::cancel(int handle)
     auto it = timers_.find(handle);
     if (it == timers_.end())
         return;
-    if (it->second)
-        it->second->deleteLater();
+    // Stopped now: deletion waits for the event loop, and a nested loop could still fire it.
+    if (QTimer* timer = it->second) {
+        timer->stop();
+        timer->deleteLater();
+    }
     timers_.erase(it);
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+class QTimer;
+
 // Time as the application sees it: the local clock and one-shot timers. Tests install a
 // manual one and advance it, so a 5000 ms time-out takes no time at all.
 //
@@ -39,7 +41,7 @@ public:
     bool isPending(int handle) const override;
 
 private:
-    std::map<int, QPointer<QObject>> timers_;
+    std::map<int, QPointer<QTimer>> timers_;
 };
 
 class ManualTimekeeper final : public Timekeeper {
