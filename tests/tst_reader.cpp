@@ -622,6 +622,58 @@ private slots:
         QCOMPARE(Global::scroller1pos, scroller->property("contentY").toDouble());
     }
 
+    // The verse a reader was opened at belongs to that chapter: back on it from a screen it
+    // pushed, it scrolls there again, but not once another screen opened another chapter.
+    void aReturnScrollsToTheVerseOfItsOwnChapterOnly_data()
+    {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("the same chapter") << false;
+        QTest::newRow("a search opened another") << true;
+    }
+    void aReturnScrollsToTheVerseOfItsOwnChapterOnly()
+    {
+        QFETCH(bool, elsewhere);
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::setReadingPosition(18, 118); // Psalm 119, long enough to scroll anywhere
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, QSize(360, 640), 4);
+        QVERIFY(w.ready());
+        ReadBibleView* first = w.readerView();
+        QQuickItem* firstScreen = w.top();
+        f.app->pushScreen(u"SearchView"_qs);
+        QVERIFY(w.waitForTop(u"SearchView"_qs));
+        double elsewhereTop = 0;
+        if (elsewhere) {
+            f.app->openInReader(18, 117, 20); // Psalm 118:21, as a search hit opens it
+            QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+            QTRY_VERIFY(Global::scroller1pos > 0);
+            elsewhereTop = Global::scroller1pos;
+            f.app->popScreen();
+            QVERIFY(w.waitForTop(u"SearchView"_qs));
+        }
+        f.app->popScreen();
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        QCOMPARE(w.top(), firstScreen);
+        ReadBibleView* back = w.topReader();
+        QVERIFY(back && back != first);
+        QTRY_VERIFY(back->rebuildCount() >= 2);
+        QCoreApplication::processEvents();
+        QQuickItem* scroller = w.item(u"scroller1"_qs);
+        if (elsewhere) {
+            QCOMPARE(Global::currentCh, 117);
+            QVERIFY(!back->navigationVerse().isValid());
+            QVERIFY(!firstScreen->property("screenData").isValid() || firstScreen->property("screenData").isNull());
+            QCOMPARE(Global::scroller1pos, elsewhereTop);
+            QTRY_COMPARE(scroller->property("contentY").toDouble(), elsewhereTop);
+        } else {
+            QCOMPARE(back->navigationVerse(), QVariant(4));
+            const double verseTop = std::round(back->rowY(5) - units::toPixels(20));
+            QTRY_COMPARE(scroller->property("contentY").toDouble(), verseTop);
+        }
+    }
+
 private:
     ManualTimekeeper clock_;
 };

@@ -8,6 +8,8 @@ ScreenPage {
     id: screen
     objectName: "ReadBibleView"
     readonly property ReadBibleView view: loadedContent ? loadedContent.view : null
+    // The chapter the verse in screenData belongs to, kept from one build to the next.
+    property var navigationPlace: null
 
     // A sideways drag: 1 when the finger moved right, -1 when it moved left.
     component SwipeHandler: DragHandler {
@@ -561,7 +563,8 @@ ScreenPage {
             }
 
             Component.onCompleted: {
-                view.initView(screen.screenData)
+                view.initView(screen.screenData, screen.navigationPlace)
+                screen.navigationPlace = view.navigationPlace
                 view.resizeHandler(scroller1.width)
                 view.textAreaHeightChanged(scroller1.width, scroller2.height)
             }

@@ -74,12 +74,36 @@ void ReadBibleView::clearNavigationVerse()
     emit navigationVerseChanged();
 }
 
-void ReadBibleView::initView(const QVariant& navigation)
+ReadBibleView::Place ReadBibleView::currentPlace()
 {
+    return Place{Global::currentTab, Global::currentBook, Global::currentCh};
+}
+
+QVariant ReadBibleView::navigationPlace() const
+{
+    return QVariantMap{{u"tab"_qs, navigationPlace_.tab},
+                       {u"book"_qs, navigationPlace_.book},
+                       {u"chapter"_qs, navigationPlace_.chapter}};
+}
+
+void ReadBibleView::initView(const QVariant& navigation, const QVariant& place)
+{
+    // Pushed, the verse is of the chapter shown; given back on a return, only while that chapter
+    // still is: a screen above may have opened another (a search hit), and its verse means nothing there.
+    navigationPlace_ = currentPlace();
+    if (place.isValid() && !place.isNull()) {
+        const QVariantMap given = place.toMap();
+        navigationPlace_ = Place{given.value(u"tab"_qs).toInt(), given.value(u"book"_qs).toInt(),
+                                 given.value(u"chapter"_qs).toInt()};
+    }
     bool isVerse = false;
     const int verse = navigation.toInt(&isVerse);
-    if (navigation.isValid() && !navigation.isNull() && isVerse)
-        navigationVerse_ = verse;
+    if (navigation.isValid() && !navigation.isNull() && isVerse) {
+        if (navigationPlace_ == currentPlace())
+            navigationVerse_ = verse;
+        else
+            emit navigationVerseChanged();
+    }
     buildBibleList();
     fontColor_ = themeTextColour(Global::theme);
     emit setUpChanged();

@@ -39,6 +39,8 @@ class ReadBibleView : public QObject {
     Q_PROPERTY(double noteButtonHeight READ noteButtonHeight NOTIFY barsChanged)
     Q_PROPERTY(int verseSelected READ verseSelected NOTIFY verseSelectedChanged)
     Q_PROPERTY(QVariant navigationVerse READ navigationVerse NOTIFY navigationVerseChanged)
+    // Where the verse to scroll to belongs, for the screen to give back on a return.
+    Q_PROPERTY(QVariant navigationPlace READ navigationPlace CONSTANT)
     Q_PROPERTY(int rebuildCount READ rebuildCount NOTIFY chapterChanged)
     // Whether the screen has shown its first frame; until then only the visible rows are made.
     Q_PROPERTY(bool frameShown READ frameShown WRITE setFrameShown NOTIFY frameShownChanged)
@@ -58,8 +60,9 @@ public:
     explicit ReadBibleView(QObject* parent = nullptr);
     ~ReadBibleView() override;
 
-    // Set-up, once per screen instance; `navigation` is an optional 0-based verse index.
-    Q_INVOKABLE void initView(const QVariant& navigation);
+    // Set-up, once per screen instance; `navigation` is an optional 0-based verse index,
+    // `place` the navigationPlace of the instance before this one on the same screen.
+    Q_INVOKABLE void initView(const QVariant& navigation, const QVariant& place = {});
     Q_INVOKABLE void loadBibleText();
 
     // Geometry reported by the screen, in logical pixels.
@@ -130,6 +133,7 @@ public:
     double noteButtonHeight() const { return noteButtonHeight_; }
     int verseSelected() const { return verseSelected_; }
     QVariant navigationVerse() const;
+    QVariant navigationPlace() const;
     int rebuildCount() const { return rebuilds_; }
     bool frameShown() const { return frameShown_; }
     void setFrameShown(bool shown);
@@ -208,6 +212,14 @@ private:
     bool notifyingHeight_ = false;
     bool heightChangedMeanwhile_ = false;
     std::optional<int> navigationVerse_; // -1 the header, v a verse
+    struct Place {
+        int tab = 0;
+        int book = 0;
+        int chapter = 0;
+        bool operator==(const Place&) const = default;
+    };
+    static Place currentPlace();
+    Place navigationPlace_;
     QStringList highlighterButtons_;
     QStringList noteButtons_;
     double noteButtonHeight_ = 65;
