@@ -5,71 +5,148 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 #include <set>
 
 namespace planrules {
 namespace {
 
-constexpr int kPsalmsBook = 18;
-constexpr int kLongPsalm = 118; // Psalm 119, read by its stanzas of eight verses
+constexpr int kPsalms = 18;
+constexpr int kLongPsalm = 118; // Psalm 119, divided only between its stanzas of eight verses
+constexpr int kShortestPart = 3; // a part of a chapter holds at least this many verses
+// What ending a day inside a chapter costs, against the squared difference between a day's
+// length and its aim (as a share of the plan's mean day): a day ends inside a chapter only
+// where that brings it about a quarter of a day nearer its aim.
+constexpr double kSplitCost = 0.1;
+// Beyond this share of the mean day, a difference costs much more, so a few days far off
+// are worse than many a little off.
+constexpr double kSoftLimit = 0.2;
+// A track also keeps near its own even pace, so one that evens out the others' days never
+// shrinks to a verse or two (a thread read a verse a day is no thread).
+constexpr double kOwnPace = 0.3;
+constexpr double kNone = std::numeric_limits<double>::infinity();
 
-// The chapter split into `pieces` ranges of about equal length.
-std::vector<Passage> splitChapter(int book, int chapter, int pieces)
-{
-    const int n = canon::verseCount(book, chapter);
-    std::vector<int> starts = {1};
-    for (int i = 1; i < pieces; ++i) {
-        int at = int(std::lround(double(i) * n / pieces));
-        if (book == kPsalmsBook && chapter == kLongPsalm)
-            at = int(std::lround(at / 8.0)) * 8;
-        if (at + 1 > starts.back() && at < n)
-            starts.push_back(at + 1);
-    }
-    std::vector<Passage> out;
-    for (size_t i = 0; i < starts.size(); ++i) {
-        const int last = i + 1 < starts.size() ? starts[i + 1] - 1 : n;
-        out.push_back({book, chapter, starts[i], last, starts.size() == 1, last == n});
-    }
-    return out;
-}
+struct VerseAt {
+    int book = 0;
+    int chapter = 0;
+    int verse = 1;
+};
 
-std::vector<Passage> unitsOf(const std::vector<int>& track, int maxPiece)
+// A track verse by verse in reading order, and the places where a day may end: end i is
+// before verse i, and the last end is after the track's last verse.
+struct TrackText {
+    std::vector<VerseAt> verses;
+    std::vector<double> before; // characters before verse i
+    std::vector<double> endCost; // 0 at a chapter's start, kSplitCost inside one, kNone where not allowed
+    std::vector<size_t> chapters; // the end at the start of each chapter
+};
+
+TrackText textOf(const Track& track, const TextLengths& lengths)
 {
-    std::vector<Passage> out;
-    for (int book : track)
+    TrackText t;
+    t.before.push_back(0);
+    for (int book : track.books)
         for (int c = 0; c < canon::chapterCount(book); ++c) {
             const int n = canon::verseCount(book, c);
-            const auto pieces = splitChapter(book, c, std::max(1, (n + maxPiece - 1) / maxPiece));
-            out.insert(out.end(), pieces.begin(), pieces.end());
+            t.chapters.push_back(t.verses.size());
+            for (int v = 1; v <= n; ++v) {
+                double cost = 0;
+                if (v > 1) {
+                    const bool tooShort = v - 1 < kShortestPart || n - v + 1 < kShortestPart;
+                    const bool inStanza = book == kPsalms && c == kLongPsalm && (v - 1) % 8 != 0;
+                    cost = track.wholeChapters || tooShort || inStanza ? kNone : kSplitCost;
+                }
+                t.endCost.push_back(cost);
+                t.verses.push_back({ book, c, v });
+                t.before.push_back(t.before.back() + lengths.verse(book, c, v));
+            }
         }
+    t.endCost.push_back(0);
+    return t;
+}
+
+double deviation(double length, double aim, double scale)
+{
+    const double off = std::abs(length - aim) / scale;
+    const double beyond = std::max(0.0, off - kSoftLimit);
+    return off * off + 20 * beyond * beyond;
+}
+
+// The end of each day of one track (the last is the track's end), each day as close to its
+// aim as the places to end allow, by dynamic programming over the ends that keep the track
+// within `band` characters of its own even pace. `firstEnd`, where not 0, is the first day's.
+std::optional<std::vector<size_t>> dayEnds(
+    const TrackText& t, const std::vector<double>& aims, double scale, double band, size_t firstEnd)
+{
+    const size_t n = t.verses.size();
+    const size_t days = aims.size();
+    const double total = t.before[n];
+    const double share = total / double(days);
+    std::vector<std::vector<size_t>> ends(days), from(days);
+    std::vector<size_t> previous = { 0 };
+    std::vector<double> previousCost = { 0 };
+    for (size_t d = 0; d < days; ++d) {
+        std::vector<size_t>& here = ends[d];
+        if (d + 1 == days) {
+            here = { n };
+        } else if (d == 0 && firstEnd) {
+            here = { firstEnd };
+        } else {
+            const double pace = total * double(d + 1) / double(days);
+            const auto low = std::lower_bound(t.before.begin(), t.before.end(), pace - band);
+            const auto high = std::upper_bound(t.before.begin(), t.before.end(), pace + band);
+            for (size_t i = size_t(low - t.before.begin()); i < size_t(high - t.before.begin()); ++i)
+                if (i > 0 && i < n && t.endCost[i] < kNone)
+                    here.push_back(i);
+        }
+        std::vector<double> cost(here.size(), kNone);
+        from[d].assign(here.size(), 0);
+        for (size_t a = 0; a < here.size(); ++a)
+            for (size_t b = 0; b < previous.size() && previous[b] < here[a]; ++b) {
+                if (previousCost[b] == kNone)
+                    continue;
+                // A part inside one chapter holds a few verses at least.
+                if (here[a] - previous[b] < kShortestPart && (t.endCost[previous[b]] > 0 || t.endCost[here[a]] > 0))
+                    continue;
+                const double length = t.before[here[a]] - t.before[previous[b]];
+                const double c = previousCost[b] + deviation(length, aims[d], scale)
+                    + kOwnPace * deviation(length, share, share) + t.endCost[here[a]];
+                if (c < cost[a]) {
+                    cost[a] = c;
+                    from[d][a] = b;
+                }
+            }
+        previous = here;
+        previousCost = std::move(cost);
+    }
+    if (previousCost.front() == kNone)
+        return std::nullopt;
+    std::vector<size_t> out(days);
+    size_t at = 0;
+    for (size_t d = days; d-- > 0;) {
+        out[d] = ends[d][at];
+        at = from[d][at];
+    }
     return out;
 }
 
-int versesOf(const std::vector<Passage>& units)
-{
-    int total = 0;
-    for (const Passage& p : units)
-        total += p.length();
-    return total;
-}
-
-// Adjacent ranges of one chapter read on the same day become one passage again.
-std::vector<Passage> joined(const std::vector<Passage>& passages)
+// The verses from end `first` to end `last` as passages, a chapter or a part of one each.
+std::vector<Passage> passagesOf(const TrackText& t, size_t first, size_t last)
 {
     std::vector<Passage> out;
-    for (const Passage& p : passages) {
-        if (!out.empty() && out.back().book == p.book && out.back().chapter == p.chapter
-            && out.back().lastVerse + 1 == p.firstVerse) {
-            Passage& last = out.back();
-            last.lastVerse = p.lastVerse;
-            last.endsChapter = p.endsChapter;
-            last.wholeChapter = last.firstVerse == 1 && last.lastVerse == canon::verseCount(p.book, p.chapter);
-            continue;
-        }
-        out.push_back(p);
+    for (size_t k = first; k < last;) {
+        const VerseAt& start = t.verses[k];
+        size_t e = k;
+        while (e < last && t.verses[e].book == start.book && t.verses[e].chapter == start.chapter)
+            ++e;
+        const int lastVerse = t.verses[e - 1].verse;
+        const int n = canon::verseCount(start.book, start.chapter);
+        out.push_back(
+            { start.book, start.chapter, start.verse, lastVerse, start.verse == 1 && lastVerse == n, lastVerse == n });
+        k = e;
     }
     return out;
 }
@@ -79,10 +156,17 @@ std::string escaped(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -132,7 +216,7 @@ bool parseReference(const std::string& text, Passage& p, std::string& why)
         return false;
     }
     const int n = canon::verseCount(b - 1, c - 1);
-    p = {b - 1, c - 1, 1, n, true, true};
+    p = { b - 1, c - 1, 1, n, true, true };
     if (parts.size() == 4) {
         int v = 0, w = n;
         const bool end = parts[3] == "e";
@@ -140,7 +224,7 @@ bool parseReference(const std::string& text, Passage& p, std::string& why)
             why = "\"" + text + "\" names no verse range of its chapter";
             return false;
         }
-        p = {b - 1, c - 1, v, w, false, end};
+        p = { b - 1, c - 1, v, w, false, end };
     }
     return true;
 }
@@ -151,8 +235,8 @@ std::pair<int, int> firstUnread(const std::vector<std::vector<int>>& chapters)
     for (size_t c = 0; c < chapters.size(); ++c)
         for (size_t v = 0; v < chapters[c].size(); ++v)
             if (chapters[c][v] == 0)
-                return {int(c), int(v)};
-    return {-1, -1};
+                return { int(c), int(v) };
+    return { -1, -1 };
 }
 
 std::string number(double value)
@@ -167,131 +251,134 @@ std::string bookName(int book)
     return canon::englishBookNames().value(book).toStdString();
 }
 
-// One track over the days: the split into contiguous days, at least one passage each,
-// whose day lengths are closest to the mean (least squares), found by dynamic programming.
-std::vector<std::vector<Passage>> balancedDays(const std::vector<Passage>& units, int days)
-{
-    const size_t n = units.size();
-    std::vector<double> prefix(n + 1, 0);
-    for (size_t i = 0; i < n; ++i)
-        prefix[i + 1] = prefix[i] + units[i].length();
-    const double mean = prefix[n] / days;
-    constexpr double kNone = 1e300;
-    // cost[d][j]: the best first d + 1 days over the first j units; from[d][j]: where day d starts.
-    std::vector<std::vector<double>> cost(size_t(days), std::vector<double>(n + 1, kNone));
-    std::vector<std::vector<size_t>> from(size_t(days), std::vector<size_t>(n + 1, 0));
-    for (size_t j = 1; j <= n; ++j)
-        cost[0][j] = (prefix[j] - mean) * (prefix[j] - mean);
-    for (size_t d = 1; d < size_t(days); ++d)
-        for (size_t j = d + 1; j <= n; ++j)
-            for (size_t i = j - 1; i >= d; --i) {
-                const double length = prefix[j] - prefix[i];
-                if (cost[d - 1][i] < kNone) {
-                    const double c = cost[d - 1][i] + (length - mean) * (length - mean);
-                    if (c < cost[d][j]) {
-                        cost[d][j] = c;
-                        from[d][j] = i;
-                    }
-                }
-                // Longer days only cost more once a day holds several days' worth.
-                if (length > 4 * mean + 200)
-                    break;
-            }
-    std::vector<std::vector<Passage>> out(static_cast<size_t>(days));
-    size_t end = n;
-    for (size_t d = size_t(days); d-- > 0;) {
-        const size_t start = d == 0 ? 0 : from[d][end];
-        out[d].assign(units.begin() + std::ptrdiff_t(start), units.begin() + std::ptrdiff_t(end));
-        end = start;
-    }
-    return out;
-}
-
 } // namespace
 
-int Day::verses() const
+int TextLengths::verse(int book, int chapter, int verse) const
 {
-    return versesOf(passages);
+    if (book < 0 || size_t(book) >= chars_.size() || chapter < 0 || size_t(chapter) >= chars_[size_t(book)].size())
+        return 0;
+    const auto& verses = chars_[size_t(book)][size_t(chapter)];
+    return verse >= 1 && size_t(verse) <= verses.size() ? verses[size_t(verse - 1)] : 0;
 }
 
-bool schedule(const PlanDefinition& def, Plan& out, std::string* error)
+long TextLengths::of(const Passage& p) const
 {
-    out = {def.name, def.description, {}};
-    int total = 0;
-    for (const auto& track : def.tracks)
-        for (int book : track)
-            for (int c = 0; c < canon::chapterCount(book); ++c)
-                total += canon::verseCount(book, c);
-    if (def.days <= 0 || total == 0) {
-        *error = "no days or no books";
+    long total = 0;
+    for (int v = p.firstVerse; v <= p.lastVerse; ++v)
+        total += verse(p.book, p.chapter, v);
+    return total;
+}
+
+long TextLengths::of(const Day& day) const
+{
+    long total = 0;
+    for (const Passage& p : day.passages)
+        total += of(p);
+    return total;
+}
+
+long TextLengths::book(int b) const
+{
+    long total = 0;
+    for (int c = 0; c < canon::chapterCount(b); ++c)
+        total += of(Passage { b, c, 1, canon::verseCount(b, c) });
+    return total;
+}
+
+bool TextLengths::load(const std::string& path, std::string* error)
+{
+    pugi::xml_document doc;
+    if (!doc.load_file(path.c_str())) {
+        *error = "cannot read the text " + path;
         return false;
     }
-    const double perDay = double(total) / def.days;
-    const int maxPiece = std::max(1, int(std::ceil(perDay * def.splitFactor)));
-    std::vector<std::vector<Passage>> tracks;
-    std::vector<int> trackTotals;
-    size_t unitsLeft = 0;
-    for (const auto& books : def.tracks) {
-        tracks.push_back(unitsOf(books, maxPiece));
-        trackTotals.push_back(versesOf(tracks.back()));
-        unitsLeft += tracks.back().size();
+    chars_.clear();
+    for (pugi::xml_node b = doc.document_element().child("b"); b; b = b.next_sibling("b")) {
+        auto& chapters = chars_.emplace_back();
+        for (pugi::xml_node c = b.child("c"); c; c = c.next_sibling("c")) {
+            auto& verses = chapters.emplace_back();
+            for (pugi::xml_node v = c.child("v"); v; v = v.next_sibling("v")) {
+                // Characters, not bytes: the UTF-8 bytes that start one.
+                const std::string text = trimmed(v.child_value());
+                verses.push_back(int(std::count_if(text.begin(), text.end(),
+                    [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; })));
+            }
+            const size_t book = chars_.size() - 1, chapter = chapters.size() - 1;
+            if (int(verses.size()) != canon::verseCount(int(book), int(chapter))) {
+                *error = path + ": " + bookName(int(book)) + " " + std::to_string(chapter + 1) + " has "
+                    + std::to_string(verses.size()) + " verses, not the canon's "
+                    + std::to_string(canon::verseCount(int(book), int(chapter)));
+                return false;
+            }
+        }
+        if (int(chapters.size()) != canon::chapterCount(int(chars_.size() - 1))) {
+            *error = path + ": " + bookName(int(chars_.size() - 1)) + " has other chapters than the canon's";
+            return false;
+        }
     }
-    if (unitsLeft < size_t(def.days)) {
-        *error = "fewer chapters and ranges than days";
+    if (chars_.size() != size_t(canon::kBookCount)) {
+        *error = path + ": " + std::to_string(chars_.size()) + " books, not the canon's 66";
         return false;
     }
-    if (tracks.size() == 1) {
-        for (auto& passages : balancedDays(tracks.front(), def.days)) {
-            Day day;
-            day.passages = joined(passages);
-            out.days.push_back(std::move(day));
+    return true;
+}
+
+bool schedule(const PlanDefinition& def, const TextLengths& lengths, Plan& out, std::string* error)
+{
+    out = { def.name, def.description, {} };
+    std::vector<TrackText> texts;
+    double planTotal = 0;
+    for (const Track& track : def.tracks) {
+        texts.push_back(textOf(track, lengths));
+        planTotal += texts.back().before.back();
+        if (texts.back().verses.size() < size_t(std::max(def.days, 1))) {
+            *error = "a track holds fewer verses than the plan has days";
+            return false;
         }
-        return true;
     }
-    std::vector<size_t> next(tracks.size(), 0);
-    std::vector<int> done(tracks.size(), 0);
-    int doneTotal = 0;
-    for (int d = 0; d < def.days; ++d) {
-        // Each day aims at where the plan as a whole should stand at its end; each track
-        // offers its next chapter, the one furthest behind its own pace first.
-        const double target = double(total) * (d + 1) / def.days;
-        std::vector<std::pair<size_t, Passage>> taken;
-        const size_t laterDays = size_t(def.days - 1 - d);
-        for (;;) {
-            if (d + 1 < def.days && unitsLeft <= laterDays)
-                break;
-            std::vector<std::pair<double, size_t>> offers;
-            for (size_t t = 0; t < tracks.size(); ++t) {
-                if (next[t] == tracks[t].size())
-                    continue;
-                const double half = tracks[t][next[t]].length() / 2.0;
-                offers.push_back({double(trackTotals[t]) * (d + 1) / def.days - (done[t] + half), t});
-            }
-            if (offers.empty())
-                break;
-            std::sort(offers.begin(), offers.end(), [](auto& a, auto& b) { return a.first > b.first; });
-            const double need = target - doneTotal;
-            std::optional<size_t> chosen;
-            for (const auto& [lag, t] : offers) {
-                if (d + 1 == def.days || taken.empty() || tracks[t][next[t]].length() / 2.0 <= need) {
-                    chosen = t;
-                    break;
-                }
-            }
-            if (!chosen)
-                break;
-            const Passage& p = tracks[*chosen][next[*chosen]++];
-            taken.push_back({*chosen, p});
-            done[*chosen] += p.length();
-            doneTotal += p.length();
-            --unitsLeft;
+    if (def.days <= 0 || texts.empty() || planTotal <= 0) {
+        *error = "no days or no text";
+        return false;
+    }
+    const size_t days = size_t(def.days);
+    const double meanDay = planTotal / double(days);
+    // The tracks of whole chapters first: the others, which may end a day inside a
+    // chapter, then even out what those leave, each aiming at what the days still lack.
+    std::vector<size_t> order(texts.size());
+    for (size_t t = 0; t < order.size(); ++t)
+        order[t] = t;
+    std::stable_sort(order.begin(), order.end(),
+        [&](size_t a, size_t b) { return def.tracks[a].wholeChapters && !def.tracks[b].wholeChapters; });
+    std::vector<double> dayLength(days, 0);
+    double sharesSoFar = 0;
+    std::vector<std::vector<size_t>> ends(texts.size());
+    for (size_t t : order) {
+        const TrackText& text = texts[t];
+        const double share = text.before.back() / double(days);
+        std::vector<double> aims(days);
+        for (size_t d = 0; d < days; ++d)
+            aims[d] = std::clamp(share + sharesSoFar - dayLength[d], share * 0.6, share * 1.6);
+        size_t firstEnd = 0;
+        if (const int chapters = def.tracks[t].firstDayChapters; chapters > 0)
+            firstEnd = size_t(chapters) < text.chapters.size() ? text.chapters[size_t(chapters)] : text.verses.size();
+        std::optional<std::vector<size_t>> found;
+        for (double band = std::max(2 * share, meanDay / 2); !found && band < 64 * meanDay; band *= 2)
+            found = dayEnds(text, aims, meanDay, band, firstEnd);
+        if (!found) {
+            *error = "its days cannot each hold a part of " + bookName(def.tracks[t].books.front());
+            return false;
         }
-        std::stable_sort(taken.begin(), taken.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        ends[t] = std::move(*found);
+        for (size_t d = 0; d < days; ++d)
+            dayLength[d] += text.before[ends[t][d]] - text.before[d ? ends[t][d - 1] : 0];
+        sharesSoFar += share;
+    }
+    for (size_t d = 0; d < days; ++d) {
         Day day;
-        std::vector<Passage> passages;
-        for (auto& [t, p] : taken)
-            passages.push_back(p);
-        day.passages = joined(passages);
+        for (size_t t = 0; t < texts.size(); ++t) {
+            const auto passages = passagesOf(texts[t], d ? ends[t][d - 1] : 0, ends[t][d]);
+            day.passages.insert(day.passages.end(), passages.begin(), passages.end());
+        }
         out.days.push_back(std::move(day));
     }
     return true;
@@ -301,7 +388,8 @@ std::string referenceText(const Passage& p)
 {
     std::string s = std::to_string(p.book + 1) + ";" + std::to_string(p.chapter + 1);
     if (!p.wholeChapter)
-        s += ";" + std::to_string(p.firstVerse) + ";" + (p.endsChapter ? std::string("e") : std::to_string(p.lastVerse));
+        s += ";" + std::to_string(p.firstVerse) + ";"
+            + (p.endsChapter ? std::string("e") : std::to_string(p.lastVerse));
     return s;
 }
 
@@ -325,7 +413,46 @@ std::string documentXml(const std::vector<Plan>& plans, const std::string& url)
     return x + "</rpList>\n";
 }
 
-std::vector<std::string> checkDocument(const std::string& xml, const std::vector<std::vector<int>>& expectedBooks)
+namespace {
+
+double medianOf(std::vector<long> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? double(values[n / 2]) : (double(values[n / 2 - 1]) + double(values[n / 2])) / 2.0;
+}
+
+std::string trackName(const Track& track)
+{
+    std::string name = bookName(track.books.front());
+    if (track.books.size() > 1)
+        name += " to " + bookName(track.books.back());
+    return name;
+}
+
+// A plan's days even in length: most near the median day, none far above it.
+void checkEvenness(const std::string& where, const std::vector<long>& dayChars, std::vector<std::string>& faults)
+{
+    if (dayChars.empty())
+        return;
+    const double median = medianOf(dayChars);
+    size_t near = 0;
+    for (size_t d = 0; d < dayChars.size(); ++d) {
+        if (std::abs(double(dayChars[d]) - median) <= kNearMedian * median)
+            ++near;
+        if (double(dayChars[d]) > kMostAboveMedian * median)
+            faults.push_back(where + ", day " + std::to_string(d + 1) + ": " + std::to_string(dayChars[d])
+                + " characters, above twice the plan's median day of " + number(median));
+    }
+    if (double(near) < kShareNearMedian * double(dayChars.size()))
+        faults.push_back(where + ": " + std::to_string(near) + " of " + std::to_string(dayChars.size())
+            + " days within 30% of the median day of " + number(median) + " characters, fewer than 85%");
+}
+
+} // namespace
+
+std::vector<std::string> checkDocument(
+    const std::string& xml, const TextLengths& lengths, const std::vector<PlanDefinition>& definitions)
 {
     std::vector<std::string> faults;
     pugi::xml_document doc;
@@ -345,6 +472,8 @@ std::vector<std::string> checkDocument(const std::string& xml, const std::vector
         ++planNumber;
         const std::string name = trimmed(rp.child("name").child_value());
         const std::string where = "plan " + std::to_string(planNumber) + " \"" + name + "\"";
+        const PlanDefinition* definition
+            = size_t(planNumber) <= definitions.size() ? &definitions[size_t(planNumber - 1)] : nullptr;
         int ndays = 0;
         if (name.empty() || trimmed(rp.child("desc").child_value()).empty())
             faults.push_back(where + ": no name or no description");
@@ -352,16 +481,17 @@ std::vector<std::string> checkDocument(const std::string& xml, const std::vector
             faults.push_back(where + ": ndays is not a positive number");
         // Which day reads each verse of each book the plan touches.
         std::map<int, std::vector<std::vector<int>>> readOn;
-        std::vector<int> dayVerses;
+        std::vector<long> dayChars;
         int dayNumber = 0;
         for (pugi::xml_node d = rp.child("d"); d; d = d.next_sibling("d")) {
             ++dayNumber;
             const std::string at = where + ", day " + std::to_string(dayNumber);
             if (!d.child("title"))
                 faults.push_back(at + ": no title element");
-            int verses = 0;
             if (!d.child("v"))
                 faults.push_back(at + ": no passages");
+            std::set<int> booksRead;
+            long chars = 0;
             for (pugi::xml_node v = d.child("v"); v; v = v.next_sibling("v")) {
                 Passage p;
                 std::string why;
@@ -377,44 +507,40 @@ std::vector<std::string> checkDocument(const std::string& xml, const std::vector
                     int& day = chapters[size_t(p.chapter)][size_t(verse - 1)];
                     if (day != 0)
                         faults.push_back(at + ": " + bookName(p.book) + " " + std::to_string(p.chapter + 1) + ":"
-                                         + std::to_string(verse) + " is read again (first on day "
-                                         + std::to_string(day) + ")");
+                            + std::to_string(verse) + " is read again (first on day " + std::to_string(day) + ")");
                     day = dayNumber;
                 }
-                verses += p.length();
+                booksRead.insert(p.book);
+                chars += lengths.of(p);
             }
-            dayVerses.push_back(verses);
+            if (definition && definition->tracks.size() > 1)
+                for (const Track& track : definition->tracks)
+                    if (std::none_of(track.books.begin(), track.books.end(),
+                            [&](int book) { return booksRead.count(book) > 0; }))
+                        faults.push_back(at + ": reads nothing of " + trackName(track));
+            dayChars.push_back(chars);
         }
         if (dayNumber != ndays)
-            faults.push_back(where + ": ndays is " + std::to_string(ndays) + " but it has " + std::to_string(dayNumber)
-                             + " days");
+            faults.push_back(
+                where + ": ndays is " + std::to_string(ndays) + " but it has " + std::to_string(dayNumber) + " days");
         for (const auto& [book, chapters] : readOn) {
             const auto missing = firstUnread(chapters);
             if (missing.first >= 0)
                 faults.push_back(where + ": no day reads " + bookName(book) + " " + std::to_string(missing.first + 1)
-                                 + ":" + std::to_string(missing.second + 1));
+                    + ":" + std::to_string(missing.second + 1));
         }
-        if (size_t(planNumber) <= expectedBooks.size()) {
+        if (definition) {
             std::vector<int> touched;
             for (const auto& entry : readOn)
                 touched.push_back(entry.first);
-            if (touched != expectedBooks[size_t(planNumber - 1)])
+            if (touched != booksOf(*definition))
                 faults.push_back(where + ": reads other books than its definition names");
         }
-        if (!dayVerses.empty()) {
-            std::vector<int> sorted = dayVerses;
-            std::sort(sorted.begin(), sorted.end());
-            const size_t n = sorted.size();
-            const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
-            for (size_t d = 0; d < dayVerses.size(); ++d)
-                if (dayVerses[d] > 2 * median)
-                    faults.push_back(where + ", day " + std::to_string(d + 1) + ": " + std::to_string(dayVerses[d])
-                                     + " verses, above twice the plan's median day of " + number(median));
-        }
+        checkEvenness(where, dayChars, faults);
     }
     if (planNumber != numPlans)
-        faults.push_back("numPlans is " + std::to_string(numPlans) + " but the document holds " + std::to_string(planNumber)
-                         + " plans");
+        faults.push_back("numPlans is " + std::to_string(numPlans) + " but the document holds "
+            + std::to_string(planNumber) + " plans");
     return faults;
 }
 
