@@ -4,10 +4,12 @@
 #include "model/readingplandata.h"
 #include "model/userdatafile.h"
 #include "platform/timekeeper.h"
+#include "platform/units.h"
+#include "testsupport.h"
 #include "views/importrpview.h"
+#include "views/readbibleview.h"
 #include "views/readingplans.h"
 #include "views/rpdetailsview.h"
-#include "testsupport.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -26,9 +28,10 @@ QByteArray shippedPlans()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QByteArray kPlanFile = "<plan><check>BibleReadingPlanData</check><rpName/><rpDesc/><rpNumDays/><rp><name>Evening Psalms"
-                             "</name><desc>Three evenings.</desc><ndays>3</ndays><d><title>Rest</title><v>19;4</v></d>"
-                             "<d><title/><v>19;91</v></d><d><title/><v>19;119;105;e</v></d></rp></plan>";
+const QByteArray kPlanFile
+    = "<plan><check>BibleReadingPlanData</check><rpName/><rpDesc/><rpNumDays/><rp><name>Evening Psalms"
+      "</name><desc>Three evenings.</desc><ndays>3</ndays><d><title>Rest</title><v>19;4</v></d>"
+      "<d><title/><v>19;91</v></d><d><title/><v>19;119;105;e</v></d></rp></plan>";
 
 // One run of the application in a window, over the fixture's folders, on a manual clock.
 struct Run {
@@ -36,7 +39,7 @@ struct Run {
     {
         Timekeeper::install(&clock);
         Global::reset();
-        app = std::make_unique<kindrel>(f.options, ScreenInfo{});
+        app = std::make_unique<kindrel>(f.options, ScreenInfo {});
         engine = std::make_unique<QQmlApplicationEngine>();
         QVERIFY(app->showMainWindow(*engine));
         window = qobject_cast<QQuickWindow*>(app->mainWindow());
@@ -55,10 +58,7 @@ struct Run {
     QQuickItem* item(const QString& name) const { return findItem(top(), name); }
     template <class View> View* view() const { return top()->property("view").value<View*>(); }
 
-    void settle() const
-    {
-        QTRY_VERIFY(!stack->property("busy").toBool());
-    }
+    void settle() const { QTRY_VERIFY(!stack->property("busy").toBool()); }
     void push(const QString& screen) const
     {
         app->pushScreen(screen);
@@ -153,13 +153,13 @@ private slots:
 
         // The user's list: the first line is selected; taking a plan off removes its line.
         plans->updateSort(1);
-        QCOMPARE(plans->rpList(), QStringList({readingplans::name(0), readingplans::name(2)}));
-        QCOMPARE(plans->RPIndex(), QList<int>({0, 2}));
+        QCOMPARE(plans->rpList(), QStringList({ readingplans::name(0), readingplans::name(2) }));
+        QCOMPARE(plans->RPIndex(), QList<int>({ 0, 2 }));
         QCOMPARE(plans->selectedLine(), 0);
         QCOMPARE(run.text(u"addButton"_qs), u"Remove From My List"_qs);
         plans->rpSelected(1);
         run.tap(run.item(u"addButton"_qs));
-        QCOMPARE(plans->rpList(), QStringList{readingplans::name(0)});
+        QCOMPARE(plans->rpList(), QStringList { readingplans::name(0) });
         QCOMPARE(plans->selectedLine(), 0);
         QCOMPARE(run.text(u"addButton"_qs), u"Remove From My List"_qs);
         run.tap(run.item(u"addButton"_qs));
@@ -194,23 +194,25 @@ private slots:
             QCOMPARE(day->dayItems().first(), u"Day 1"_qs);
             QCOMPARE(day->dayItems().last(), u"Day 365"_qs);
             QCOMPARE(run.item(u"dayDD"_qs)->property("selectedItem").toString(), u"Day 1"_qs);
-            QCOMPARE(run.stored(u"plansDay"_qs).toList(), QVariantList{0});
+            QCOMPARE(run.stored(u"plansDay"_qs).toList(), QVariantList { 0 });
             QCOMPARE(run.text(u"rpText"_qs), u"Passages for Day 1"_qs);
-            QCOMPARE(day->readingLabels(), QStringList({u"WEB Book 1 1"_qs, u"WEB Book 1 2"_qs, u"WEB Book 40 1"_qs, u"WEB Book 19 1"_qs}));
+            QCOMPARE(day->readingLabels(),
+                QStringList({ u"WEB Book 1 1"_qs, u"WEB Book 1 2"_qs, u"WEB Book 40 1"_qs, u"WEB Book 19 1"_qs }));
             QCOMPARE(findItems(run.top(), u"toggleButton"_qs).size(), 4);
 
             run.tap(run.item(u"prevButton"_qs));
             QCOMPARE(day->selectedDay(), 0);
             run.tap(run.passageButton(u"toggleButton"_qs, 1));
             QCOMPARE(run.passageButton(u"toggleButton"_qs, 1)->property("iconName").toString(), u"checkbox-checked"_qs);
-            QCOMPARE(run.passageButton(u"toggleButton"_qs, 0)->property("iconName").toString(), u"checkbox-unchecked"_qs);
+            QCOMPARE(
+                run.passageButton(u"toggleButton"_qs, 0)->property("iconName").toString(), u"checkbox-unchecked"_qs);
             QCOMPARE(run.stored(u"plansStatus"_qs).toList().value(0).toList().value(0).toList(),
-                     QVariantList({false, true, false, false}));
+                QVariantList({ false, true, false, false }));
 
             run.tap(run.item(u"nextButton"_qs));
             QCOMPARE(day->selectedDay(), 1);
             QCOMPARE(run.text(u"rpText"_qs), u"Passages for Day 2"_qs);
-            QCOMPARE(run.stored(u"plansDay"_qs).toList(), QVariantList{1});
+            QCOMPARE(run.stored(u"plansDay"_qs).toList(), QVariantList { 1 });
             day->daySelected(364);
             run.tap(run.item(u"nextButton"_qs));
             QCOMPARE(day->selectedDay(), 364);
@@ -224,7 +226,7 @@ private slots:
             QCOMPARE(Global::currentBook, 39);
             QCOMPARE(Global::currentCh, 0);
             QCOMPARE(run.top()->property("screenData"), QVariant(0));
-            QCOMPARE(Global::history.last(), (HistoryEntry{39, 0}));
+            QCOMPARE(Global::history.last(), (HistoryEntry { 39, 0 }));
             QVERIFY(planprogress::isCompleted(0, 0, 1) && !planprogress::isCompleted(0, 0, 2));
             run.pop();
             QCOMPARE(run.top()->objectName(), u"RPDetailsView"_qs);
@@ -236,9 +238,9 @@ private slots:
             Run run(*f_);
             run.push(u"ReadingPlans"_qs);
             run.push(u"RPDetailsView"_qs);
-            QCOMPARE(run.view<RPDetailsView>()->readingDone(), QVariantList({false, true, false, false}));
+            QCOMPARE(run.view<RPDetailsView>()->readingDone(), QVariantList({ false, true, false, false }));
             run.tap(run.passageButton(u"toggleButton"_qs, 1));
-            QCOMPARE(run.view<RPDetailsView>()->readingDone(), QVariantList({false, false, false, false}));
+            QCOMPARE(run.view<RPDetailsView>()->readingDone(), QVariantList({ false, false, false, false }));
             run.tap(run.passageButton(u"toggleButton"_qs, 3));
             run.view<RPDetailsView>()->daySelected(9);
             run.pop();
@@ -249,8 +251,48 @@ private slots:
             QCOMPARE(run.stored(u"plansStatus"_qs).toList().value(0).toList().size(), 365);
             run.push(u"RPDetailsView"_qs);
             QCOMPARE(run.view<RPDetailsView>()->selectedDay(), 0);
-            QCOMPARE(run.view<RPDetailsView>()->readingDone(), QVariantList({false, false, false, false}));
+            QCOMPARE(run.view<RPDetailsView>()->readingDone(), QVariantList({ false, false, false, false }));
         }
+    }
+
+    // A verse range of a built-in plan (long chapters are read in parts): labelled with its
+    // verses, it opens the reader on its chapter with its first verse at the top.
+    void rangeOpensAtItsFirstVerse()
+    {
+        Run run(*f_);
+        run.push(u"ReadingPlans"_qs);
+        run.push(u"RPDetailsView"_qs);
+        // The first part of a chapter that starts inside it and runs to the chapter's end.
+        int day = -1, k = -1;
+        QStringList parts;
+        for (int d = 0; d < readingplans::numDays(0) && day < 0; ++d)
+            for (int i = 0; i < readingplans::numPassages(0, d) && day < 0; ++i)
+                if (const QStringList p = readingplans::passage(0, d, i); p.size() == 4 && p[2] != u"1" && p[3] == u"e")
+                    std::tie(day, k, parts) = std::tuple(d, i, p);
+        QVERIFY(day > 0);
+        const int book = parts[0].toInt() - 1, chapter = parts[1].toInt() - 1, verse = parts[2].toInt() - 1;
+        auto* view = run.view<RPDetailsView>();
+        view->daySelected(day);
+        QCOMPARE(view->readingLabels().at(k),
+            u"WEB Book "_qs + parts[0] + u' ' + parts[1] + u':' + parts[2] + u'-'
+                + QString::number(canon::verseCount(book, chapter)));
+
+        run.tap(run.passageButton(u"readingsButton"_qs, k));
+        QTRY_COMPARE(run.top()->objectName(), u"ReadBibleView"_qs);
+        run.settle();
+        QCOMPARE(std::tuple(Global::currentBook, Global::currentCh), std::tuple(book, chapter));
+        QCOMPARE(run.top()->property("screenData"), QVariant(verse));
+        auto* reader = run.view<ReadBibleView>();
+        QQuickItem* scroller = run.item(u"scroller1"_qs);
+        const auto atFirstVerse = [&] {
+            const double top = std::round(reader->rowY(verse + 1) - units::toPixels(20));
+            const double end = scroller->property("contentHeight").toDouble() - scroller->height();
+            const double y = scroller->property("contentY").toDouble();
+            return y > 0 && y == std::min(top, end);
+        };
+        QTRY_VERIFY(atFirstVerse());
+        run.pop();
+        QCOMPARE(run.view<RPDetailsView>()->selectedDay(), day);
     }
 
     // Import from the plans screen's menu; success, refusal, the 3 seconds; the new plans
@@ -271,7 +313,7 @@ private slots:
         auto* importer = run.view<ImportRPView>();
         QStringList files = importer->folders()->fileRows();
         files.sort();
-        QCOMPARE(files, QStringList({u"broken.xml"_qs, u"psalms.xml"_qs}));
+        QCOMPARE(files, QStringList({ u"broken.xml"_qs, u"psalms.xml"_qs }));
 
         QQuickItem* status = run.item(u"statusLabel"_qs);
         importer->selectFile(importer->folders()->fileRows().indexOf(u"psalms.xml"_qs));
@@ -315,7 +357,7 @@ private slots:
         QCOMPARE(run.text(u"rpText"_qs), u"Rest"_qs);
         run.view<RPDetailsView>()->daySelected(2);
         QCOMPARE(run.text(u"rpText"_qs), u"Passages for Day 3"_qs);
-        QCOMPARE(run.view<RPDetailsView>()->readingLabels(), QStringList{u"WEB Book 19 119:105-176"_qs});
+        QCOMPARE(run.view<RPDetailsView>()->readingLabels(), QStringList { u"WEB Book 19 119:105-176"_qs });
     }
 
 private:
