@@ -623,6 +623,91 @@ private slots:
         QVERIFY(run.out.contains("firstLoadComplete"));
     }
 
+    // A write never puts back a record another program changed since this one read it; its
+    // own writes, one after another, go on as usual.
+    void writesHoldToWhatTheyRead_data()
+    {
+        QTest::addColumn<QString>("before"); // what this store did before the other program wrote
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("read the record") << "read" << true;
+        QTest::newRow("found no record") << "read missing" << true;
+        QTest::newRow("opened a new store") << "nothing" << true;
+        QTest::newRow("only peeked after its read") << "read, peek" << true;
+        QTest::newRow("wrote it itself") << "write" << true;
+        QTest::newRow("nobody else wrote") << "read, no other" << false;
+    }
+    void writesHoldToWhatTheyRead()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kStore);
+        const QString name = QStringLiteral("kindreldata");
+        if (before != u"read missing" && before != u"nothing") {
+            RecordStore first(path);
+            QVERIFY(first.open().ok);
+            QVERIFY(first.write(name, "first"));
+        }
+        RecordStore mine(path);
+        QVERIFY(mine.open().ok);
+        if (before.startsWith(u"read"))
+            QCOMPARE(mine.read(name).status,
+                before == u"read missing" ? RecordStore::ReadStatus::Missing : RecordStore::ReadStatus::Found);
+        if (before == u"write")
+            QVERIFY(mine.write(name, "mine"));
+        if (before != u"read, no other") {
+            RecordStore other(path);
+            QVERIFY(other.open().ok);
+            QVERIFY(other.write(name, "the other program's"));
+        }
+        if (before == u"read, peek")
+            QCOMPARE(mine.peek(name).value, QByteArray("the other program's"));
+
+        QCOMPARE(mine.write(name, "mine again"), !refused);
+        QCOMPARE(mine.changedElsewhere(), refused);
+        QCOMPARE(mine.write(name, "and again"), !refused); // refused for good, not once
+        RecordStore look(path);
+        QVERIFY(look.open().ok);
+        QCOMPARE(look.peek(name).value, refused ? QByteArray("the other program's") : QByteArray("and again"));
+    }
+
+    // An import by another process while the application runs (an older build took no
+    // hold of the folder, or a tool wrote the file): the application's next save says it is
+    // refused instead of putting the store back without the imported notes.
+    void saveRefusedOverAnotherProgramsImport()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        writeUserStore(f);
+        Global::reset();
+        WindowedApp w(f.options);
+        QVERIFY(w.start());
+        kindrel& app = w.app;
+        const QString file = QDir(f.options.homeDir).filePath(QStringLiteral("other.xml"));
+        writeFile(file,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dataList>\n<check>kindreluserdata</check>\n<notesList>\n"
+            "<note>\n<content>\nImported by another process\rbody\n</content>\n<year>\n2024\n</year>\n<month>\n1\n"
+            "</month>\n<day>\n2\n</day>\n<book>\n0\n</book>\n<chapter>\n0\n</chapter>\n<verse1>\n1\n</verse1>\n"
+            "<verse2>\n1\n</verse2>\n</note>\n</notesList><highlightsList>\n</highlightsList></dataList>");
+        const Run imported = runBinary(f, { QStringLiteral("--import"), file });
+        QVERIFY2(imported.exitCode == 0, imported.err.constData());
+
+        QSignalSpy notices(&app, &kindrel::noticesChanged);
+        Global::notes << NoteDataObject { 0, 0, 0, 2026, 0, 1, QStringLiteral("Made in the open window"), {} };
+        app.saveSharedObjectData();
+        QVERIFY(app.changesNotSaved());
+        QVERIFY(app.notSavedReason().contains(u"another program changed your saved data"));
+        app.updateHistory();
+        QCOMPARE(notices.size(), 1); // told once
+        // Every screen's notice gives that cause, not a refusing disk.
+        QTRY_VERIFY(findItem(w.top(), QStringLiteral("notSavedText")));
+        QCOMPARE(findItem(w.top(), QStringLiteral("notSavedText"))->property("text").toString(), app.notSavedReason());
+        const Run stored = runBinary(f);
+        QVERIFY(stored.out.contains("Imported by another process"));
+        QVERIFY(stored.out.contains(kUserNote.toUtf8()));
+        QVERIFY(!stored.out.contains("Made in the open window"));
+    }
+
     // A save the disk refuses, through the real binary: the import says it failed and the
     // stored record is the one from before; once there is room the same import succeeds.
     void failedSaveThroughTheBinary()

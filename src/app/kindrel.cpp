@@ -280,6 +280,17 @@ void kindrel::stopSavingForThisRun(const QString& notice)
     setChangesNotSaved(true);
 }
 
+void kindrel::stopSavingOverAnotherProgram()
+{
+    // Saving this run's state would put the file back over what the other program wrote;
+    // every later save would be refused the same way.
+    savingOff_ = true;
+    notSavedReason_ = tr("Changes are not being saved: another program changed your saved data while Kindrel "
+                         "was open, and it is kept as that program left it. Start Kindrel again to go on from it.");
+    emit notSavedReasonChanged();
+    addNotice(notSavedReason_);
+}
+
 void kindrel::setChangesNotSaved(bool notSaved)
 {
     if (notSaved == changesNotSaved_)
@@ -379,7 +390,12 @@ void kindrel::saveSharedObjectData()
     const QByteArray record = staterecord::encodeRecord(recordExtras_);
     for (const HeldChoice& held : std::as_const(heldChoices_))
         *held.member = held.shown;
-    const bool saved = store_ && !savingOff_ && store_->write(QLatin1StringView(staterecord::kRecordName), record);
+    bool saved = false;
+    if (store_ && !savingOff_) {
+        saved = store_->write(QLatin1StringView(staterecord::kRecordName), record);
+        if (!saved && store_->changedElsewhere())
+            stopSavingOverAnotherProgram();
+    }
     setChangesNotSaved(!saved);
     // A run that started over because the stored state could not be used holds a first-run
     // state: written as today's copy it would replace the user's data there too.
@@ -410,7 +426,7 @@ QCborMap kindrel::storedRecord() const
 {
     if (!store_)
         return {};
-    const RecordStore::ReadResult read = store_->read(QLatin1StringView(staterecord::kRecordName));
+    const RecordStore::ReadResult read = store_->peek(QLatin1StringView(staterecord::kRecordName));
     if (read.status != RecordStore::ReadStatus::Found)
         return {};
     return staterecord::decodeRecord(read.value).value_or(QCborMap{});

@@ -24,6 +24,8 @@ class kindrel : public QObject {
     Q_PROPERTY(QStringList notices READ notices NOTIFY noticesChanged)
     // True while the last save failed (or saving is off for this run): every screen says so.
     Q_PROPERTY(bool changesNotSaved READ changesNotSaved NOTIFY changesNotSavedChanged)
+    // Why, when it is not the storage refusing: empty otherwise.
+    Q_PROPERTY(QString notSavedReason READ notSavedReason NOTIFY notSavedReasonChanged)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
     Q_PROPERTY(QUrl splashImage READ splashImage CONSTANT)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
@@ -93,6 +95,7 @@ public:
     QString skinName() const { return skinName_; }
     QStringList notices() const { return notices_; }
     bool changesNotSaved() const { return changesNotSaved_; }
+    QString notSavedReason() const { return notSavedReason_; }
     bool started() const { return started_; }
     QUrl splashImage() const;
     QString splashPicture() const; // its asset path
@@ -106,6 +109,7 @@ signals:
     void skinChanged();
     void noticesChanged();
     void changesNotSavedChanged();
+    void notSavedReasonChanged();
     void startedChanged();
     void catalogChanged();
     void catalogCheckFinished();
@@ -133,6 +137,7 @@ private:
     // Damage proven while reading: the store goes aside before anything is seeded over it.
     void keepStoreAside(const QString& reason);
     void stopSavingForThisRun(const QString& notice);
+    void stopSavingOverAnotherProgram();
     void setChangesNotSaved(bool notSaved);
     void writeDailyBackup();
 
@@ -159,6 +164,7 @@ private:
     bool savingOff_ = false; // the store could not be read: writing would replace it unseen
     bool startedOver_ = false; // the state was seeded because the stored one could not be used
     bool changesNotSaved_ = false;
+    QString notSavedReason_;
     bool initDone_ = false;
     bool stateRead_ = false;
     QQmlComponent* windowLoading_ = nullptr; // the main window's types, loading while start-up reads

@@ -9,8 +9,10 @@ Rectangle {
     id: notice
     objectName: "notSavedNotice"
     readonly property bool shown: App.changesNotSaved
-    readonly property string message: qsTr("Changes are not being saved: the device's storage refuses them. "
-                                           + "Each new change tries again.")
+    readonly property string message: App.notSavedReason !== ""
+                                      ? App.notSavedReason
+                                      : qsTr("Changes are not being saved: the device's storage refuses them. "
+                                             + "Each new change tries again.")
     visible: shown
     height: shown && label.item ? label.item.implicitHeight + 2 * Units.px(10) : 0
     color: Theme.dark ? "#5c2a10" : "#fbe3d2"

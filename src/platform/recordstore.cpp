@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrl>
-#include <sqlite3.h>
 #include <atomic>
 #include <mutex>
+#include <sqlite3.h>
 #include <zlib.h>
 
 Q_LOGGING_CATEGORY(lcStore, "kindrel.store")
@@ -57,7 +57,8 @@ public:
     QByteArray blob(int column) const
     {
         const void* bytes = sqlite3_column_blob(stmt_, column);
-        return bytes ? QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(stmt_, column)) : QByteArray("");
+        return bytes ? QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(stmt_, column))
+                     : QByteArray("");
     }
 
 private:
@@ -91,7 +92,8 @@ bool run(sqlite3* db, const QString& sql, QString* error, RecordStore::Problem* 
 }
 
 // The first column of the first row, or nothing when the statement failed or gave none.
-std::optional<QString> firstValue(sqlite3* db, const QString& sql, QString* error, RecordStore::Problem* problem = nullptr)
+std::optional<QString> firstValue(
+    sqlite3* db, const QString& sql, QString* error, RecordStore::Problem* problem = nullptr)
 {
     QList<QStringList> rows;
     if (!run(db, sql, error, problem, &rows))
@@ -189,8 +191,9 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
 {
     // Immutable: read as a plain file, with no lock, no shared-memory index, nothing created beside it.
     const bool opened = immutable
-        ? openDatabase((QUrl::fromLocalFile(path_).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1")).toUtf8(),
-              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error, problem)
+        ? openDatabase(
+            (QUrl::fromLocalFile(path_).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1")).toUtf8(),
+            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error, problem)
         : openDatabase(QFile::encodeName(path_), SQLITE_OPEN_READONLY, error, problem);
     if (!opened)
         return false;
@@ -254,7 +257,8 @@ bool RecordStore::openChecked(bool immutable, QString* error, Problem* problem)
         expected << QStringLiteral("checksum INTEGER 1 0");
     if (columns != expected)
         return damaged(QStringLiteral("not our schema: columns %1").arg(columns.join(QStringLiteral(", "))));
-    const std::optional<QString> count = firstValue(db_, QStringLiteral("SELECT count(*) FROM records"), error, problem);
+    const std::optional<QString> count
+        = firstValue(db_, QStringLiteral("SELECT count(*) FROM records"), error, problem);
     if (!count)
         return false;
     bool counted = false;
@@ -330,7 +334,8 @@ bool RecordStore::prepareForWriting(QString* error)
                                "checksum INTEGER NOT NULL)"),
                 &sqlError);
         } else if (layout < 2) {
-            ok = run(db_, QStringLiteral("ALTER TABLE records ADD COLUMN checksum INTEGER NOT NULL DEFAULT 0"), &sqlError);
+            ok = run(
+                db_, QStringLiteral("ALTER TABLE records ADD COLUMN checksum INTEGER NOT NULL DEFAULT 0"), &sqlError);
             QList<std::pair<QByteArray, quint32>> sums;
             if (ok) {
                 Statement all(db_, QStringLiteral("SELECT name, value FROM records"));
@@ -349,7 +354,8 @@ bool RecordStore::prepareForWriting(QString* error)
                     break;
                 Statement update(db_, QStringLiteral("UPDATE records SET checksum = ? WHERE name = ?"));
                 ok = update.prepared() && sqlite3_bind_int64(update.get(), 1, qint64(sum)) == SQLITE_OK
-                    && sqlite3_bind_text(update.get(), 2, name.constData(), int(name.size()), SQLITE_TRANSIENT) == SQLITE_OK
+                    && sqlite3_bind_text(update.get(), 2, name.constData(), int(name.size()), SQLITE_TRANSIENT)
+                        == SQLITE_OK
                     && update.step() == SQLITE_DONE;
                 if (!ok)
                     sqlError = describe(db_);
@@ -377,6 +383,8 @@ RecordStore::OpenResult RecordStore::open()
     close();
     checked_ = false;
     empty_ = false;
+    seen_.clear();
+    seenEmpty_ = false;
     lastError_.clear();
     OpenResult result;
     const QFileInfo file(path_);
@@ -388,6 +396,7 @@ RecordStore::OpenResult RecordStore::open()
         checked_ = true;
         empty_ = true;
         result.ok = true;
+        seenEmpty_ = true;
         if (!openForWriting(&lastError_))
             qCWarning(lcStore) << "cannot create the store yet:" << lastError_;
         return result;
@@ -409,6 +418,7 @@ RecordStore::OpenResult RecordStore::open()
     }
     if (passed) {
         checked_ = true;
+        seenEmpty_ = empty_;
         result.ok = true;
         result.reason = error;
         return result;
@@ -443,6 +453,8 @@ RecordStore::OpenResult RecordStore::setAside(const QString& reason)
 {
     close();
     checked_ = false;
+    seen_.clear();
+    seenEmpty_ = false;
     OpenResult result;
     result.problem = Problem::Damaged;
     result.reason = reason;
@@ -457,6 +469,7 @@ RecordStore::OpenResult RecordStore::setAside(const QString& reason)
     // write makes one when the disk refuses now.
     layout_ = 0;
     empty_ = true;
+    seenEmpty_ = true;
     checked_ = true;
     result.ok = true;
     if (!openForWriting(&lastError_))
@@ -464,7 +477,26 @@ RecordStore::OpenResult RecordStore::setAside(const QString& reason)
     return result;
 }
 
-RecordStore::ReadResult RecordStore::read(const QString& name) const
+RecordStore::ReadResult RecordStore::read(const QString& name)
+{
+    ReadResult result = peek(name);
+    if (result.status == ReadStatus::Found)
+        seen_.insert(name, checksum(result.value));
+    else if (result.status == ReadStatus::Missing)
+        seen_.insert(name, Seen {});
+    return result;
+}
+
+std::optional<RecordStore::Seen> RecordStore::expected(const QString& name) const
+{
+    if (const auto found = seen_.constFind(name); found != seen_.cend())
+        return *found;
+    if (seenEmpty_)
+        return Seen {};
+    return std::nullopt; // never looked at: nothing to hold the file to
+}
+
+RecordStore::ReadResult RecordStore::peek(const QString& name) const
 {
     ReadResult result;
     if (empty_)
@@ -475,8 +507,9 @@ RecordStore::ReadResult RecordStore::read(const QString& name) const
         return result;
     }
     const QByteArray key = name.toUtf8();
-    Statement q(db_, layout_ >= 2 ? QStringLiteral("SELECT value, checksum FROM records WHERE name = ?")
-                                  : QStringLiteral("SELECT value FROM records WHERE name = ?"));
+    Statement q(db_,
+        layout_ >= 2 ? QStringLiteral("SELECT value, checksum FROM records WHERE name = ?")
+                     : QStringLiteral("SELECT value FROM records WHERE name = ?"));
     auto failed = [&](int code) {
         result.status = problemOf(code) == Problem::Damaged ? ReadStatus::Damaged : ReadStatus::Unavailable;
         result.error = describe(db_);
@@ -507,6 +540,7 @@ RecordStore::ReadResult RecordStore::read(const QString& name) const
 
 bool RecordStore::write(const QString& name, const QByteArray& value)
 {
+    changedElsewhere_ = false;
     if (!checked_) {
         lastError_ = QStringLiteral("the store was not opened, or could not be checked");
         return false;
@@ -517,6 +551,8 @@ bool RecordStore::write(const QString& name, const QByteArray& value)
     if (writable_ && !QFileInfo::exists(path_)) {
         qCWarning(lcStore) << "the store file is gone from" << path_ << "; making it again";
         close();
+        seen_.clear();
+        seenEmpty_ = false;
     }
     if (!writable_ && !openForWriting(&lastError_)) {
         qCWarning(lcStore) << "store cannot be written:" << lastError_;
@@ -530,20 +566,47 @@ bool RecordStore::write(const QString& name, const QByteArray& value)
     }
     ++writes_;
     empty_ = false;
+    seen_.insert(name, checksum(value));
     lastError_.clear();
     return true;
 }
 
 bool RecordStore::writeRecord(const QString& name, const QByteArray& value, QString* error)
 {
-    if (!run(db_, QStringLiteral("BEGIN"), error))
+    // Taken for writing at once, so no other program commits between the look and the write.
+    if (!run(db_, QStringLiteral("BEGIN IMMEDIATE"), error))
         return false;
     const QByteArray key = name.toUtf8();
+    if (const std::optional<Seen> expect = expected(name)) {
+        std::optional<Seen> found;
+        {
+            Statement q(db_, QStringLiteral("SELECT checksum FROM records WHERE name = ?"));
+            const int code = q.prepared()
+                    && sqlite3_bind_text(q.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC) == SQLITE_OK
+                ? q.step()
+                : sqlite3_errcode(db_);
+            if (code == SQLITE_ROW)
+                found = Seen(quint32(sqlite3_column_int64(q.get(), 0)));
+            else if (code == SQLITE_DONE)
+                found = Seen {};
+            else
+                *error = describe(db_);
+        }
+        if (found && *found != *expect) {
+            changedElsewhere_ = true;
+            *error = QStringLiteral("another program changed the saved data since it was read");
+        }
+        if (!found || changedElsewhere_) {
+            run(db_, QStringLiteral("ROLLBACK"), nullptr);
+            return false;
+        }
+    }
     bool ok = false;
     {
         Statement q(db_, QStringLiteral("INSERT OR REPLACE INTO records (name, value, checksum) VALUES (?, ?, ?)"));
         ok = q.prepared() && sqlite3_bind_text(q.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC) == SQLITE_OK
-            && sqlite3_bind_blob64(q.get(), 2, value.constData(), sqlite3_uint64(value.size()), SQLITE_STATIC) == SQLITE_OK
+            && sqlite3_bind_blob64(q.get(), 2, value.constData(), sqlite3_uint64(value.size()), SQLITE_STATIC)
+                == SQLITE_OK
             && sqlite3_bind_int64(q.get(), 3, qint64(checksum(value))) == SQLITE_OK && q.step() == SQLITE_DONE;
         if (!ok)
             *error = describe(db_);

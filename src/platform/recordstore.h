@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -13,6 +14,9 @@ struct sqlite3;
 // An existing file is first opened read-only and checked whole (integrity, our schema and
 // layout); nothing is written to it until the first write. Only proven damage moves a file
 // aside; a disk that cannot be read or written right now leaves it exactly as it is.
+//
+// A write never replaces a record another program changed since this object last read or
+// wrote it: the state built on the old one would put the file back over that change.
 class RecordStore {
 public:
     // The layout of the file this build writes; a file with a higher one is left alone, so
@@ -55,8 +59,10 @@ public:
     bool isOpen() const;
     QString filePath() const { return path_; }
 
-    // A read tells a record that is not there from one that could not be read.
-    ReadResult read(const QString& name) const;
+    // A read tells a record that is not there from one that could not be read. What it
+    // finds is what later writes of that record build on; peek() only looks.
+    ReadResult read(const QString& name);
+    ReadResult peek(const QString& name) const;
     // True when the store holds no record at all: new, or never written to.
     bool holdsNoRecords() const { return empty_; }
 
@@ -64,6 +70,8 @@ public:
     // succeeded yet (so a write after a failed one tries again from the start).
     bool write(const QString& name, const QByteArray& value);
     QString lastError() const { return lastError_; }
+    // The last write was refused because another program had changed the record since.
+    bool changedElsewhere() const { return changedElsewhere_; }
 
     // Closes the file, renames it aside with a timestamp and starts a new, empty one.
     OpenResult setAside(const QString& reason);
@@ -88,6 +96,9 @@ private:
     bool openForWriting(QString* error);
     bool prepareForWriting(QString* error);
     bool writeRecord(const QString& name, const QByteArray& value, QString* error);
+    // What this object last saw of a record: its checksum, or nothing for no record.
+    using Seen = std::optional<quint32>;
+    std::optional<Seen> expected(const QString& name) const;
     QString moveAside();
 
     QString path_;
@@ -98,4 +109,8 @@ private:
     bool checked_ = false; // open() found the file sound (or made it), so writing may begin
     int writes_ = 0;
     QString lastError_;
+    QHash<QString, Seen> seen_;
+    // The file held no record when it was checked or made: any record found later is another's.
+    bool seenEmpty_ = false;
+    bool changedElsewhere_ = false;
 };
