@@ -291,6 +291,18 @@ void kindrel::stopSavingOverAnotherProgram()
     addNotice(notSavedReason_);
 }
 
+void kindrel::bringToFront()
+{
+    auto* window = qobject_cast<QWindow*>(window_.data());
+    if (!window)
+        return;
+    if (window->windowStates() & Qt::WindowMinimized)
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
 void kindrel::setChangesNotSaved(bool notSaved)
 {
     if (notSaved == changesNotSaved_)

@@ -80,6 +80,8 @@ public:
     Q_INVOKABLE void popToFirst();
     Q_INVOKABLE QUrl screenUrl(const QString& name) const;
     QObject* mainWindow() const { return window_; }
+    // Another start on the same data asks for the window that already shows it.
+    void bringToFront();
     // Keeps the fonts on screen for the next start to ready early; once a run, called after
     // the reader's first frame.
     void rememberStartFonts();

@@ -1,12 +1,10 @@
 #include "app/appoptions.h"
 #include "app/kindrel.h"
 #include "app/startupprobe.h"
-#include "app/statedump.h"
 #include "app/userdatacommands.h"
 #include "platform/embeddedfonts.h"
 #include "platform/startupmarks.h"
 
-#include <QCborValue>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -37,13 +35,8 @@ bool wantsNoWindow(int argc, char** argv)
     return false;
 }
 
-int dumpState(const AppOptions& options)
-{
-    kindrel app(options, ScreenInfo{});
-    app.init();
-    std::fputs(stateAsJson(QCborValue(app.storedRecord())).constData(), stdout);
-    return 0;
-}
+// A window waits this long for a one-job run that holds the folder to finish.
+constexpr int kWindowWaitMs = 10000;
 
 } // namespace
 
@@ -73,13 +66,25 @@ int main(int argc, char** argv)
         std::fputs(message.toLocal8Bit().constData(), exitCode == 0 ? stdout : stderr);
         return exitCode;
     }
-    if (options->dumpState)
-        return dumpState(*options);
-    if (!options->exportFolder.isEmpty() || !options->importFile.isEmpty())
+    if (options->runsOneJob())
         return runUserDataCommand(*options);
 
+    // A second window on the same data would save over the first one's changes: the first
+    // comes to the front instead.
+    instancechannel::Ownership owner
+        = instancechannel::takeOrHandOff(options->dataDir, requestFor(*options), kWindowWaitMs, kWindowWaitMs);
+    if (owner.answer) {
+        std::fputs((instancechannel::alreadyOpenMessage() + u'\n').toLocal8Bit().constData(), stderr);
+        return 1;
+    }
     startupmarks::mark("application");
     kindrel app(*options, ScreenInfo::primary());
+    InstanceServer jobs(
+        options->dataDir, [&app](const InstanceRequest& request) { return answerRequest(app, request); });
+    QString listenError;
+    if (owner.lock)
+        jobs.listen(&listenError);
+    QObject::connect(&app, &kindrel::startedChanged, &jobs, [&] { jobs.setAccepting(app.started()); });
     QQmlApplicationEngine engine;
     if (!app.showMainWindow(engine))
         return 1;

@@ -1,39 +1,89 @@
 #include "app/userdatacommands.h"
 
 #include "app/kindrel.h"
+#include "app/statedump.h"
 #include "model/userdatafile.h"
+#include "platform/datafolderlock.h"
 #include "platform/recordstore.h"
 #include "platform/timekeeper.h"
 
+#include <QCborValue>
 #include <cstdio>
 
 namespace {
 
-int say(const QString& message, bool ok)
+// Long enough for queued one-job runs ahead of this one; only a hung owner is given up on.
+constexpr int kOwnerWaitMs = 60000;
+
+JobAnswer said(const QString& message, bool ok)
 {
     // The screens' messages carry line breaks to frame them on the status line.
-    std::fputs((message.trimmed() + u'\n').toLocal8Bit().constData(), ok ? stdout : stderr);
-    return ok ? 0 : 1;
+    return JobAnswer { ok ? 0 : 1, (message.trimmed() + u'\n').toLocal8Bit() };
+}
+
+JobAnswer exportTo(const QString& folder)
+{
+    const auto outcome = userdatafile::exportToFolder(folder, Timekeeper::current().now());
+    if (!outcome.ok)
+        return said(u"Export failed: "_qs + outcome.error, false);
+    return said(userdatafile::exportCompleteMessage(folder, outcome.fileName), true);
+}
+
+JobAnswer importFrom(kindrel& app, const QString& file)
+{
+    const auto counts = userdatafile::importFile(file);
+    if (!counts)
+        return said(userdatafile::importFailedMessage(), false);
+    const int writesBefore = app.store() ? app.store()->writeCount() : 0;
+    app.saveSharedObjectData();
+    if (!app.store() || app.store()->writeCount() == writesBefore)
+        return said(u"Import failed.\nThe saved state could not be written."_qs, false);
+    return said(userdatafile::importCompleteMessage(*counts), true);
+}
+
+int print(const JobAnswer& answer)
+{
+    std::fputs(answer.text.constData(), answer.exitCode == 0 ? stdout : stderr);
+    return answer.exitCode;
 }
 
 } // namespace
 
+InstanceRequest requestFor(const AppOptions& options)
+{
+    if (options.dumpState)
+        return { InstanceRequest::Verb::DumpState, {} };
+    if (!options.exportFolder.isEmpty())
+        return { InstanceRequest::Verb::Export, options.exportFolder };
+    if (!options.importFile.isEmpty())
+        return { InstanceRequest::Verb::Import, options.importFile };
+    return { InstanceRequest::Verb::Raise, {} };
+}
+
+JobAnswer answerRequest(kindrel& app, const InstanceRequest& request)
+{
+    switch (request.verb) {
+    case InstanceRequest::Verb::Raise:
+        app.bringToFront();
+        return JobAnswer { 1, (instancechannel::alreadyOpenMessage() + u'\n').toLocal8Bit() };
+    case InstanceRequest::Verb::DumpState:
+        return JobAnswer { 0, stateAsJson(QCborValue(app.storedRecord())) };
+    case InstanceRequest::Verb::Export:
+        return exportTo(request.path);
+    case InstanceRequest::Verb::Import:
+        return importFrom(app, request.path);
+    }
+    return {};
+}
+
 int runUserDataCommand(const AppOptions& options)
 {
-    kindrel app(options, ScreenInfo{});
+    const InstanceRequest request = requestFor(options);
+    const instancechannel::Ownership owner
+        = instancechannel::takeOrHandOff(options.dataDir, request, kOwnerWaitMs, kOwnerWaitMs);
+    if (owner.answer)
+        return print(*owner.answer);
+    kindrel app(options, ScreenInfo {});
     app.init();
-    if (!options.exportFolder.isEmpty()) {
-        const auto outcome = userdatafile::exportToFolder(options.exportFolder, Timekeeper::current().now());
-        if (!outcome.ok)
-            return say(u"Export failed: "_qs + outcome.error, false);
-        return say(userdatafile::exportCompleteMessage(options.exportFolder, outcome.fileName), true);
-    }
-    const auto counts = userdatafile::importFile(options.importFile);
-    if (!counts)
-        return say(userdatafile::importFailedMessage(), false);
-    const int writesBefore = app.store() ? app.store()->writeCount() : 0;
-    app.saveSharedObjectData();
-    if (!app.store() || app.store()->writeCount() == writesBefore)
-        return say(u"Import failed.\nThe saved state could not be written."_qs, false);
-    return say(userdatafile::importCompleteMessage(*counts), true);
+    return print(answerRequest(app, request));
 }
