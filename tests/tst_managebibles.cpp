@@ -237,6 +237,24 @@ private slots:
             QVERIFY2(x.server.endlessBytesSent < 96 * 1024 * 1024, "refused only after the whole body");
     }
 
+    // Refused downloads give their connections back: after more refusals than a host has
+    // connections, the next download still reaches the server and lands.
+    void refusalsLeaveTheServerReachable()
+    {
+        LibraryFixture x;
+        x.server.put(u"WLC.xml"_qs, textXml("WLC", true), QList<Fault>(6, Fault::AnnounceHuge) << Fault::Serve);
+        x.start();
+        auto view = x.viewOn(3);
+        for (int i = 0; i < 7; ++i) {
+            view->startDownload();
+            QTRY_VERIFY_WITH_TIMEOUT(kFinalTexts.contains(x.lastShown()), 10000);
+            QCOMPARE(x.lastShown(), i < 6 ? u"Downloaded file invalid"_qs : u"Download complete"_qs);
+            x.shown.clear();
+        }
+        QCOMPARE(x.server.requests.size(), 7);
+        QVERIFY(Global::bibleExists[3]);
+    }
+
     // A translation whose file name is not a plain name is never requested nor written.
     void maliciousFileName()
     {

@@ -72,11 +72,14 @@ int statusOf(const QNetworkReply* reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
-void drop(QPointer<QNetworkReply>& reply)
+// Ends a transfer of `owner` and closes its connection. Only the owner's connections are
+// cut: the reply's own wiring to Qt's network thread carries the abort, and a reply
+// disconnected from everything keeps its connection open, one of the few a host gets.
+void drop(QPointer<QNetworkReply>& reply, const QObject* owner)
 {
     if (!reply)
         return;
-    reply->disconnect();
+    reply->disconnect(owner);
     reply->abort();
     reply->deleteLater();
     reply = nullptr;
@@ -94,7 +97,7 @@ HttpGet::HttpGet(QUrl url, qint64 maxBytes, QObject* parent) : QObject(parent), 
 HttpGet::~HttpGet()
 {
     Timekeeper::current().cancel(idleTimer_);
-    http::drop(reply_);
+    http::drop(reply_, this);
 }
 
 void HttpGet::start()
@@ -160,7 +163,7 @@ void HttpGet::finish(Outcome outcome)
         return;
     done_ = true;
     Timekeeper::current().cancel(idleTimer_);
-    http::drop(reply_);
+    http::drop(reply_, this);
     emit finished(outcome);
 }
 
@@ -186,7 +189,7 @@ void AvailabilityMonitor::start()
 void AvailabilityMonitor::stop()
 {
     Timekeeper::current().cancel(idleTimer_);
-    http::drop(reply_);
+    http::drop(reply_, this);
 }
 
 void AvailabilityMonitor::report(bool available)
