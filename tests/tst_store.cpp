@@ -2,6 +2,7 @@
 // read-only disks. Each start case runs the real binary; the save cases run the
 // application object, since they need saves during one run.
 #include "app/dailybackup.h"
+#include "app/userdatacommands.h"
 #include "model/staterecord.h"
 #include "platform/recordstore.h"
 #include "platform/timekeeper.h"
@@ -692,13 +693,17 @@ private slots:
         const Run imported = runBinary(f, { QStringLiteral("--import"), file });
         QVERIFY2(imported.exitCode == 0, imported.err.constData());
 
-        QSignalSpy notices(&app, &kindrel::noticesChanged);
+        QSignalSpy told(&app, &kindrel::notSavedReasonChanged);
         Global::notes << NoteDataObject { 0, 0, 0, 2026, 0, 1, QStringLiteral("Made in the open window"), {} };
         app.saveSharedObjectData();
         QVERIFY(app.changesNotSaved());
         QVERIFY(app.notSavedReason().contains(u"another program changed your saved data"));
         app.updateHistory();
-        QCOMPARE(notices.size(), 1); // told once
+        QCOMPARE(told.size(), 1); // told once
+        // An import handed to this window says why it could not be kept.
+        const JobAnswer answer = answerRequest(app, InstanceRequest { InstanceRequest::Verb::Import, file });
+        QCOMPARE(answer.exitCode, 1);
+        QCOMPARE(QString::fromLocal8Bit(answer.text), u"Import failed.\n"_qs + app.notSavedReason() + u'\n');
         // Every screen's notice gives that cause, not a refusing disk.
         QTRY_VERIFY(findItem(w.top(), QStringLiteral("notSavedText")));
         QCOMPARE(findItem(w.top(), QStringLiteral("notSavedText"))->property("text").toString(), app.notSavedReason());

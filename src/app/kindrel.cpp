@@ -288,7 +288,8 @@ void kindrel::stopSavingOverAnotherProgram()
     notSavedReason_ = tr("Changes are not being saved: another program changed your saved data while Kindrel "
                          "was open, and it is kept as that program left it. Start Kindrel again to go on from it.");
     emit notSavedReasonChanged();
-    addNotice(notSavedReason_);
+    // Every screen's not-saved notice gives the cause; a start-up notice would say it twice.
+    qCWarning(lcApp) << "the stored state was changed by another program; saving stops for this run";
 }
 
 void kindrel::bringToFront()

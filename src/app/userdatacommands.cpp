@@ -36,8 +36,11 @@ JobAnswer importFrom(kindrel& app, const QString& file)
         return said(userdatafile::importFailedMessage(), false);
     const int writesBefore = app.store() ? app.store()->writeCount() : 0;
     app.saveSharedObjectData();
-    if (!app.store() || app.store()->writeCount() == writesBefore)
-        return said(u"Import failed.\nThe saved state could not be written."_qs, false);
+    if (!app.store() || app.store()->writeCount() == writesBefore) {
+        const QString cause = app.notSavedReason().isEmpty() ? u"The saved state could not be written."_qs
+                                                             : app.notSavedReason();
+        return said(u"Import failed.\n"_qs + cause, false);
+    }
     return said(userdatafile::importCompleteMessage(*counts), true);
 }
 
