@@ -37,10 +37,12 @@ std::optional<AppOptions> AppOptions::fromArguments(const QStringList& arguments
                                         QStringLiteral("url"));
     const QCommandLineOption dumpState(QStringLiteral("dump-state"), QStringLiteral("Print the stored record as JSON and exit."));
     const QCommandLineOption exportTo(QStringLiteral("export"),
-                                      QStringLiteral("Write the notes, highlights and bookmarks to a user data file in a folder, and exit."),
+                                      QStringLiteral("Write the notes, highlights and bookmarks to a user data file in a folder, and exit "
+                                                     "(done by the window open on the data folder, if one is)."),
                                       QStringLiteral("folder"));
     const QCommandLineOption importFrom(QStringLiteral("import"),
-                                        QStringLiteral("Merge a user data file into the saved state, and exit."),
+                                        QStringLiteral("Merge a user data file into the saved state, and exit "
+                                                       "(done by the window open on the data folder, if one is)."),
                                         QStringLiteral("file"));
     QCommandLineOption probe(QStringLiteral("startup-probe"),
                              QStringLiteral("Measure the time to the first frame of a screen, then quit."),

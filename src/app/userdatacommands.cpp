@@ -37,8 +37,8 @@ JobAnswer importFrom(kindrel& app, const QString& file)
     const int writesBefore = app.store() ? app.store()->writeCount() : 0;
     app.saveSharedObjectData();
     if (!app.store() || app.store()->writeCount() == writesBefore) {
-        const QString cause = app.notSavedReason().isEmpty() ? u"The saved state could not be written."_qs
-                                                             : app.notSavedReason();
+        const QString cause
+            = app.notSavedReason().isEmpty() ? u"The saved state could not be written."_qs : app.notSavedReason();
         return said(u"Import failed.\n"_qs + cause, false);
     }
     return said(userdatafile::importCompleteMessage(*counts), true);
