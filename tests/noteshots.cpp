@@ -6,6 +6,7 @@
 #include "controls/itemlookup.h"
 #include "model/global.h"
 #include "shotsupport.h"
+#include "views/editnoteview.h"
 #include "views/readbibleview.h"
 
 #include <QDir>
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
             QMetaObject::invokeMethod(dialog, "ask", Q_ARG(QVariant, QVariant(u"Confirm delete?"_qs)));
         s.shoot(u"notes-list-confirm-delete"_qs);
     }
-    if (s.open("EditNoteView", 1))
+    if (s.open("EditNoteView", EditNoteView::dataFor(Global::notes.at(1))))
         s.shoot(u"edit-note"_qs);
     if (s.open("HistoryView"))
         s.shoot(u"history"_qs);
@@ -141,7 +142,7 @@ int main(int argc, char** argv)
     window->resize(1280, 800);
     if (s.open("NotesListView"))
         s.shoot(u"notes-list-tablet-landscape"_qs);
-    if (s.open("EditNoteView", 0))
+    if (s.open("EditNoteView", EditNoteView::dataFor(Global::notes.at(0))))
         s.shoot(u"edit-note-tablet-landscape"_qs);
 
     std::printf("noteshots: %d pictures in %s\n", s.written, qPrintable(QDir(outDir).absolutePath()));

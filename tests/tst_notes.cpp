@@ -1,7 +1,9 @@
 // The notes list, the note editor, the confirmation dialog, and the history and bookmarks
 // screens that reopen the reader at a place.
 #include "readerfixture.h"
+#include "platform/timekeeper.h"
 #include "platform/units.h"
+#include "views/editnoteview.h"
 #include "views/noteslistview.h"
 
 #include <QCborArray>
@@ -186,7 +188,7 @@ private slots:
         f.app->saveSharedObjectData();
         ReaderWindow w(f, QSize(360, 640));
         QVERIFY(w.ready());
-        f.app->pushScreen(u"EditNoteView"_qs, 1);
+        f.app->pushScreen(u"EditNoteView"_qs, EditNoteView::dataFor(Global::notes.at(1)));
         QVERIFY(w.waitForTop(u"EditNoteView"_qs));
         QCOMPARE(w.top()->property("title").toString(), u"Edit Note for WEB Book 43 3:16 (2010-12-5)"_qs);
         QCOMPARE(w.onTop(u"scriptureText"_qs)->property("text").toString(), u"WEB Book 43 3:16 - WEB 43:3:16"_qs);
@@ -240,7 +242,7 @@ private slots:
         f.app->saveSharedObjectData();
         ReaderWindow w(f, QSize(360, 640));
         QVERIFY(w.ready());
-        f.app->pushScreen(u"EditNoteView"_qs, 1);
+        f.app->pushScreen(u"EditNoteView"_qs, EditNoteView::dataFor(Global::notes.at(1)));
         QVERIFY(w.waitForTop(u"EditNoteView"_qs));
         w.tap(w.onTop(u"noteTitle"_qs));
         QTest::keyClick(w.window, Qt::Key_End);
@@ -275,20 +277,101 @@ private slots:
         QCOMPARE(stored.value(u"note"_qs).toString(), u"body of title more"_qs);
     }
 
-    // An index that names no note (gone meanwhile) leaves every action idle.
-    void editorWithoutANote()
+    // The editor keeps to its own note while it is covered and other notes are deleted.
+    void editorHoldsItsNoteWhileCovered()
     {
         AppFixture f;
         f.writeShippedAssets();
         f.start();
         ReaderWindow w(f, QSize(360, 640));
         QVERIFY(w.ready());
-        f.app->pushScreen(u"EditNoteView"_qs, 7);
+        Global::notes = {note(42, 2, 14, 2010, 0, 1, u"lower"_qs), note(42, 2, 15, 2010, 0, 2, u"mine"_qs),
+                         note(42, 2, 16, 2010, 0, 3, u"higher"_qs)};
+        f.app->saveSharedObjectData();
+        f.app->pushScreen(u"EditNoteView"_qs, EditNoteView::dataFor(Global::notes.at(1)));
         QVERIFY(w.waitForTop(u"EditNoteView"_qs));
+        QQuickItem* editor = w.top();
+        w.tap(w.onTop(u"readButton"_qs));
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+
+        // From the reader, as its notes panel does: another editor deletes the note before it.
+        f.app->pushScreen(u"EditNoteView"_qs, EditNoteView::dataFor(Global::notes.at(0)));
+        QVERIFY(w.waitForTop(u"EditNoteView"_qs));
+        QCOMPARE(w.onTop(u"noteTitle"_qs)->property("text").toString(), u"lower"_qs);
+        w.tap(w.onTop(u"delButton"_qs));
+        answer(w, true);
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        f.app->popScreen();
+        QVERIFY(w.waitForTop(u"EditNoteView"_qs));
+        QCOMPARE(w.top(), editor);
+        QCOMPARE(w.top()->property("title").toString(), u"Edit Note for WEB Book 43 3:16 (2010-1-2)"_qs);
+        QCOMPARE(w.onTop(u"noteTitle"_qs)->property("text").toString(), u"mine"_qs);
+
+        w.tap(w.onTop(u"delButton"_qs));
+        answer(w, true);
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        QCOMPARE(Global::notes.size(), 1);
+        QCOMPARE(Global::notes.at(0).title, u"higher"_qs);
+    }
+
+    // A note deleted while its editor was covered: the editor says so, does nothing to the
+    // other notes, and goes back.
+    void editorWhoseNoteIsGoneGoesBack_data()
+    {
+        QTest::addColumn<bool>("byBackKey");
+        QTest::newRow("after the message") << false;
+        QTest::newRow("back key at once") << true;
+    }
+    void editorWhoseNoteIsGoneGoesBack()
+    {
+        QFETCH(bool, byBackKey);
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        auto clock = std::make_unique<ManualTimekeeper>();
+        Timekeeper::install(clock.get());
+        struct Uninstall {
+            ~Uninstall() { Timekeeper::install(nullptr); }
+        } uninstall;
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        Global::notes = {note(0, 0, 0, 2010, 0, 1, u"other"_qs), note(42, 2, 15, 2010, 0, 2, u"mine"_qs)};
+        const QVariant mine = EditNoteView::dataFor(Global::notes.at(1));
+        f.app->pushScreen(u"EditNoteView"_qs, mine);
+        QVERIFY(w.waitForTop(u"EditNoteView"_qs));
+        w.tap(w.onTop(u"readButton"_qs));
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        f.app->pushScreen(u"EditNoteView"_qs, mine);
+        QVERIFY(w.waitForTop(u"EditNoteView"_qs));
+        w.tap(w.onTop(u"delButton"_qs));
+        answer(w, true);
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        f.app->popScreen();
+        QVERIFY(w.waitForTop(u"EditNoteView"_qs));
+
         QCOMPARE(w.top()->property("title").toString(), u"Edit Note"_qs);
+        QQuickItem* status = w.onTop(u"statusLabel"_qs);
+        QVERIFY(status);
+        QCOMPARE(status->property("text").toString(), u"This note has been deleted."_qs);
+        QCOMPARE(w.onTop(u"noteTitle"_qs)->property("text").toString(), QString());
+        w.tap(w.onTop(u"delButton"_qs));
         w.tap(w.onTop(u"saveButton"_qs));
         w.tap(w.onTop(u"readButton"_qs));
         QCOMPARE(w.topName(), u"EditNoteView"_qs);
+        QCOMPARE(Global::notes.size(), 1);
+        QCOMPARE(Global::notes.at(0).title, u"other"_qs);
+
+        if (byBackKey) {
+            QTest::keyClick(w.window, Qt::Key_Back);
+        } else {
+            clock->advance(EditNoteView::kGoneMessageMs - 1);
+            QCOMPARE(w.topName(), u"EditNoteView"_qs);
+            clock->advance(1);
+        }
+        QVERIFY(w.waitForTop(u"ReadBibleView"_qs));
+        // Only this editor went: the reader that opened it stays.
+        clock->advance(EditNoteView::kGoneMessageMs);
+        QCOMPARE(w.topName(), u"ReadBibleView"_qs);
         QCOMPARE(Global::notes.size(), 1);
     }
 

@@ -3,6 +3,13 @@
 #include "model/canon.h"
 
 #include <algorithm>
+#include <atomic>
+
+qint64 newNoteIdentity()
+{
+    static std::atomic<qint64> last{0};
+    return ++last;
+}
 
 HighlightGrid::HighlightGrid() : cells_(size_t(canon::kVerseTotal), 0) {}
 

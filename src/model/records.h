@@ -6,6 +6,9 @@
 
 // Plain records held by Global. Places are 0-based canon indexes.
 
+// A number no other note of this run has had.
+qint64 newNoteIdentity();
+
 struct NoteDataObject {
     int chapter = 0;
     int book = 0;
@@ -15,8 +18,16 @@ struct NoteDataObject {
     int day = 1;
     QString title;
     QString note;
+    // Which note this is while the program runs, whatever its place in Global::notes; a
+    // screen that holds a note across other screens' deletions finds it by this. Not stored,
+    // and not part of what makes two notes equal.
+    qint64 identity = newNoteIdentity();
 
-    bool operator==(const NoteDataObject&) const = default;
+    bool operator==(const NoteDataObject& other) const
+    {
+        return chapter == other.chapter && book == other.book && verse == other.verse && year == other.year
+            && month == other.month && day == other.day && title == other.title && note == other.note;
+    }
 };
 
 struct BookmarkEntry {

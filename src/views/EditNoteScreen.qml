@@ -36,8 +36,8 @@ ScreenPage {
                 view.keepEdits(noteTitle.text, noteContent.text)
             }
             EditNoteView { id: view }
-            // Only while on top: a covered editor was kept when it was covered, and its
-            // index may name another note by now.
+            // Only while on top: a covered editor was kept when it was covered, and only the
+            // screen on top acts.
             Connections {
                 target: Qt.application
                 enabled: screen.stackStatus === ScreenStack.Active
@@ -74,6 +74,7 @@ ScreenPage {
             Flickable {
                 id: editNoteScroller
                 objectName: "editNoteScroller"
+                enabled: !view.noteGone
                 width: body.width
                 height: body.height - scriptureScroller.height - buttons.height
                 clip: true
@@ -118,9 +119,17 @@ ScreenPage {
                     }
                 }
                 Component.onCompleted: view.initNote(screen.screenData)
+                // Tells that the note was deleted while this screen was covered.
+                StatusLabel {
+                    objectName: "statusLabel"
+                    line: view.statusLine
+                    anchorWidth: editNoteScroller.width
+                    y: body.gap
+                }
             }
             Row {
                 id: buttons
+                enabled: !view.noteGone
                 width: body.width
                 height: Units.px(Theme.buttonHeight) + 2 * Units.px(8)
                 padding: Units.px(8)

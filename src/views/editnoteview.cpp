@@ -3,24 +3,43 @@
 #include "app/kindrel.h"
 #include "library/bibletext.h"
 #include "model/global.h"
+#include "platform/timekeeper.h"
 
-bool EditNoteView::hasNote() const
+#include <algorithm>
+
+QVariant EditNoteView::dataFor(const NoteDataObject& note)
 {
-    return selectedNote >= 0 && selectedNote < Global::notes.size();
+    return QVariant::fromValue(note.identity);
+}
+
+int EditNoteView::noteIndex() const
+{
+    if (identity_ < 0)
+        return -1;
+    const auto& notes = Global::notes;
+    const auto it = std::find_if(notes.cbegin(), notes.cend(), [this](const NoteDataObject& n) {
+        return n.identity == identity_;
+    });
+    return it == notes.cend() ? -1 : int(it - notes.cbegin());
+}
+
+NoteDataObject* EditNoteView::note()
+{
+    const int index = noteIndex();
+    return index < 0 ? nullptr : &Global::notes[index];
 }
 
 void EditNoteView::initNote(const QVariant& data)
 {
     bool ok = false;
-    const int index = data.toInt(&ok);
-    selectedNote = ok && data.isValid() && !data.isNull() ? index : -1;
-    // A note that is not there (gone meanwhile) leaves the fields empty and every action idle.
-    if (!hasNote()) {
-        selectedNote = -1;
-        emit noteChanged();
+    const qint64 identity = data.toLongLong(&ok);
+    identity_ = ok && data.isValid() && !data.isNull() ? identity : -1;
+    const NoteDataObject* found = note();
+    if (!found) {
+        tellGoneAndGoBack();
         return;
     }
-    const NoteDataObject& n = Global::notes.at(selectedNote);
+    const NoteDataObject& n = *found;
     const QString reference = Global::bookNames.value(n.book) + u' ' + QString::number(n.chapter + 1) + u':'
         + QString::number(n.verse + 1);
     title_ = u"Edit Note for "_qs + reference + u" ("_qs + QString::number(n.year) + u'-' + QString::number(n.month + 1)
@@ -32,13 +51,26 @@ void EditNoteView::initNote(const QVariant& data)
     emit noteChanged();
 }
 
+// Deleted while this screen was covered, or never there: nothing here may act on it.
+void EditNoteView::tellGoneAndGoBack()
+{
+    identity_ = -1;
+    noteGone_ = true;
+    emit noteChanged();
+    statusLine_.show(tr("This note has been deleted."), kGoneMessageMs);
+    Timekeeper::current().arm(goBackTimeoutID, kGoneMessageMs, this, [] {
+        if (kindrel* app = kindrel::instance())
+            app->popScreen();
+    });
+}
+
 void EditNoteView::saveNote(const QString& title, const QString& content)
 {
-    if (!hasNote())
+    NoteDataObject* n = note();
+    if (!n)
         return;
-    NoteDataObject& n = Global::notes[selectedNote];
-    n.title = title;
-    n.note = content;
+    n->title = title;
+    n->note = content;
     noteTitle_ = title;
     noteContent_ = content;
     if (kindrel* app = kindrel::instance())
@@ -54,28 +86,28 @@ void EditNoteView::saveAndGoBack(const QString& title, const QString& content)
 
 void EditNoteView::keepEdits(const QString& title, const QString& content)
 {
-    if (!hasNote())
-        return;
-    const NoteDataObject& n = Global::notes.at(selectedNote);
-    if (n.title != title || n.note != content)
+    const NoteDataObject* n = note();
+    if (n && (n->title != title || n->note != content))
         saveNote(title, content);
 }
 
 void EditNoteView::readBible()
 {
-    if (!hasNote())
+    const NoteDataObject* n = note();
+    if (!n)
         return;
-    const NoteDataObject n = Global::notes.at(selectedNote);
+    const int book = n->book, chapter = n->chapter, verse = n->verse;
     if (kindrel* app = kindrel::instance())
-        app->openInReader(n.book, n.chapter, n.verse);
+        app->openInReader(book, chapter, verse);
 }
 
 void EditNoteView::delNote()
 {
-    if (!hasNote())
+    const int index = noteIndex();
+    if (index < 0)
         return;
-    Global::notes.removeAt(selectedNote);
-    selectedNote = -1;
+    Global::notes.removeAt(index);
+    identity_ = -1;
     if (kindrel* app = kindrel::instance()) {
         app->saveSharedObjectData();
         app->popScreen();

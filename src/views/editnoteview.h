@@ -1,11 +1,18 @@
 #pragma once
 
+#include "controls/statusline.h"
+#include "model/records.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // Edits the title and body of one note, shown beside the verse it belongs to.
+//
+// The note is held by its identity, not its place in Global::notes: while the editor is
+// covered (Read), a deletion elsewhere moves the notes after it, and a place would then
+// name another note.
 class EditNoteView : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -14,10 +21,18 @@ class EditNoteView : public QObject {
     Q_PROPERTY(QString noteTitle READ noteTitle NOTIFY noteChanged)
     Q_PROPERTY(QString noteContent READ noteContent NOTIFY noteChanged)
     Q_PROPERTY(int selectedNote READ noteIndex NOTIFY noteChanged)
+    Q_PROPERTY(bool noteGone READ noteGone NOTIFY noteChanged)
+    Q_PROPERTY(StatusLine* statusLine READ statusLine CONSTANT)
 public:
     using QObject::QObject;
 
-    // `data` is the note's index in Global::notes.
+    // The screen's data for editing `note`.
+    static QVariant dataFor(const NoteDataObject& note);
+
+    // How long the editor says its note is gone before it goes back.
+    static constexpr int kGoneMessageMs = 2000;
+
+    // `data` is what dataFor gave. A note that is no longer there is told, then the screen goes back.
     Q_INVOKABLE void initNote(const QVariant& data);
     Q_INVOKABLE void saveNote(const QString& title, const QString& content);
     Q_INVOKABLE void saveAndGoBack(const QString& title, const QString& content);
@@ -30,15 +45,22 @@ public:
     QString scriptureText() const { return scriptureText_; }
     QString noteTitle() const { return noteTitle_; }
     QString noteContent() const { return noteContent_; }
-    int noteIndex() const { return selectedNote; }
+    // The note's place in Global::notes now, or -1 when it is gone.
+    int noteIndex() const;
+    bool noteGone() const { return noteGone_; }
+    StatusLine* statusLine() { return &statusLine_; }
 
 signals:
     void noteChanged();
 
 private:
-    bool hasNote() const;
+    NoteDataObject* note();
+    void tellGoneAndGoBack();
 
-    int selectedNote = -1;
+    qint64 identity_ = -1;
+    bool noteGone_ = false;
+    int goBackTimeoutID = -1;
+    StatusLine statusLine_;
     QString title_ = QStringLiteral("Edit Note");
     QString scriptureText_;
     QString noteTitle_;

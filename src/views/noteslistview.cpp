@@ -3,6 +3,7 @@
 #include "app/kindrel.h"
 #include "model/global.h"
 #include "skins/theme.h"
+#include "views/editnoteview.h"
 
 #include <algorithm>
 #include <numeric>
@@ -203,7 +204,7 @@ void NotesListView::editNote()
     if (selectedNote_ < 0 || selectedNote_ >= Global::notes.size())
         return;
     if (kindrel* app = kindrel::instance())
-        app->pushScreen(QStringLiteral("EditNoteView"), selectedNote_);
+        app->pushScreen(QStringLiteral("EditNoteView"), EditNoteView::dataFor(Global::notes.at(selectedNote_)));
 }
 
 void NotesListView::delNote()

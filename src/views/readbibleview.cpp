@@ -8,6 +8,7 @@
 #include "platform/timekeeper.h"
 #include "platform/units.h"
 #include "skins/theme.h"
+#include "views/editnoteview.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -648,7 +649,7 @@ void ReadBibleView::addNote()
         Timekeeper::current().cancel(statusLabelTimeoutID);
     clearStatusLabel();
     if (kindrel* app = kindrel::instance())
-        app->pushScreen(QStringLiteral("EditNoteView"), int(Global::notes.size() - 1));
+        app->pushScreen(QStringLiteral("EditNoteView"), EditNoteView::dataFor(Global::notes.last()));
 }
 
 void ReadBibleView::copyToClipboard()
@@ -787,8 +788,11 @@ void ReadBibleView::editNote()
     if (!active_ || userNotesIndex.isEmpty())
         return;
     const int shown = std::clamp(Global::currentNote, 0, int(userNotesIndex.size()) - 1);
+    const int index = userNotesIndex.at(shown);
+    if (index >= Global::notes.size())
+        return;
     if (kindrel* app = kindrel::instance())
-        app->pushScreen(QStringLiteral("EditNoteView"), userNotesIndex.at(shown));
+        app->pushScreen(QStringLiteral("EditNoteView"), EditNoteView::dataFor(Global::notes.at(index)));
 }
 
 void ReadBibleView::noteBoxTypeChange(int index)
