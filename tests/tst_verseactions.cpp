@@ -524,6 +524,76 @@ private slots:
         QTRY_VERIFY(!dd->property("isOpen").toBool());
     }
 
+    // The bars float over the text: nothing beneath shows through their buttons, the
+    // highlighter bar spans the text area (no list's ▾ peeks out beside Clear), and the
+    // note-button bar leaves the note's first line in sight.
+    void floatingBarsCoverWhatLiesBeneath_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("phone") << QSize(360, 640);
+        QTest::newRow("tablet") << QSize(1280, 800);
+    }
+    void floatingBarsCoverWhatLiesBeneath()
+    {
+        QFETCH(QSize, size);
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::theme = 0;
+        Global::noteBoxSize = 40;
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, size);
+        QVERIFY(w.ready());
+        w.readerView()->verseClick(1);
+        w.tap(w.item(u"noteLabel"_qs));
+        const QStringList buttons = { u"redButton"_qs, u"clearButton"_qs, u"bookmarkButton"_qs, u"addnoteButton"_qs,
+            u"copyButton"_qs, u"prevNoteButton"_qs, u"nextNoteButton"_qs, u"noteBoxDD"_qs };
+        for (const QString& name : buttons)
+            QTRY_VERIFY2(w.item(name) && w.item(name)->isVisible(), qPrintable(name));
+
+        QQuickItem* scroller = w.item(u"scroller1"_qs);
+        QQuickItem* highlighters = w.item(u"highlightersGroup"_qs);
+        const QRectF textArea = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        const QRectF bar = highlighters->mapRectToScene(QRectF(0, 0, highlighters->width(), highlighters->height()));
+        QCOMPARE(bar.left(), textArea.left());
+        QCOMPARE(bar.right(), textArea.right());
+        QQuickItem* clear = w.item(u"clearButton"_qs);
+        QCOMPARE(clear->mapToScene(QPointF(clear->width(), 0)).x(), textArea.right());
+
+        QQuickItem* notes = w.item(u"noteLabel"_qs);
+        QQuickItem* noteBar = w.item(u"noteButtonsGroup"_qs);
+        const double firstLine = notes->mapToScene(QPointF(0, notes->property("topPadding").toDouble())).y();
+        QVERIFY2(firstLine >= noteBar->mapToScene(QPointF(0, noteBar->height())).y(), "the heading lies under the bar");
+
+        // The same buttons over another theme's background look the same, pixel for pixel.
+        auto pixels = [&] {
+            QCoreApplication::processEvents();
+            const QImage shot = w.window->grabWindow();
+            const qreal dpr = shot.devicePixelRatio();
+            QList<QRgb> out;
+            for (const QString& name : buttons) {
+                QQuickItem* item = w.item(name);
+                // Inside the border, which is drawn half transparent as the standard button's is.
+                const QRectF r
+                    = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).adjusted(4, 4, -4, -4);
+                for (int i = 0; i <= 4; ++i)
+                    for (int j = 0; j <= 2; ++j)
+                        out << shot.pixel(
+                            QPointF(r.left() + r.width() * i / 4, r.top() + r.height() * j / 2).toPoint() * dpr);
+            }
+            return out;
+        };
+        const QList<QRgb> onWhite = pixels();
+        Global::theme = 1;
+        f.app->setCustomSkin();
+        const QList<QRgb> onBlack = pixels();
+        QVERIFY(w.readerView()->verseMenuShown() && w.readerView()->noteButtonsShown());
+        for (int i = 0; i < onWhite.size(); ++i)
+            QVERIFY2(onWhite[i] == onBlack[i],
+                qPrintable(u"%1 shows what lies beneath: %2 on white, %3 on black"_qs.arg(
+                    buttons[i / 15], QColor(onWhite[i]).name(), QColor(onBlack[i]).name())));
+    }
+
     // A reader covered by another keeps its hands off the position of the one on top.
     void coveredReaderLeavesThePositionAlone()
     {

@@ -61,6 +61,16 @@ void ButtonChrome::setCornerRadius(qreal radius)
     update();
 }
 
+void ButtonChrome::setSolid(bool solid)
+{
+    if (solid == solid_)
+        return;
+    solid_ = solid;
+    emit chromeChanged();
+    emit colorsChanged();
+    update();
+}
+
 void ButtonChrome::setOutset(qreal outset)
 {
     if (qFuzzyCompare(outset, outset_))
@@ -78,24 +88,29 @@ QColor ButtonChrome::tint(int r, int g, int b, qreal a) const
 
 QColor ButtonChrome::fillTop() const
 {
-    return isOver() ? tint(0xbb, 0xbd, 0xbd, 1) : isDown() ? tint(0xaa, 0xaa, 0xaa, 1) : tint(0xff, 0xff, 0xff, 0.85);
+    return isOver() ? tint(0xbb, 0xbd, 0xbd, 1)
+        : isDown()  ? tint(0xaa, 0xaa, 0xaa, 1)
+                    : tint(0xff, 0xff, 0xff, restingAlpha());
 }
 
 QColor ButtonChrome::fillBottom() const
 {
-    return isOver() ? tint(0x9f, 0xa0, 0xa1, 1) : isDown() ? tint(0x92, 0x94, 0x96, 1) : tint(0xd8, 0xd8, 0xd8, 0.85);
+    return isOver() ? tint(0x9f, 0xa0, 0xa1, 1)
+        : isDown()  ? tint(0x92, 0x94, 0x96, 1)
+                    : tint(0xd8, 0xd8, 0xd8, restingAlpha());
 }
 
 QString ButtonChrome::drawingKey(qreal dpr) const
 {
-    return QStringLiteral("%1x%2@%3 %4 %5 %6 %7")
+    return QStringLiteral("%1x%2@%3 %4 %5 %6 %7 %8")
         .arg(drawnRect().width())
         .arg(drawnRect().height())
         .arg(dpr)
         .arg(skinState_)
         .arg(chromeColor_.rgba())
         .arg(cornerRadius_)
-        .arg(antialiasing());
+        .arg(antialiasing())
+        .arg(solid_);
 }
 
 QImage ButtonChrome::drawing(const QString& key, qreal dpr) const

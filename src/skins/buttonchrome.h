@@ -18,6 +18,9 @@ class ButtonChrome : public QQuickItem {
     // Scales every channel; the default grey leaves the colours as they are.
     Q_PROPERTY(QColor chromeColor READ chromeColor WRITE setChromeColor NOTIFY chromeChanged)
     Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY chromeChanged)
+    // A button that floats over text fills itself fully: the standard fill lets 15% of what
+    // lies beneath through, and verses showed through the bars' icons.
+    Q_PROPERTY(bool solid READ solid WRITE setSolid NOTIFY chromeChanged)
     // How far the drawing (its shadow) reaches beyond the item on every side.
     Q_PROPERTY(qreal outset READ outset WRITE setOutset NOTIFY chromeChanged)
     Q_PROPERTY(QColor fillTop READ fillTop NOTIFY colorsChanged)
@@ -32,6 +35,8 @@ public:
     void setChromeColor(const QColor& color);
     qreal cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(qreal radius);
+    bool solid() const { return solid_; }
+    void setSolid(bool solid);
     qreal outset() const { return outset_; }
     void setOutset(qreal outset);
     QColor fillTop() const;
@@ -53,10 +58,13 @@ private:
     QColor tint(int r, int g, int b, qreal a) const;
     bool isDown() const { return skinState_ == u"down"; }
     bool isOver() const { return skinState_ == u"over"; }
+    // The fill's opacity while the button is up or disabled.
+    qreal restingAlpha() const { return solid_ ? 1.0 : 0.85; }
 
     QString skinState_ = QStringLiteral("up");
     QColor chromeColor_ = QColor(0xcc, 0xcc, 0xcc);
     qreal cornerRadius_ = 2;
     qreal outset_ = 0;
+    bool solid_ = false;
     QString shownKey_; // of the drawing the node shows; touched only while the scene syncs
 };

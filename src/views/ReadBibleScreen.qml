@@ -40,6 +40,11 @@ ScreenPage {
         }
     }
 
+    // A button of the bars that float over the text: filled solid, so no verse shows through.
+    component BarButton: CustomButton {
+        background: MenuButtonSkin { solid: true }
+    }
+
     navigationItems: [
         ActionBarButton {
             objectName: "homeButton"
@@ -346,7 +351,9 @@ ScreenPage {
                             width: parent.width
                             leftPadding: Units.px(12)
                             rightPadding: Units.px(12)
-                            topPadding: Units.px(8)
+                            // The note-button bar lies over the panel's top: the text makes
+                            // room for it, so its first line (which verse) stays in sight.
+                            topPadding: Units.px(8) + (view.noteButtonsShown ? noteButtonsGroup.height : 0)
                             text: view.noteText
                             // A long commentary entry is laid out whole only after the first
                             // frame; that frame needs the lines the panel shows.
@@ -386,12 +393,15 @@ ScreenPage {
                 visible: scroller2.visible
             }
 
-            // The highlighter bar along the top of the text area while a verse is selected.
+            // The highlighter bar along the top of the text area while a verse is selected. Its
+            // buttons share the whole width: a shorter bar left the translation list's arrow
+            // beside Clear, as if it were one of the bar's.
             Row {
                 id: highlightersGroup
                 objectName: "highlightersGroup"
-                readonly property real buttonWidth: Math.min(Units.px(110), scroller1.width / Math.max(1, view.highlighterButtons.length))
+                readonly property real buttonWidth: scroller1.width / Math.max(1, view.highlighterButtons.length)
                 x: 0
+                width: scroller1.width
                 y: view.verseMenuShown ? scroller1.y : 6000
                 z: 10
                 height: Units.px(65)
@@ -432,7 +442,7 @@ ScreenPage {
                 ShownOnceLoader {
                     shown: view.verseMenuShown
                     sourceComponent: Row {
-                        CustomButton {
+                        BarButton {
                             objectName: "bookmarkButton"
                             iconName: "bookmark"
                             Accessible.name: qsTr("Bookmark")
@@ -440,7 +450,7 @@ ScreenPage {
                             height: buttonsBarGroup.height
                             onClicked: view.addBookmark()
                         }
-                        CustomButton {
+                        BarButton {
                             objectName: "addnoteButton"
                             iconName: "note"
                             Accessible.name: qsTr("Add note")
@@ -448,7 +458,7 @@ ScreenPage {
                             height: buttonsBarGroup.height
                             onClicked: view.addNote()
                         }
-                        CustomButton {
+                        BarButton {
                             objectName: "copyButton"
                             iconName: "copy"
                             Accessible.name: qsTr("Copy")
@@ -476,7 +486,7 @@ ScreenPage {
                 ShownOnceLoader {
                     shown: view.noteButtonsShown
                     sourceComponent: Row {
-                        CustomButton {
+                        BarButton {
                             objectName: "prevNoteButton"
                             iconName: "previous"
                             Accessible.name: qsTr("Previous note")
@@ -485,7 +495,7 @@ ScreenPage {
                             enabled: view.stepButtonsEnabled
                             onClicked: view.goPrevNote()
                         }
-                        CustomButton {
+                        BarButton {
                             objectName: "nextNoteButton"
                             iconName: "next"
                             Accessible.name: qsTr("Next note")
@@ -504,7 +514,7 @@ ScreenPage {
                         Item {
                             width: noteButtonsGroup.buttonWidth
                             height: noteButtonsGroup.buttonHeight
-                            CustomButton {
+                            BarButton {
                                 objectName: "editNoteButton"
                                 iconName: "edit"
                                 Accessible.name: qsTr("Edit note")
