@@ -7,6 +7,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -364,6 +365,65 @@ private slots:
             if (fullWidth)
                 QCOMPARE(rects[i].width(), Units::toPixels(81 * buttonScale));
         }
+    }
+
+    // In large-button mode a button sized by the button metrics grows its icon and label
+    // with it; one of a size of its own keeps them, so they still fit.
+    void buttonContentGrowsWithLargeButtons_data()
+    {
+        QTest::addColumn<double>("buttonScale");
+        QTest::newRow("standard") << 1.0;
+        QTest::newRow("large on a phone") << 540.0 / 405.0;
+        QTest::newRow("large on a tablet") << 2.0;
+    }
+    void buttonContentGrowsWithLargeButtons()
+    {
+        QFETCH(double, buttonScale);
+        auto window = createWindow(QStringLiteral(R"(
+            import QtQuick
+            import Kindrel
+            Window {
+                width: 800; height: 600; visible: true
+                ActionBar {
+                    width: parent.width
+                    navigationItems: [ ActionBarButton { objectName: "barButton"; iconName: "home"; text: "Home" } ]
+                }
+                Column {
+                    y: 300
+                    CustomButton {
+                        objectName: "metricButton"; iconName: "note"; text: "My Notes"
+                        width: Units.px(Theme.buttonWidth) * 3; height: Units.px(Theme.buttonHeight)
+                    }
+                    CustomButton {
+                        objectName: "fixedButton"; iconName: "note"; text: "Notes"
+                        width: Units.px(200); height: Units.px(65)
+                    }
+                    CustomButton {
+                        objectName: "tabButton"; text: "Psa 119"; padding: Units.px(2)
+                        width: Units.px(108); height: Units.px(Theme.buttonHeight)
+                        font.pixelSize: Units.fontPx(22 * contentScale)
+                    }
+                }
+            })"));
+        QVERIFY(window);
+        Global::setButtonSize(81 * buttonScale, 65 * buttonScale);
+        const auto standardSize = qScopeGuard([] { Global::setButtonSize(81, 65); });
+        auto content = [&](const QString& name) {
+            QQuickItem* button = findItem(window->contentItem(), name);
+            return std::make_pair(findItem(button, u"buttonIcon"_qs)->width(),
+                findItem(button, u"buttonText"_qs)->property("font").value<QFont>().pixelSize());
+        };
+        const auto grown = std::make_pair(Units::toPixels(40 * buttonScale), units::fontPixels(26 * buttonScale));
+        const auto standard = std::make_pair(Units::toPixels(40), units::fontPixels(26));
+        QCOMPARE(content(u"barButton"_qs), grown);
+        QCOMPARE(content(u"metricButton"_qs), grown);
+        QCOMPARE(content(u"fixedButton"_qs), standard);
+        // A label grown past its button's width shrinks back rather than lose its end.
+        QQuickItem* tabLabel = findItem(findItem(window->contentItem(), u"tabButton"_qs), u"buttonText"_qs);
+        QTRY_VERIFY(!tabLabel->property("truncated").toBool());
+        QVERIFY(tabLabel->property("contentWidth").toDouble() <= tabLabel->width());
+        Global::setButtonSize(81, 65);
+        QCOMPARE(content(u"metricButton"_qs), standard);
     }
 
 private:

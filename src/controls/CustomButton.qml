@@ -11,11 +11,14 @@ Item {
     property int idnum: 0
     property string iconName: ""
     property url iconSource: ""
-    property real iconSize: Units.px(40)
+    // In large-button mode the icon and the label grow with a button that the button metrics
+    // size, as far as its height has grown; a button of a size of its own keeps them.
+    readonly property real contentScale: Math.max(1, Math.min(Theme.buttonHeight / 65, height / Units.px(65)))
+    property real iconSize: Units.px(40) * contentScale
     // An icon that cannot be drawn is replaced by its purpose in words.
     property string text: iconDrawn ? "" : iconName !== "" ? IconPurposes.inWords(iconName) : iconWords
     property font font
-    font.pixelSize: Units.fontPx(26)
+    font.pixelSize: Units.fontPx(26 * contentScale)
     property color textColor: "#1b1c1d"
     property real padding: Units.px(8)
     // The drawing behind the content; its `control` is this button.
@@ -75,6 +78,10 @@ Item {
             text: button.text
             font: button.font
             color: button.textColor
+            // A grown label that no longer fits shrinks back towards its standard size before
+            // it is cut short; at the standard size nothing changes.
+            fontSizeMode: button.contentScale > 1 ? Text.HorizontalFit : Text.FixedSize
+            minimumPixelSize: Math.max(1, Math.round(button.font.pixelSize / button.contentScale))
             elide: Text.ElideRight
         }
     }

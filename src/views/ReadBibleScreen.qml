@@ -184,7 +184,7 @@ ScreenPage {
                             width: tabGroup.width / 5
                             height: tabGroup.height
                             text: view.tabLabels[index] || ""
-                            font.pixelSize: Units.fontPx(22)
+                            font.pixelSize: Units.fontPx(22 * contentScale)
                             padding: Units.px(2)
                             enabled: view.currentTab !== index
                             background: TabButtonSkin {}
