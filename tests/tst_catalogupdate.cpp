@@ -1,3 +1,4 @@
+#include "library/bibledownload.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "libraryserver.h"
@@ -137,9 +138,9 @@ private slots:
         QCOMPARE(server.requests, (QStringList{u"HEAD biblesFlex14.xml"_qs, u"GET biblesFlex14.xml"_qs}));
     }
 
-    // A catalog without an entry nobody uses is kept for the next start; this run keeps
-    // the entries the screens have listed.
-    void shorterCatalogWaitsForTheNextStart()
+    // A catalog without an entry nobody uses takes its place at once, in this run too: what
+    // it dropped can no longer be downloaded now only to go unlisted at the next start.
+    void droppedEntryLeavesTheListAtOnce()
     {
         LibraryServer server;
         AppFixture f;
@@ -147,21 +148,30 @@ private slots:
         f.writeShippedAssets(13, 3);
         server.put(u"biblesFlex14.xml"_qs, catalogXml(14, standardEntries(2)));
         kindrel& app = f.start();
+        ManageBiblesView view;
+        view.initBiblesList();
+        QVERIFY(view.bibleNames().contains(u"Translation RV1909"_qs));
+        view.bibleSelected(int(Global::bibleIndexSorted.indexOf(2)));
         QSignalSpy checked(&app, &kindrel::catalogCheckFinished);
         QVERIFY(checked.wait(10000));
-        QCOMPARE(Global::numBibles, 3);
-        QCOMPARE(Global::bibleXMLVer, 13);
         QCOMPARE(files::readAll(f.data(u"bibles.xml"_qs), 1 << 20).value(), catalogXml(14, standardEntries(2)));
+        QCOMPARE(Global::numBibles, 2);
+        QCOMPARE(Global::bibleXMLVer, 14);
+        QCOMPARE(view.bibleNames(), (QStringList{u"Translation KJV"_qs, u"Translation WEB"_qs}));
+        QCOMPARE(view.bibleIndex(), 1); // the dropped row's selection moved to the first row
+        view.startDownload();
+        QVERIFY(!BibleDownload::isRunning(2));
     }
 
-    // A later catalog that drops or changes an entry the user has (a downloaded text, the
-    // primary or secondary choice) would orphan the file and move the choice elsewhere at
-    // the next start; it is not stored. One that only drops unused entries is.
+    // A later catalog that gives an entry the user has (a downloaded text, the primary or
+    // secondary choice) another file would move the choice elsewhere at the next start; it
+    // is not stored. One that drops such an entry is stored with the entry carried on after
+    // its own, up to the last one in use; one that drops only unused entries is stored as sent.
     void shrinkingCatalogs_data()
     {
         QTest::addColumn<QList<FixtureEntry>>("next");
         QTest::addColumn<int>("secondary");
-        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("outcome");
         const QList<FixtureEntry> four = withHebrew(standardEntries(4));
         QList<FixtureEntry> otherFile = four;
         otherFile[3].fileName = u"WLC2.xml"_qs;
@@ -169,24 +179,25 @@ private slots:
         renamed[3].name = u"עברית - Renamed"_qs;
         QList<FixtureEntry> otherSecondary = four;
         otherSecondary[2].fileName = u"RV1960.xml"_qs;
-        QTest::newRow("a downloaded text gone") << standardEntries(3) << 1 << false;
-        QTest::newRow("a downloaded text's entry names another file") << otherFile << 1 << false;
-        QTest::newRow("the secondary choice's entry names another file") << otherSecondary << 2 << false;
-        QTest::newRow("only the shipped texts left") << standardEntries(2) << 1 << false;
-        QTest::newRow("a downloaded text renamed, same file") << renamed << 1 << true;
-        QTest::newRow("an unused entry gone") << withHebrew(standardEntries(5)).mid(0, 4) << 1 << true;
+        QTest::newRow("a downloaded text gone") << standardEntries(3) << 1 << "carried";
+        QTest::newRow("a downloaded text's entry names another file") << otherFile << 1 << "refused";
+        QTest::newRow("the secondary choice's entry names another file") << otherSecondary << 2 << "refused";
+        QTest::newRow("only the shipped texts left") << standardEntries(2) << 1 << "carried";
+        QTest::newRow("a downloaded text renamed, same file") << renamed << 1 << "as sent";
+        QTest::newRow("an unused entry gone") << withHebrew(standardEntries(5)).mid(0, 4) << 1 << "as sent";
     }
     void shrinkingCatalogs()
     {
         QFETCH(QList<FixtureEntry>, next);
         QFETCH(int, secondary);
-        QFETCH(bool, stored);
+        QFETCH(QString, outcome);
         LibraryServer server;
         AppFixture f;
         f.options.libraryUrl = server.base();
         f.writeShippedAssets(13, 3);
         // Version 14 with five entries is in use; the Hebrew text at index 3 is downloaded.
-        const QByteArray working = catalogXml(14, withHebrew(standardEntries(5)));
+        const QList<FixtureEntry> inUse = withHebrew(standardEntries(5));
+        const QByteArray working = catalogXml(14, inUse);
         writeFile(f.data(u"bibles.xml"_qs), working);
         const QByteArray text = textXml("WLC");
         writeFile(f.data(u"WLC.xml"_qs), text);
@@ -198,17 +209,82 @@ private slots:
         QSignalSpy checked(&app, &kindrel::catalogCheckFinished);
         QVERIFY(checked.wait(10000));
         QCOMPARE(server.requests.value(1), u"GET biblesFlex15.xml"_qs);
-        QCOMPARE(files::readAll(f.data(u"bibles.xml"_qs), 1 << 20).value(), stored ? catalogXml(15, next) : working);
+        const QByteArray stored = files::readAll(f.data(u"bibles.xml"_qs), 1 << 20).value();
+        if (outcome == u"refused")
+            QCOMPARE(stored, working);
+        else if (outcome == u"as sent")
+            QCOMPARE(stored, catalogXml(15, next));
+        if (outcome == u"carried") {
+            // The catalog as sent, then ours from where it ends to the Hebrew text.
+            const std::optional<CatalogDocument> catalog = CatalogDocument::parse(stored);
+            QVERIFY(catalog && catalog->firstChildIsValidCheck);
+            QCOMPARE(catalog->version, 15);
+            QCOMPARE(catalog->usableCount(), 4);
+            for (int i = 0; i < 4; ++i) {
+                const FixtureEntry& e = i < next.size() ? next.at(i) : inUse.at(i);
+                QCOMPARE(catalog->entries.at(i).name, e.name);
+                QCOMPARE(catalog->entries.at(i).fileName, e.fileName);
+                QCOMPARE(catalog->entries.at(i).bookTitle(65), e.shortName + u" Book 66"_qs);
+                QCOMPARE(catalog->entries.at(i).shortBookTitle(0), e.shortName + u"1"_qs);
+            }
+            QVERIFY(catalog->entries.at(3).isRTL && catalog->entries.at(3).hasOT && !catalog->entries.at(3).hasNT);
+        }
+        QCOMPARE(Global::numBibles, outcome == u"refused" ? 5 : 4); // in use in this run already
 
         // Whatever arrived, the user's text, choices and its entry are there at the next start.
         f.start();
         QCOMPARE(files::readAll(f.data(u"WLC.xml"_qs), 1 << 22).value(), text);
-        QCOMPARE(Global::bibleXMLVer, stored ? 15 : 14);
+        QCOMPARE(Global::bibleXMLVer, outcome == u"refused" ? 14 : 15);
         QCOMPARE(Global::bibleFileNames.value(3), u"WLC.xml"_qs);
         QVERIFY(Global::bibleExists.value(3));
         QCOMPARE(Global::bible1selected, 3);
         QCOMPARE(Global::bible2selected, secondary);
         QVERIFY(Global::bible1);
+    }
+
+    // A download still on its way when a catalog without its entry lands keeps the entry:
+    // the text lands, is chosen, and is listed and deletable at the next start. An unused
+    // entry past it goes.
+    void downloadOnItsWayKeepsItsEntry()
+    {
+        LibraryServer server;
+        AppFixture f;
+        f.options.libraryUrl = server.base();
+        f.writeShippedAssets(13, 5);
+        server.put(u"biblesFlex14.xml"_qs, catalogXml(14, standardEntries(2)), {Fault::Held});
+        server.put(u"WLC.xml"_qs, textXml("WLC", true), {Fault::Stall, Fault::Serve});
+        kindrel& app = f.start();
+        QSignalSpy checked(&app, &kindrel::catalogCheckFinished);
+        QTRY_VERIFY(server.requests.contains(u"GET biblesFlex14.xml"_qs));
+        auto view = std::make_unique<ManageBiblesView>();
+        view->initBiblesList();
+        view->bibleSelected(int(Global::bibleIndexSorted.indexOf(3)));
+        view->startDownload();
+        QTRY_VERIFY(view->fileStatusText().startsWith(u"Downloading... "_qs));
+
+        server.release();
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(Global::bibleXMLVer, 14);
+        QCOMPARE(Global::numBibles, 4);
+        QVERIFY(!view->bibleNames().contains(u"Translation XYZ"_qs));
+        QCOMPARE(view->bibleNames().value(view->selectedRow()), u"Translation WLC"_qs);
+        server.dropStalled(); // the retry gets the whole text
+        QTRY_COMPARE_WITH_TIMEOUT(view->fileStatusText(), u"Download complete"_qs, 20000);
+        view->setBible1();
+        QCOMPARE(Global::bible1selected, 3);
+
+        f.start();
+        QCOMPARE(Global::bibleXMLVer, 14);
+        QCOMPARE(Global::bibleNames,
+            (QStringList{u"Translation WEB"_qs, u"Translation KJV"_qs, u"Translation RV1909"_qs,
+                         u"Translation WLC"_qs}));
+        QCOMPARE(Global::bible1selected, 3);
+        QCOMPARE(Global::bible1->verse(0, 0, 0), u"WLC 1:1:1"_qs);
+        view = std::make_unique<ManageBiblesView>();
+        view->initBiblesList();
+        view->bibleSelected(int(Global::bibleIndexSorted.indexOf(3)));
+        QCOMPARE(view->fileStatusText(), u"Bible ready to use"_qs);
+        QVERIFY(view->delEnabled());
     }
 
     // A damaged working catalog gives way to the shipped one, which lacks the downloaded

@@ -164,6 +164,53 @@ private slots:
         QVERIFY(error.contains(u"10000"));
     }
 
+    // Entries carried on into a later catalog take the places after its readable ones, as
+    // the entries were, and the header counts them; what the later catalog says stays.
+    void carriedEntriesFollowTheUsableOnes_data()
+    {
+        QTest::addColumn<QByteArray>("catalog");
+        QTest::addColumn<int>("usable");
+        const QByteArray three = catalogXml(14, standardEntries(3));
+        QTest::newRow("plain") << three << 3;
+        QTest::newRow("header counts fewer than present")
+            << QByteArray(three).replace("<numBibles>3</numBibles>", "<numBibles>2</numBibles>") << 2;
+        QTest::newRow("header count no number")
+            << QByteArray(three).replace("<numBibles>3</numBibles>", "<numBibles>x</numBibles>") << 3;
+        QTest::newRow("no header count") << QByteArray(three).replace("<numBibles>3</numBibles>", "") << 3;
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + three << 3;
+    }
+    void carriedEntriesFollowTheUsableOnes()
+    {
+        QFETCH(QByteArray, catalog);
+        QFETCH(int, usable);
+        CatalogEntry carried;
+        carried.name = u"עברית & <Test>"_qs;
+        carried.shortName = u"WLC"_qs;
+        carried.fileName = u"WLC.xml"_qs;
+        carried.hasNT = false;
+        carried.isRTL = true;
+        for (int b = 0; b < 66; ++b) {
+            carried.bookTitles << u"Book %1"_qs.arg(b + 1);
+            carried.shortBookTitles << u"B%1"_qs.arg(b + 1);
+        }
+        const std::optional<CatalogDocument> later
+            = CatalogDocument::parse(withEntriesAppended(catalog, {carried, carried}));
+        QVERIFY(later && later->firstChildIsValidCheck);
+        QCOMPARE(later->version, 14);
+        QCOMPARE(later->usableCount(), usable + 2);
+        const std::optional<CatalogDocument> before = CatalogDocument::parse(catalog);
+        for (int i = 0; i < usable; ++i)
+            QCOMPARE(later->entries.at(i).fileName, before->entries.at(i).fileName);
+        for (int i = usable; i < usable + 2; ++i) {
+            const CatalogEntry& e = later->entries.at(i);
+            QCOMPARE(e.name, carried.name);
+            QCOMPARE(e.fileName, carried.fileName);
+            QVERIFY(e.hasOT && !e.hasNT && e.isRTL);
+            QCOMPARE(e.bookTitles, carried.bookTitles);
+            QCOMPARE(e.shortBookTitles, carried.shortBookTitles);
+        }
+    }
+
     // One verse or entry of megabytes would freeze the reader that lays it out.
     void overlongTextsAreUnreadable_data()
     {

@@ -509,13 +509,11 @@ void kindrel::checkNewBiblesXML()
 {
     // Runs in the background; start-up goes on at once.
     auto* update = new CatalogUpdate(options_.libraryUrl, Global::bibleXMLVer, dataPath(QLatin1StringView(kWorkingCatalog)), this);
-    // Asked when the catalog arrives, so a download finished meanwhile counts too.
-    update->setAcceptance([](const CatalogDocument& later) {
-        QStringList fileNames = Global::bibleFileNames;
-        // The shipped texts are found by their own paths, whatever their entries name.
-        for (int i = 0; i < std::min<qsizetype>(2, fileNames.size()); ++i)
-            fileNames[i].clear();
-        return keepsEntries(later, entriesInUse(), fileNames);
+    // Asked when the catalog arrives, so a download finished or begun meanwhile counts too.
+    update->setCarryOver([](const CatalogDocument& later) -> std::optional<QList<CatalogEntry>> {
+        if (!Global::bibleList)
+            return QList<CatalogEntry>{};
+        return entriesToCarryOver(*Global::bibleList, later, entriesInUse());
     });
     connect(update, &CatalogUpdate::stored, this, &kindrel::adoptCatalog);
     connect(update, &CatalogUpdate::finished, this, [this, update] {
@@ -527,10 +525,10 @@ void kindrel::checkNewBiblesXML()
 
 void kindrel::adoptCatalog(std::shared_ptr<const CatalogDocument> catalog)
 {
-    // The stored catalog is in use from the next start in any case. It also replaces the one
-    // in memory at once when every entry in use keeps its index, so new translations show
-    // in this run; a shorter one would leave a chosen translation without its entry.
-    if (!catalog || catalog->usableCount() < Global::numBibles)
+    // The stored catalog replaces the one in memory at once: new translations show in this
+    // run, and one it dropped cannot be downloaded now to go unlisted at the next start.
+    // Every entry in use is in it at its index, carried on if need be.
+    if (!catalog)
         return;
     Global::bibleXMLVer = catalog->version;
     Global::numBibles = catalog->usableCount();

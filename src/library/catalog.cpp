@@ -109,16 +109,98 @@ int CatalogDocument::usableCount() const
     return std::max(0, std::min(numBibles, int(entries.size())));
 }
 
-bool keepsEntries(const CatalogDocument& later, const QList<int>& indexes, const QStringList& fileNames)
+std::optional<QList<CatalogEntry>> entriesToCarryOver(
+    const CatalogDocument& current, const CatalogDocument& later, const QList<int>& inUse)
 {
-    for (int i : indexes) {
-        if (i < 0 || i >= later.usableCount())
-            return false;
-        const QString& fileName = fileNames.value(i);
-        if (!fileName.isEmpty() && later.entries.at(i).fileName != fileName)
-            return false;
+    const int laterCount = later.usableCount();
+    int lastCarried = -1;
+    for (int i : inUse) {
+        if (i < 0)
+            return std::nullopt;
+        if (i < laterCount) {
+            const bool shipped = i < 2;
+            if (!shipped && i < current.usableCount() && later.entries.at(i).fileName != current.entries.at(i).fileName)
+                return std::nullopt;
+            continue;
+        }
+        if (i >= current.usableCount())
+            return std::nullopt;
+        lastCarried = std::max(lastCarried, i);
     }
-    return true;
+    if (lastCarried < 0)
+        return QList<CatalogEntry>{};
+    return current.entries.mid(laterCount, lastCarried - laterCount + 1);
+}
+
+namespace {
+
+void appendText(pugi::xml_node parent, const char* name, const QString& text)
+{
+    parent.append_child(name).text().set(text.toUtf8().constData());
+}
+
+void appendNames(pugi::xml_node parent, const char* name, const QStringList& names)
+{
+    pugi::xml_node list = parent.append_child(name);
+    for (const QString& n : names)
+        appendText(list, "b", n);
+}
+
+void writeEntry(pugi::xml_node bible, const CatalogEntry& e)
+{
+    auto flag = [](bool yes) { return yes ? QStringLiteral("true") : QStringLiteral("false"); };
+    appendText(bible, "name", e.name);
+    appendText(bible, "shortName", e.shortName);
+    appendText(bible, "fileName", e.fileName);
+    appendText(bible, "OT", flag(e.hasOT));
+    appendText(bible, "NT", flag(e.hasNT));
+    appendText(bible, "RTL", flag(e.isRTL));
+    appendNames(bible, "bookTitles", e.bookTitles);
+    appendNames(bible, "shortBookTitles", e.shortBookTitles);
+}
+
+struct ByteSink : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
+};
+
+} // namespace
+
+QByteArray withEntriesAppended(const QByteArray& catalogBytes, const QList<CatalogEntry>& entries)
+{
+    const std::optional<CatalogDocument> catalog = CatalogDocument::parse(catalogBytes);
+    if (!catalog)
+        return {};
+    pugi::xml_document doc;
+    doc.load_buffer(catalogBytes.constData(), size_t(catalogBytes.size()),
+        pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+    pugi::xml_node root = doc.child("biblesList");
+    // Entries past the header's count are not read, so the carried ones follow the last read.
+    pugi::xml_node last;
+    int kept = 0;
+    for (pugi::xml_node bible = root.child("bible"); bible;) {
+        pugi::xml_node next = bible.next_sibling("bible");
+        if (kept < catalog->usableCount()) {
+            last = bible;
+            ++kept;
+        } else {
+            root.remove_child(bible);
+        }
+        bible = next;
+    }
+    for (const CatalogEntry& e : entries) {
+        last = last ? root.insert_child_after("bible", last) : root.append_child("bible");
+        writeEntry(last, e);
+    }
+    pugi::xml_node info = root.child("info") ? root.child("info") : root.append_child("info");
+    pugi::xml_node count = info.child("numBibles") ? info.child("numBibles") : info.append_child("numBibles");
+    count.text().set(kept + int(entries.size()));
+    ByteSink sink;
+    doc.save(sink, "  ", pugi::format_default, pugi::encoding_utf8);
+    return sink.bytes;
 }
 
 void sortCatalogNames(QStringList& names, QList<int>& indexes)

@@ -43,10 +43,17 @@ inline constexpr int kMaxCatalogEntries = 10000;
 // names compare by UTF-16 code units.
 void sortCatalogNames(QStringList& names, QList<int>& indexes);
 
-// Whether a later catalog keeps each of these entries at its index with its file name, as
-// the stored choices and the downloaded texts rely on. An empty file name asks only that
-// the entry be there.
-bool keepsEntries(const CatalogDocument& later, const QList<int>& indexes, const QStringList& fileNames);
+// The entries of `current` that `later` has to carry on so that each of `inUse` keeps its
+// entry at its index: those past the end of `later`, up to the last one in use (the unused
+// ones among them hold the places). Nothing when `later` gives an entry in use another
+// file, or lacks one `current` cannot give it: that catalog would move the user's texts
+// and choices. A shipped text (index 0 or 1) asks only that its entry be there.
+std::optional<QList<CatalogEntry>> entriesToCarryOver(
+    const CatalogDocument& current, const CatalogDocument& later, const QList<int>& inUse);
+
+// The catalog's bytes with `entries` after its own usable ones, its header counting them all.
+// Empty when the bytes are no catalog.
+QByteArray withEntriesAppended(const QByteArray& catalogBytes, const QList<CatalogEntry>& entries);
 
 // True for a bare file name that cannot reach outside the folder it is joined to.
 bool isPlainFileName(const QString& name);

@@ -58,12 +58,30 @@ void CatalogUpdate::received(int outcome)
         emit finished();
         return;
     }
-    if (accepts_ && !accepts_(*catalog)) {
-        qCWarning(lcCatalogUpdate) << url_.toDisplayString() << "drops or changes a translation in use; not stored";
-        emit finished();
-        return;
+    // A text on the device keeps its entry: one the fetched catalog drops is written on
+    // after its own entries, so it stays listed, chosen and deletable at the next start.
+    QByteArray bytes = body;
+    if (carryOver_) {
+        const std::optional<QList<CatalogEntry>> carried = carryOver_(*catalog);
+        if (!carried) {
+            qCWarning(lcCatalogUpdate) << url_.toDisplayString()
+                                       << "gives a translation in use another file; not stored";
+            emit finished();
+            return;
+        }
+        if (!carried->isEmpty()) {
+            bytes = withEntriesAppended(body, *carried);
+            catalog = CatalogDocument::parse(bytes, &error);
+            if (!catalog) {
+                qCWarning(lcCatalogUpdate) << "the catalog with our entries carried on is unreadable:" << error;
+                emit finished();
+                return;
+            }
+            qCInfo(lcCatalogUpdate) << url_.toDisplayString() << "drops" << carried->size()
+                                    << "entries of ours; carried on";
+        }
     }
-    if (!files::writeAtomically(workingCatalog_, body, &error)) {
+    if (!files::writeAtomically(workingCatalog_, bytes, &error)) {
         qCWarning(lcCatalogUpdate) << "cannot store the new catalog:" << error;
         emit finished();
         return;

@@ -1,19 +1,23 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AvailabilityMonitor;
 class CatalogDocument;
+struct CatalogEntry;
 class HttpGet;
 
 // The background look for the catalog version after ours: one availability check of its
 // address, then one GET. A catalog that passes the check replaces the working catalog
-// through a temporary file renamed over it. Nothing is reported to the user.
+// through a temporary file renamed over it, with whatever entries of ours it has to carry
+// on. Nothing is reported to the user.
 class CatalogUpdate : public QObject {
     Q_OBJECT
 public:
@@ -23,8 +27,10 @@ public:
 
     void start();
     QUrl url() const { return url_; }
-    // Asked of a fetched catalog just before it would be stored; one it refuses is not.
-    void setAcceptance(std::function<bool(const CatalogDocument&)> accepts) { accepts_ = std::move(accepts); }
+    // Asked of a fetched catalog just before it would be stored: the entries of ours that
+    // it has to carry on, which are stored after its own; a catalog it refuses is not stored.
+    using CarryOver = std::function<std::optional<QList<CatalogEntry>>(const CatalogDocument&)>;
+    void setCarryOver(CarryOver carryOver) { carryOver_ = std::move(carryOver); }
 
 signals:
     // The new working catalog, written; the document is the one read from its bytes.
@@ -38,7 +44,7 @@ private:
 
     QUrl url_;
     QString workingCatalog_;
-    std::function<bool(const CatalogDocument&)> accepts_;
+    CarryOver carryOver_;
     QPointer<AvailabilityMonitor> monitor_;
     QPointer<HttpGet> transfer_;
 };

@@ -70,12 +70,13 @@ void ManageBiblesView::initBiblesList()
 void ManageBiblesView::catalogChanged()
 {
     // The catalog update can land while the screen is open; rows must keep meaning the
-    // translations they show, and the selection stays on the same translation.
+    // translations they show, and the selection stays on the same translation, or goes to
+    // the first row when the new catalog dropped it.
     bibleNames_ = Global::bibleListSorted;
     emit listChanged();
     const int row = int(Global::bibleIndexSorted.indexOf(bibleIndex_));
-    if (row >= 0)
-        bibleSelected(row);
+    if (row >= 0 || !bibleNames_.isEmpty())
+        bibleSelected(std::max(row, 0));
     setStatusText();
 }
 
