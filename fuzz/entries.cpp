@@ -15,6 +15,7 @@
 #include "model/readingplanfile.h"
 #include "model/staterecord.h"
 #include "model/userdatafile.h"
+#include "platform/instancechannel.h"
 #include "platform/recordstore.h"
 #include "source.h"
 
@@ -337,6 +338,28 @@ void source(std::string_view bytes)
             }
 }
 
+// What another process sends the owner of the data folder: taken within its limit, with the
+// paths resolved by the sender, and read back as it was written.
+void request(std::string_view bytes)
+{
+    QByteArray received = bytesOf(bytes);
+    const qsizetype before = received.size();
+    bool refused = false;
+    const std::optional<InstanceRequest> taken = instancechannel::takeRequest(received, &refused);
+    if (!taken)
+        return;
+    if (refused)
+        fail("a request was both taken and refused");
+    if (before - received.size() > 4 + instancechannel::kMaxRequestBytes)
+        fail("a request beyond the limit was taken");
+    const bool needsPath = taken->verb == InstanceRequest::Verb::Export || taken->verb == InstanceRequest::Verb::Import;
+    if (needsPath && !QDir::isAbsolutePath(taken->path))
+        fail("a job on a relative path was taken");
+    const std::optional<InstanceRequest> again = InstanceRequest::decode(taken->encoded());
+    if (!again || again->verb != taken->verb || again->path != taken->path)
+        fail("a request does not read back as it was written");
+}
+
 constexpr std::array kEntries{
     Entry{"record", record},
     Entry{"restore", restore},
@@ -349,6 +372,7 @@ constexpr std::array kEntries{
     Entry{"plans", plans},
     Entry{"plansdoc", plansDocument},
     Entry{"source", source},
+    Entry{"request", request},
 };
 
 } // namespace

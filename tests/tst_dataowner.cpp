@@ -1,7 +1,7 @@
 // One process owns a data folder: the real binary, several at once on one folder, with and
 // without a window open on it.
-#include "app/instancechannel.h"
 #include "app/userdatacommands.h"
+#include "platform/instancechannel.h"
 #include "testsupport.h"
 
 #include <QCborMap>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/appoptions.h"
-#include "app/instancechannel.h"
+#include "platform/instancechannel.h"
 
 class kindrel;
 

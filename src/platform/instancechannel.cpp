@@ -1,4 +1,4 @@
-#include "app/instancechannel.h"
+#include "platform/instancechannel.h"
 
 #include "platform/datafolderlock.h"
 
@@ -126,6 +126,15 @@ namespace instancechannel {
 QString alreadyOpenMessage()
 {
     return translate("Kindrel is already open with this data folder");
+}
+
+std::optional<InstanceRequest> takeRequest(QByteArray& received, bool* refused)
+{
+    bool tooLarge = false;
+    const std::optional<QByteArray> frame = takeFrame(received, kMaxRequestBytes, &tooLarge);
+    std::optional<InstanceRequest> request = frame ? InstanceRequest::decode(*frame) : std::nullopt;
+    *refused = tooLarge || (frame && !request);
+    return request;
 }
 
 QString socketPath(const QString& dataDir)
@@ -262,25 +271,20 @@ void InstanceServer::readFrom(QLocalSocket* socket)
 {
     // What has come so far of a request split over several reads.
     const char* key = "requestSoFar";
-    QByteArray buffer = socket->property(key).toByteArray() + socket->readAll();
-    bool tooLarge = false;
-    const std::optional<QByteArray> frame = takeFrame(buffer, kMaxRequestBytes, &tooLarge);
-    if (tooLarge) {
+    QByteArray received = socket->property(key).toByteArray() + socket->readAll();
+    bool refused = false;
+    const std::optional<InstanceRequest> request = instancechannel::takeRequest(received, &refused);
+    if (refused) {
         socket->abort();
         return;
     }
-    if (!frame) {
-        socket->setProperty(key, buffer);
+    if (!request) {
+        socket->setProperty(key, received);
         return;
     }
     // One request a connection: what follows it is not read.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->setProperty(key, QVariant());
-    const std::optional<InstanceRequest> request = InstanceRequest::decode(*frame);
-    if (!request) {
-        socket->abort();
-        return;
-    }
     if (!accepting_) {
         waiting_.append({ socket, *request });
         return;

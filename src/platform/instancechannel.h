@@ -65,6 +65,14 @@ Ownership takeOrHandOff(const QString& dataDir, const InstanceRequest& request, 
 
 QString alreadyOpenMessage();
 
+// A request larger than this is not one of ours.
+inline constexpr qsizetype kMaxRequestBytes = 64 * 1024;
+
+// The request at the front of what has come on a connection, taken out of it; nothing while
+// it is still coming. `refused` when what came is no request of ours (too large, or not one
+// this build knows): the connection is dropped.
+std::optional<InstanceRequest> takeRequest(QByteArray& received, bool* refused);
+
 } // namespace instancechannel
 
 // Takes the requests of other processes for the owner of the data folder. Requests that come
@@ -74,8 +82,6 @@ class InstanceServer : public QObject {
 
 public:
     using Handler = std::function<JobAnswer(const InstanceRequest&)>;
-    // A request larger than this is not one of ours.
-    static constexpr qsizetype kMaxRequestBytes = 64 * 1024;
 
     InstanceServer(QString dataDir, Handler handler, QObject* parent = nullptr);
     ~InstanceServer() override;
