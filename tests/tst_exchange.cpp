@@ -1,5 +1,6 @@
 #include "controls/folderbrowser.h"
 #include "model/userdatafile.h"
+#include "platform/files.h"
 #include "platform/timekeeper.h"
 #include "views/exportfileview.h"
 #include "views/importfileview.h"
@@ -9,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <sys/stat.h>
 
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
@@ -335,6 +337,32 @@ private slots:
         QVERIFY(big.resize(userdatafile::kMaxImportBytes + 1));
         big.close();
         QVERIFY(!userdatafile::importFile(big.fileName()));
+    }
+
+    // Only a regular file is read, and never past the cap, whatever size it reports: a
+    // device was read without end, and a pipe waited for a writer forever.
+    void onlyRegularFilesAreRead()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(u"pipe.xml"_qs);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString toDevice = dir.filePath(u"zero.xml"_qs);
+        QVERIFY(QFile::link(u"/dev/zero"_qs, toDevice));
+        for (const QString& path : {u"/dev/zero"_qs, toDevice, fifo})
+            QVERIFY2(!userdatafile::importFile(path), qPrintable(path));
+
+        // A file of the proc file system reports a size of 0 and holds more.
+        const QString status = u"/proc/self/status"_qs;
+        QCOMPARE(QFileInfo(status).size(), 0);
+        QVERIFY(files::readAll(status, 64 * 1024).value_or(QByteArray()).size() > 64);
+        QString error;
+        QVERIFY(!files::readAll(status, 64, &error));
+        QCOMPARE(error, u"file too large"_qs);
+
+        const QString link = dir.filePath(u"link.xml"_qs);
+        writeFile(dir.filePath(u"data.xml"_qs), fileWith({}));
+        QVERIFY(QFile::link(dir.filePath(u"data.xml"_qs), link));
+        QVERIFY(userdatafile::importFile(link));
     }
 
     void folderBrowserRows()
