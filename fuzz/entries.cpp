@@ -253,7 +253,7 @@ void import(std::string_view bytes)
             fail("an imported note outside the canon or the calendar");
     // What was imported exports to a file that imports again as duplicates only.
     const auto again = userdatafile::importBytes(userdatafile::exportBytes());
-    if (!again || again->bookmarks != 0)
+    if (!again || again->bookmarks != 0 || again->notes != 0)
         fail("the export of an import does not import as duplicates");
 }
 

@@ -1,12 +1,15 @@
 #include "controls/folderbrowser.h"
+#include "model/staterecord.h"
 #include "model/userdatafile.h"
 #include "platform/files.h"
 #include "platform/timekeeper.h"
+#include "views/editnoteview.h"
 #include "views/exportfileview.h"
 #include "views/importfileview.h"
 #include "testsupport.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -162,9 +165,12 @@ private slots:
         QTest::newRow("title and body") << "Title" << "Body\rwith a CR" << "Title" << "Body\rwith a CR";
         QTest::newRow("empty title") << "" << forty << forty.left(29) << forty;
         QTest::newRow("empty body") << forty << "" << forty.left(29) << forty;
-        // 29 UTF-16 code units: the emoji counts two, and the cut may fall inside it.
+        // 29 UTF-16 code units, each emoji two: the cut keeps whole characters only.
         const QString wide = u"😀"_qs.repeated(20);
-        QTest::newRow("29 code units") << "" << wide << wide.left(29) << wide;
+        QTest::newRow("29 code units") << "" << wide << wide.left(28) << wide;
+        const QString narrowThenWide = u"a"_qs + wide;
+        QTest::newRow("29 code units, the last a whole emoji")
+            << "" << narrowThenWide << narrowThenWide.left(29) << narrowThenWide;
         QTest::newRow("surrounding space") << "  Title " << " Body  " << "Title " << " Body";
     }
     void titleAndBodySplit()
@@ -179,7 +185,12 @@ private slots:
         QCOMPARE(userdatafile::importBytes(file)->notes, 1);
         QCOMPARE(Global::notes.at(0).title, importedTitle);
         QCOMPARE(Global::notes.at(0).note, importedBody);
-        // Whatever the split made of it, the same file never adds the same note twice.
+        // Whatever the split made of it, the same file never adds the same note twice, also
+        // once the note has been through the store and back, as at the next start.
+        const std::optional<QCborMap> stored = staterecord::decodeRecord(staterecord::encodeRecord({}));
+        QVERIFY(stored);
+        staterecord::readGlobal(*stored, 3);
+        QCOMPARE(Global::notes.at(0).title, importedTitle);
         QCOMPARE(counts(userdatafile::importBytes(file)),
                  u"0 notes, 1 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
         QCOMPARE(Global::notes.size(), 1);
@@ -194,21 +205,103 @@ private slots:
         QCOMPARE(userdatafile::importBytes(file)->notes, 0);
     }
 
-    // An editor that saves with CRLF line ends turns every break into CRLF, the one between
-    // title and body included.
-    void crlfSavedFileSplitsAsWritten()
+    // A copy saved with CRLF line ends: some tools turn every LF into CRLF and leave the lone
+    // CR between title and body alone, others turn that CR into CRLF as well. Either copy
+    // reads back as the notes it came from, and adds nothing to the data it came from.
+    void crlfCopyReadsAsWritten_data()
     {
-        Global::notes = {note(5, 1, 2, u"Joshua"_qs, u"Be strong\nand of good courage"_qs)};
+        QTest::addColumn<bool>("crToo");
+        QTest::newRow("LF to CRLF") << false;
+        QTest::newRow("LF and CR to CRLF") << true;
+    }
+    void crlfCopyReadsAsWritten()
+    {
+        QFETCH(bool, crToo);
+        Global::notes = {note(5, 1, 2, u"Joshua"_qs, u"Be strong\nand of good courage\n\n1:9"_qs),
+                         note(18, 22, 0, u"One line"_qs, u"no break"_qs), note(0, 0, 0, {}, u"no title\nbut two lines"_qs),
+                         note(0, 0, 1, u"no body"_qs, {})};
         Global::bookmarks = {{5, 1, 2}};
-        const auto notes = Global::notes;
         QByteArray file = userdatafile::exportBytes();
-        file.replace("\r", "\n");
+        if (crToo)
+            file.replace("\r", "\n");
         file.replace("\n", "\r\n");
-        clearUserData();
         QCOMPARE(counts(userdatafile::importBytes(file)),
-                 u"1 notes, 0 note duplicates, 0 highlights, 1 bookmarks, 0 bookmark duplicates"_qs);
-        QCOMPARE(Global::notes, notes);
-        QCOMPARE(userdatafile::importBytes(file)->noteDuplicates, 1);
+                 u"0 notes, 4 note duplicates, 0 highlights, 0 bookmarks, 1 bookmark duplicates"_qs);
+
+        const auto notes = Global::notes;
+        clearUserData();
+        QCOMPARE(userdatafile::importBytes(file)->notes, 4);
+        QCOMPARE(Global::notes.mid(0, 2), notes.mid(0, 2));
+        QCOMPARE(counts(userdatafile::importBytes(file)),
+                 u"0 notes, 4 note duplicates, 0 highlights, 0 bookmarks, 1 bookmark duplicates"_qs);
+    }
+
+    // A reference to U+0000 cut the rest of the note; it and every character XML 1.0 cannot
+    // carry, written as a reference or raw, are dropped and the rest of the text stays.
+    void importDropsWhatXmlCannotCarry_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("reference to U+0000") << QByteArray("ab&#0;cd\rthe rest") << "abcd" << "the rest";
+        QTest::newRow("hex references, zeros before")
+            << QByteArray("&#x0000;T&#x1;&#X2;\rB&#00011;&#x0C;&#xFFFE;&#xffff;.") << "T&#X2;" << "B.";
+        QTest::newRow("references to surrogates and past U+10FFFF")
+            << QByteArray("T&#xD800;&#57343;&#x110000;&#99999999999999999999;\rB") << "T" << "B";
+        QTest::newRow("raw control characters")
+            << QByteArray("T\x01\x08\x0B\x0C\x0E\x1F\rB\x7F") << "T" << "B\x7F";
+        QTest::newRow("raw U+FFFE and U+FFFF") << QByteArray("T\xEF\xBF\xBE\rB\xEF\xBF\xBF") << "T" << "B";
+        QTest::newRow("what XML carries stays")
+            << QByteArray("a&#9;b&#x1F600;&#xE000;&#xFFFD;\r&amp;#0; &lt;&gt;&quot;&apos; &unknown; & x")
+            << QString(u"a\tb😀\uE000\uFFFD"_qs) << "&#0; <>\"' &unknown; & x";
+        QTest::newRow("a CDATA section holds no references")
+            << QByteArray("<![CDATA[a&#0;b\rc]]>") << "a&#0;b" << "c";
+    }
+    void importDropsWhatXmlCannotCarry()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        QCOMPARE(userdatafile::importBytes(fileWith("<notesList>" + noteItem(content, 2020, 0, 1, 0, 0, 0, 0)
+                                                    + "</notesList>"))
+                     ->notes,
+                 1);
+        QCOMPARE(Global::notes.at(0).title, title);
+        QCOMPARE(Global::notes.at(0).note, body);
+    }
+
+    // What XML cannot carry never reaches a file: the editor stores a note without it, and
+    // a note that holds it anyway (kept from an older version) is written without it. A
+    // second XML parser reads the export, and importing it again adds nothing.
+    void exportIsWellFormedWhateverANoteHolds()
+    {
+        const QString unwanted = QString(QChar(0x1)) + QChar(0xB) + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD83D)
+            + QChar(0x0) + QChar(0xDE00) + QChar(0x1F);
+        Global::notes = {note(0, 0, 0, u"kept"_qs + unwanted, u"from before"_qs + unwanted + u" & after"_qs),
+                         note(42, 2, 15, {}, {})};
+        EditNoteView editor;
+        editor.initNote(EditNoteView::dataFor(Global::notes.at(1)));
+        editor.saveNote(u"typed"_qs + unwanted, unwanted + u"pasted 😀"_qs + unwanted);
+        QCOMPARE(Global::notes.at(1).title, u"typed"_qs);
+        QCOMPARE(Global::notes.at(1).note, u"pasted 😀"_qs);
+        QCOMPARE(editor.noteContent(), u"pasted 😀"_qs);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"export.xml"_qs);
+        writeFile(path, userdatafile::exportBytes());
+        QProcess parser;
+        if (!QStandardPaths::findExecutable(u"xmllint"_qs).isEmpty())
+            parser.start(u"xmllint"_qs, {u"--noout"_qs, path});
+        else if (!QStandardPaths::findExecutable(u"python3"_qs).isEmpty())
+            parser.start(u"python3"_qs, {u"-c"_qs, u"import sys, xml.etree.ElementTree as e; e.parse(sys.argv[1])"_qs, path});
+        else
+            QSKIP("neither xmllint nor python3 is installed to read the file with");
+        QVERIFY(parser.waitForFinished(30000));
+        QVERIFY2(parser.exitStatus() == QProcess::NormalExit && parser.exitCode() == 0,
+                 parser.readAllStandardError().constData());
+
+        QCOMPARE(counts(userdatafile::importBytes(files::readAll(path, 1 << 20).value())),
+                 u"0 notes, 2 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
     }
 
     void sameNoteTwiceInOneFile()

@@ -3,6 +3,7 @@
 #include "model/canon.h"
 #include "model/global.h"
 #include "model/notestext.h"
+#include "model/xmlchars.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -21,9 +22,10 @@ namespace {
 
 // ---- writing ----
 
+// Characters XML cannot carry are left out, so the file is well-formed whatever a note holds.
 void appendEscaped(QByteArray& out, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = xmlchars::carriable(text).toUtf8();
     for (char ch : utf8) {
         switch (ch) {
         case '&': out += "&amp;"; break;
@@ -86,18 +88,120 @@ void appendHighlights(QByteArray& out)
 
 // ---- reading ----
 
+// The reference at `s` (just past its '&') as the character it stands for; `length` becomes
+// the bytes it spans after the '&'. Nothing when it is no reference the parser would decode.
+std::optional<char32_t> referenceAt(const char* s, size_t& length)
+{
+    static constexpr struct {
+        const char* name;
+        char32_t ch;
+    } kNamed[] = {{"amp;", U'&'}, {"lt;", U'<'}, {"gt;", U'>'}, {"quot;", U'"'}, {"apos;", U'\''}};
+    for (const auto& named : kNamed) {
+        const size_t n = std::strlen(named.name);
+        if (std::strncmp(s, named.name, n) == 0) {
+            length = n;
+            return named.ch;
+        }
+    }
+    if (*s != '#')
+        return std::nullopt;
+    const bool hex = s[1] == 'x';
+    const char* p = s + (hex ? 2 : 1);
+    const char* digits = p;
+    std::uint64_t value = 0;
+    for (;; ++p) {
+        int digit;
+        if (*p >= '0' && *p <= '9')
+            digit = *p - '0';
+        else if (hex && *p >= 'a' && *p <= 'f')
+            digit = *p - 'a' + 10;
+        else if (hex && *p >= 'A' && *p <= 'F')
+            digit = *p - 'A' + 10;
+        else
+            break;
+        // Past the last code point the value no longer matters: it stands for nothing.
+        value = std::min<std::uint64_t>(value * (hex ? 16 : 10) + std::uint64_t(digit), 0x110000);
+    }
+    if (p == digits || *p != ';')
+        return std::nullopt;
+    length = size_t(p + 1 - s);
+    return char32_t(value);
+}
+
+bool isXmlSpace(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
+
+void appendUtf8(QByteArray& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// Only space, tab, CR and LF count as surrounding white space.
+QString withoutSurroundingSpace(const QString& text)
+{
+    auto isSpace = [](QChar ch) { return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n'; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isSpace(text[begin]))
+        ++begin;
+    while (end > begin && isSpace(text[end - 1]))
+        --end;
+    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
+}
+
+// The text of `node` without surrounding white space, its references decoded as the parser
+// would but without a reference to U+0000 ending it: the parser's own decoding hands back
+// C strings, and the rest of a note was lost at such a reference.
 QString trimmedText(const pugi::xml_node& node)
 {
-    // Only space, tab, CR and LF count as surrounding white space.
-    const char* s = node.text().get();
+    const pugi::xml_node textNode = node.text().data();
+    const char* s = textNode.value();
     size_t begin = 0;
     size_t end = std::strlen(s);
-    auto isSpace = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
-    while (begin < end && isSpace(s[begin]))
+    while (begin < end && isXmlSpace(s[begin]))
         ++begin;
-    while (end > begin && isSpace(s[end - 1]))
+    while (end > begin && isXmlSpace(s[end - 1]))
         --end;
-    return QString::fromUtf8(s + begin, qsizetype(end - begin));
+    // Character data in a CDATA section holds no references.
+    if (textNode.type() == pugi::node_cdata || !std::memchr(s + begin, '&', end - begin))
+        return QString::fromUtf8(s + begin, qsizetype(end - begin));
+    QByteArray out;
+    out.reserve(qsizetype(end - begin));
+    size_t from = begin;
+    for (const char* amp; (amp = static_cast<const char*>(std::memchr(s + from, '&', end - from)));) {
+        const size_t at = size_t(amp - s);
+        out.append(s + from, qsizetype(at - from));
+        size_t length = 0;
+        const std::optional<char32_t> ch = referenceAt(amp + 1, length);
+        if (ch && at + 1 + length <= end) {
+            // One that XML cannot carry is dropped here; the rest of the text stays.
+            if (xmlchars::canCarry(*ch))
+                appendUtf8(out, *ch);
+            from = at + 1 + length;
+        } else {
+            out += '&';
+            from = at + 1;
+        }
+    }
+    out.append(s + from, qsizetype(end - from));
+    // A reference to white space at either end counts as surrounding white space too.
+    return withoutSurroundingSpace(QString::fromUtf8(out));
 }
 
 // A decimal number cut toward zero; anything that is not a number reads as 0. Values past
@@ -158,14 +262,35 @@ size_t qHash(const NoteKey& k, size_t seed = 0)
     return qHashMulti(seed, k.first, k.second, k.year, k.month, k.day, k.book, k.chapter, k.verse);
 }
 
+// Line ends as one LF each, so a note matches itself in a copy an editor saved with CRLF
+// ends; the note as it stands in Global (an earlier import may have kept a CRLF) the same.
+QString withLfLineEnds(QString text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    text.replace(u"\r\n"_qs, u"\n"_qs);
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+// The content text the export writes for a note, as the import reads it back: only
+// characters XML carries, line ends as LF, without surrounding white space. So a note with
+// an empty title or body, whose CR the reading trims away, matches its own export too.
+QString contentText(const QString& title, const QString& body)
+{
+    return withoutSurroundingSpace(withLfLineEnds(xmlchars::carriable(title)) + u'\n'
+                                   + withLfLineEnds(xmlchars::carriable(body)));
+}
+
 NoteKey contentKey(const NoteDataObject& n)
 {
-    return {n.title + u'\r' + n.note, {}, n.year, n.month, n.day, n.book, n.chapter, n.verse};
+    return {contentText(n.title, n.note), {}, n.year, n.month, n.day, n.book, n.chapter, n.verse};
 }
 
 NoteKey recordKey(const NoteDataObject& n)
 {
-    return {n.title, n.note, n.year, n.month, n.day, n.book, n.chapter, n.verse};
+    return {withLfLineEnds(xmlchars::carriable(n.title)), withLfLineEnds(xmlchars::carriable(n.note)), n.year, n.month,
+            n.day, n.book, n.chapter, n.verse};
 }
 
 struct BookmarkKey {
@@ -178,17 +303,30 @@ size_t qHash(const BookmarkKey& k, size_t seed = 0)
     return qHashMulti(seed, k.book, k.chapter, k.verse);
 }
 
-// A file saved by an editor that writes CRLF line ends has turned the CR between title and
-// body into CRLF as well; read it back as the file it was.
+// A file saved by an editor that writes CRLF line ends: every LF became CRLF, and the CR
+// between title and body either stayed a lone CR or became CRLF as well. Read it back as
+// the file it was.
 QString asWritten(QString content, bool crlfFile)
 {
     if (!crlfFile)
         return content;
-    const qsizetype separator = content.indexOf(u"\r\n"_qs);
+    qsizetype separator = -1;
+    for (qsizetype i = content.indexOf(u'\r'); i >= 0; i = content.indexOf(u'\r', i + 1)) {
+        if (i + 1 == content.size() || content.at(i + 1) != u'\n') {
+            separator = i;
+            break;
+        }
+    }
+    qsizetype after = separator + 1;
+    if (separator < 0) {
+        separator = content.indexOf(u"\r\n"_qs);
+        after = separator + 2;
+    }
     if (separator < 0)
         return content;
     QString title = content.left(separator);
-    QString body = content.mid(separator + 2);
+    QString body = content.mid(after);
+    title.replace(u"\r\n"_qs, u"\n"_qs);
     body.replace(u"\r\n"_qs, u"\n"_qs);
     return title + u'\r' + body;
 }
@@ -202,6 +340,7 @@ bool hasCrlfLineEnds(const QByteArray& bytes)
 struct ReadNote {
     NoteDataObject note;
     QString content; // the content text as the file meant it
+    bool splitAtCr = false;
 };
 
 // A note of the file when it is complete and in range; its title and body split at the first CR.
@@ -223,13 +362,16 @@ std::optional<ReadNote> readNote(const Item& item, bool crlfFile)
     if (n.month < 0 || n.month > 11 || n.day < 1 || n.day > 31 || !isVerse(n.book, n.chapter, n.verse)
         || !isVerse(n.book, n.chapter, verse2) || verse2 < n.verse)
         return std::nullopt;
-    r.content = asWritten(item.text("content"), crlfFile);
+    r.content = xmlchars::carriable(asWritten(item.text("content"), crlfFile));
     const qsizetype cr = r.content.indexOf(u'\r');
+    r.splitAtCr = cr >= 0;
     if (cr >= 0) {
         n.title = r.content.left(cr);
         n.note = r.content.mid(cr + 1);
     } else {
-        n.title = r.content.left(29);
+        // Whole characters: half an emoji would not survive the store, and the note would
+        // then come in again with every import of this file.
+        n.title = xmlchars::leftWhole(r.content, 29).toString();
         n.note = r.content;
     }
     return r;
@@ -252,13 +394,16 @@ void importNotes(const pugi::xml_node& root, bool crlfFile, ImportCounts& counts
             if (!r)
                 continue;
             const NoteDataObject& n = r->note;
-            const NoteKey asContent{r->content, {}, n.year, n.month, n.day, n.book, n.chapter, n.verse};
+            // A note split at its CR is its content text again; one without a CR is not.
+            const NoteKey asContent = r->splitAtCr
+                ? contentKey(n)
+                : NoteKey{withLfLineEnds(r->content), {}, n.year, n.month, n.day, n.book, n.chapter, n.verse};
             const NoteKey asRecord = recordKey(n);
             if (byContent.contains(asContent) || byRecord.contains(asRecord)) {
                 ++counts.noteDuplicates;
                 continue;
             }
-            byContent.insert(contentKey(n));
+            byContent.insert(r->splitAtCr ? asContent : contentKey(n));
             byRecord.insert(asRecord);
             Global::notes.append(std::move(r->note));
             ++counts.notes;
@@ -353,7 +498,8 @@ std::optional<ImportCounts> importBytes(const QByteArray& bytes)
 {
     pugi::xml_document doc;
     // Without end-of-line handling a raw CR stays a CR: it is what separates title and body.
-    const unsigned options = pugi::parse_default & ~pugi::parse_eol;
+    // References are decoded by trimmedText, which keeps what follows a reference to U+0000.
+    const unsigned options = pugi::parse_default & ~pugi::parse_eol & ~pugi::parse_escapes;
     if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()), options, pugi::encoding_utf8))
         return std::nullopt;
     const pugi::xml_node root = doc.document_element();

@@ -3,6 +3,7 @@
 #include "app/kindrel.h"
 #include "library/bibletext.h"
 #include "model/global.h"
+#include "model/xmlchars.h"
 #include "platform/timekeeper.h"
 
 #include <algorithm>
@@ -69,10 +70,14 @@ void EditNoteView::saveNote(const QString& title, const QString& content)
     NoteDataObject* n = note();
     if (!n)
         return;
-    n->title = title;
-    n->note = content;
-    noteTitle_ = title;
-    noteContent_ = content;
+    // A pasted control character would make every later export a file no XML reader takes.
+    n->title = xmlchars::carriable(title);
+    n->note = xmlchars::carriable(content);
+    const bool dropped = n->title != title || n->note != content;
+    noteTitle_ = n->title;
+    noteContent_ = n->note;
+    if (dropped)
+        emit noteChanged();
     if (kindrel* app = kindrel::instance())
         app->saveSharedObjectData();
 }
@@ -87,7 +92,7 @@ void EditNoteView::saveAndGoBack(const QString& title, const QString& content)
 void EditNoteView::keepEdits(const QString& title, const QString& content)
 {
     const NoteDataObject* n = note();
-    if (n && (n->title != title || n->note != content))
+    if (n && (n->title != xmlchars::carriable(title) || n->note != xmlchars::carriable(content)))
         saveNote(title, content);
 }
 
