@@ -74,7 +74,6 @@ ScreenPage {
             Flickable {
                 id: editNoteScroller
                 objectName: "editNoteScroller"
-                enabled: !view.noteGone
                 width: body.width
                 height: body.height - scriptureScroller.height - buttons.height
                 clip: true
@@ -83,6 +82,7 @@ ScreenPage {
                 boundsBehavior: Flickable.StopAtBounds
                 Column {
                     id: fields
+                    visible: !view.noteGone
                     x: body.gap
                     width: editNoteScroller.width - 2 * body.gap
                     spacing: Units.px(8)
@@ -122,6 +122,8 @@ ScreenPage {
                 // Tells that the note was deleted while this screen was covered.
                 StatusLabel {
                     objectName: "statusLabel"
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
                     line: view.statusLine
                     anchorWidth: editNoteScroller.width
                     y: body.gap
