@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(view.bibleNames(), (QStringList{u"Translation KJV"_qs, u"Translation WEB"_qs}));
         QCOMPARE(view.bibleIndex(), 1); // the dropped row's selection moved to the first row
         view.startDownload();
-        QVERIFY(!BibleDownload::isRunning(2));
+        QVERIFY(!app.downloads().running(2));
     }
 
     // A later catalog that gives an entry the user has (a downloaded text, the primary or

@@ -328,30 +328,6 @@ private slots:
         QVERIFY(QFileInfo(x.f.data(u"WLC.xml"_qs)).isDir());
     }
 
-    // Leaving the screen does not lose a download the user started.
-    void downloadOutlivesTheScreen()
-    {
-        LibraryFixture x;
-        x.start();
-        x.server.put(u"WLC.xml"_qs, textXml("WLC", true), {Fault::Stall, Fault::Serve});
-        auto view = x.viewOn(3);
-        view->startDownload();
-        QTRY_VERIFY(x.lastShown().startsWith(u"Downloading... "_qs));
-        view.reset();
-        // Back on the screen while it runs: the same text is not fetched twice at once.
-        auto again = x.viewOn(3);
-        QCOMPARE(again->fileStatusText(), u"Bible available for download"_qs);
-        QVERIFY(!again->downloadEnabled());
-        again->startDownload();
-        x.server.dropStalled();
-        QTRY_VERIFY_WITH_TIMEOUT(Global::bibleExists[3], 20000);
-        // The screen shown now follows the end of the download it did not start.
-        QCOMPARE(again->fileStatusText(), u"Bible ready to use"_qs);
-        QVERIFY(again->primaryEnabled() && again->delEnabled());
-        QCOMPARE(x.server.requests, (QStringList{u"GET WLC.xml"_qs, u"GET WLC.xml"_qs})); // the first and its retry
-        QVERIFY(QFileInfo(x.f.data(u"WLC.xml"_qs)).isFile());
-    }
-
     // A catalog update landing while the screen is open: each row still opens the
     // translation it names, and the selection stays where it was.
     void catalogUpdateWhileOpen()
@@ -520,6 +496,42 @@ private slots:
 
         QTRY_COMPARE(text(window, u"fileStatusText"_qs), u"Bible deleted"_qs);
         QVERIFY(!QFileInfo::exists(x.f.data(u"WLC.xml"_qs)));
+    }
+
+    // Leaving the screen does not lose a download the user started, and the screen opened
+    // again while it runs takes it up: its row, its progress, then its outcome.
+    void reopenedDuringADownloadFollowsIt()
+    {
+        LibraryFixture x;
+        x.server.put(u"WLC.xml"_qs, textXml("WLC", true), {Fault::Stall, Fault::Serve});
+        Global::reset();
+        WindowedApp w(x.f.options);
+        QVERIFY(w.start());
+        QVERIFY(w.open(u"ManageBiblesView"_qs));
+        QQuickWindow* window = w.window;
+        QTRY_VERIFY(rowNamed(item(window, u"biblesList"_qs), u"Translation WLC"_qs));
+        w.tap(rowNamed(item(window, u"biblesList"_qs), u"Translation WLC"_qs));
+        w.tap(item(window, u"downloadButton"_qs));
+        QTRY_VERIFY(text(window, u"fileStatusText"_qs).startsWith(u"Downloading... "_qs));
+        const QString shown = text(window, u"fileStatusText"_qs);
+
+        w.tap(item(window, u"backButton"_qs));
+        QTRY_VERIFY(topIs(window, u"kindrelHomeView"_qs));
+        w.app.pushScreen(u"ManageBiblesView"_qs);
+        QTRY_VERIFY(topIs(window, u"ManageBiblesView"_qs));
+        QCOMPARE(text(window, u"fileStatusText"_qs), shown);
+        QVERIFY(item(window, u"downloadProgress"_qs)->isVisible());
+        QCOMPARE(item(window, u"downloadProgress"_qs)->property("indeterminate").toBool(), false);
+        QQuickItem* list = item(window, u"biblesList"_qs);
+        QCOMPARE(Global::bibleListSorted.value(list->property("currentIndex").toInt()), u"Translation WLC"_qs);
+        QVERIFY(!item(window, u"downloadButton"_qs)->isEnabled()); // the same text is not fetched twice at once
+
+        x.server.dropStalled(); // the retry gets the whole text
+        QTRY_COMPARE_WITH_TIMEOUT(text(window, u"fileStatusText"_qs), u"Download complete"_qs, 20000);
+        QVERIFY(!item(window, u"downloadProgress"_qs)->isVisible());
+        QVERIFY(item(window, u"primaryButton"_qs)->isEnabled() && item(window, u"delButton"_qs)->isEnabled());
+        QCOMPARE(x.server.requests, (QStringList{u"GET WLC.xml"_qs, u"GET WLC.xml"_qs})); // the first and its retry
+        QVERIFY(QFileInfo(x.f.data(u"WLC.xml"_qs)).isFile());
     }
 
 private:

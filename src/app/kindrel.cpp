@@ -80,11 +80,11 @@ const ScreenEntry kScreens[] = {
 };
 // The entries the user has: the two shipped texts, the primary and secondary choices, and
 // every translation whose text is on the device or on its way.
-QList<int> entriesInUse()
+QList<int> entriesInUse(const BibleDownloads& downloads)
 {
     QList<int> used{0, 1, Global::bible1selected, Global::bible2selected};
     for (int i = 2; i < Global::bibleExists.size(); ++i) {
-        if (Global::bibleExists.at(i) || BibleDownload::isRunning(i))
+        if (Global::bibleExists.at(i) || downloads.running(i))
             used << i;
     }
     return used;
@@ -92,7 +92,8 @@ QList<int> entriesInUse()
 } // namespace
 
 kindrel::kindrel(AppOptions options, ScreenInfo screen, QObject* parent)
-    : QObject(parent), options_(std::move(options)), screen_(screen)
+    : QObject(parent), options_(std::move(options)), screen_(screen),
+      downloads_(new BibleDownloads(options_.libraryUrl, options_.dataDir, this))
 {
     theInstance = this;
 }
@@ -510,10 +511,10 @@ void kindrel::checkNewBiblesXML()
     // Runs in the background; start-up goes on at once.
     auto* update = new CatalogUpdate(options_.libraryUrl, Global::bibleXMLVer, dataPath(QLatin1StringView(kWorkingCatalog)), this);
     // Asked when the catalog arrives, so a download finished or begun meanwhile counts too.
-    update->setCarryOver([](const CatalogDocument& later) -> std::optional<QList<CatalogEntry>> {
+    update->setCarryOver([this](const CatalogDocument& later) -> std::optional<QList<CatalogEntry>> {
         if (!Global::bibleList)
             return QList<CatalogEntry>{};
-        return entriesToCarryOver(*Global::bibleList, later, entriesInUse());
+        return entriesToCarryOver(*Global::bibleList, later, entriesInUse(*downloads_));
     });
     connect(update, &CatalogUpdate::stored, this, &kindrel::adoptCatalog);
     connect(update, &CatalogUpdate::finished, this, [this, update] {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class BibleDownloads;
 class DailyBackup;
 class RecordStore;
 class QQmlApplicationEngine;
@@ -88,6 +89,8 @@ public:
     // Whether the window's engine serves the theme pictures (decoded ahead at start-up).
     bool skinPicturesProvided() const { return skinPicturesProvided_; }
 
+    // The translations' downloads of this run, whichever screen started them.
+    BibleDownloads& downloads() const { return *downloads_; }
     const AppOptions& options() const { return options_; }
     const ScreenInfo& screen() const { return screen_; }
     QString assetPath(const QString& relative) const;
@@ -145,6 +148,7 @@ private:
 
     AppOptions options_;
     ScreenInfo screen_;
+    BibleDownloads* downloads_ = nullptr; // a child
     std::unique_ptr<RecordStore> store_;
     std::unique_ptr<DailyBackup> backup_;
     bool backupFailureTold_ = false;

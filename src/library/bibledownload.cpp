@@ -7,35 +7,9 @@
 #include "platform/http.h"
 
 #include <QDir>
-#include <QMultiHash>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcDownload, "kindrel.download")
-
-namespace {
-// One user-interface thread starts and ends every download.
-QMultiHash<int, const BibleDownload*>& runningDownloads()
-{
-    static QMultiHash<int, const BibleDownload*> running;
-    return running;
-}
-} // namespace
-
-DownloadEndings& DownloadEndings::instance()
-{
-    static DownloadEndings endings;
-    return endings;
-}
-
-bool BibleDownload::isRunning(int catalogIndex)
-{
-    return runningDownloads().contains(catalogIndex);
-}
-
-BibleDownload::~BibleDownload()
-{
-    runningDownloads().remove(index_, this);
-}
 
 QUrl BibleDownload::textUrl(const QUrl& base, const QString& fileName)
 {
@@ -43,6 +17,8 @@ QUrl BibleDownload::textUrl(const QUrl& base, const QString& fileName)
         return {};
     return base.resolved(QUrl(QString::fromLatin1(QUrl::toPercentEncoding(fileName)), QUrl::StrictMode));
 }
+
+BibleDownload::~BibleDownload() = default;
 
 BibleDownload::BibleDownload(int catalogIndex, QUrl base, QString dataDir, QObject* parent)
     : QObject(parent), index_(catalogIndex), base_(std::move(base)), dataDir_(std::move(dataDir)),
@@ -55,13 +31,14 @@ void BibleDownload::start()
     if (running_)
         return;
     running_ = true;
-    runningDownloads().insert(index_, this);
     firstError_ = true;
     attempt();
 }
 
 void BibleDownload::attempt()
 {
+    received_ = 0;
+    total_ = -1;
     emit attemptStarted(!firstError_);
     const QUrl url = textUrl(base_, fileName_);
     if (url.isEmpty()) {
@@ -72,7 +49,11 @@ void BibleDownload::attempt()
     if (transfer_)
         transfer_->deleteLater();
     transfer_ = new HttpGet(url, kMaxTextBytes, this);
-    connect(transfer_, &HttpGet::progress, this, &BibleDownload::progress);
+    connect(transfer_, &HttpGet::progress, this, [this](qint64 received, qint64 total) {
+        received_ = received;
+        total_ = total;
+        emit progress(received, total);
+    });
     connect(transfer_, &HttpGet::finished, this, [this](HttpGet::Outcome o) { transferFinished(int(o)); });
     transfer_->start();
 }
@@ -114,7 +95,7 @@ void BibleDownload::transferFinished(int outcomeValue)
 void BibleDownload::end(Result result)
 {
     running_ = false;
-    runningDownloads().remove(index_, this);
+    result_ = result;
     if (transfer_)
         transfer_->deleteLater();
     // Stored, the translation is present; rejected, it is not. A failed transfer or write
@@ -127,5 +108,37 @@ void BibleDownload::end(Result result)
             Global::bibleExists[index_] = false;
     }
     emit finished(result);
-    emit DownloadEndings::instance().ended(this, index_);
+}
+
+BibleDownloads::BibleDownloads(QUrl base, QString dataDir, QObject* parent)
+    : QObject(parent), base_(std::move(base)), dataDir_(std::move(dataDir))
+{
+}
+
+BibleDownload* BibleDownloads::start(int catalogIndex)
+{
+    if (BibleDownload* download = running(catalogIndex))
+        return download;
+    auto* download = new BibleDownload(catalogIndex, base_, dataDir_, this);
+    running_ << download;
+    connect(download, &BibleDownload::finished, this, [this, download] {
+        running_.removeOne(download);
+        emit ended(download, download->catalogIndex());
+        download->deleteLater();
+    });
+    download->start();
+    return download;
+}
+
+BibleDownload* BibleDownloads::running(int catalogIndex) const
+{
+    for (BibleDownload* download : running_)
+        if (download->catalogIndex() == catalogIndex)
+            return download;
+    return nullptr;
+}
+
+BibleDownload* BibleDownloads::latestRunning() const
+{
+    return running_.isEmpty() ? nullptr : running_.constLast();
 }

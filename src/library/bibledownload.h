@@ -1,26 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
-class BibleDownload;
 class HttpGet;
 
-// Tells of the end of every download, so a screen opened after one began can follow it.
-class DownloadEndings : public QObject {
-    Q_OBJECT
-public:
-    static DownloadEndings& instance();
-signals:
-    void ended(const BibleDownload* download, int catalogIndex);
-};
-
 // One translation's download: a failed transfer is tried once more at once; a text is
-// stored only when it is a checked library document that reads as a text, through a temporary file renamed into
-// place. It belongs to the application rather than to the screen that asked for it, so a
-// download the user started still lands when the user leaves that screen.
+// stored only when it is a checked library document that reads as a text, through a
+// temporary file renamed into place. It keeps how far it has come, so a screen that takes
+// it up midway can show where it stands.
 class BibleDownload : public QObject {
     Q_OBJECT
 public:
@@ -42,12 +34,16 @@ public:
     BibleDownload(int catalogIndex, QUrl base, QString dataDir, QObject* parent);
     ~BibleDownload() override;
 
-    // Whether a download of this translation runs, started from any screen.
-    static bool isRunning(int catalogIndex);
-
     void start();
     int catalogIndex() const { return index_; }
     bool running() const { return running_; }
+    // Whether the attempt under way is the retry.
+    bool retrying() const { return !firstError_; }
+    // The bytes of the attempt under way so far, and the length its server announced (-1 when not).
+    qint64 received() const { return received_; }
+    qint64 total() const { return total_; }
+    // How it ended, once it has.
+    std::optional<Result> result() const { return result_; }
 
 signals:
     void attemptStarted(bool retry);
@@ -66,4 +62,32 @@ private:
     QPointer<HttpGet> transfer_;
     bool firstError_ = true;
     bool running_ = false;
+    qint64 received_ = 0;
+    qint64 total_ = -1;
+    std::optional<Result> result_;
+};
+
+// The downloads of this run. They belong to the application rather than to the screen that
+// asked for one, so a download the user started still lands when the user leaves that
+// screen, and a screen opened meanwhile finds it and follows it to its end.
+class BibleDownloads : public QObject {
+    Q_OBJECT
+public:
+    BibleDownloads(QUrl base, QString dataDir, QObject* parent = nullptr);
+
+    // Starts a download of the translation; the one already running for it, if any.
+    BibleDownload* start(int catalogIndex);
+    // The download running for the translation, or null.
+    BibleDownload* running(int catalogIndex) const;
+    // The last one started that still runs, or null.
+    BibleDownload* latestRunning() const;
+
+signals:
+    // After the download's own report of its end; it is deleted later.
+    void ended(const BibleDownload* download, int catalogIndex);
+
+private:
+    QUrl base_;
+    QString dataDir_;
+    QList<BibleDownload*> running_; // in the order they started
 };

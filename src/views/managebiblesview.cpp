@@ -51,19 +51,23 @@ void ManageBiblesView::initBiblesList()
     if (app && !followingCatalog_) {
         followingCatalog_ = true;
         connect(app, &kindrel::catalogChanged, this, &ManageBiblesView::catalogChanged);
-        // A download started before this screen opened lands while it is shown.
-        connect(&DownloadEndings::instance(), &DownloadEndings::ended, this,
-                [this](const BibleDownload* download, int index) {
-                    if (download != ownDownload_ && index == bibleIndex_ && !downloadInProgress_)
-                        setButtonsState();
-                });
+        // One this screen does not follow can still end while it is shown.
+        connect(&app->downloads(), &BibleDownloads::ended, this, [this](const BibleDownload* download, int index) {
+            if (download != followed_.data() && index == bibleIndex_ && !downloadInProgress_)
+                setButtonsState();
+        });
     }
     bibleNames_ = Global::bibleListSorted;
     emit listChanged();
     primaryEnabled_ = secondaryEnabled_ = downloadEnabled_ = delEnabled_ = false;
     setStatusText();
+    // Back on the screen while a download runs: its row, its progress, and in time its outcome.
+    BibleDownload* running = app ? app->downloads().latestRunning() : nullptr;
+    const int runningRow = running ? int(Global::bibleIndexSorted.indexOf(running->catalogIndex())) : -1;
     if (!bibleNames_.isEmpty())
-        bibleSelected(0);
+        bibleSelected(std::max(runningRow, 0));
+    if (running)
+        follow(running);
     emit stateChanged();
 }
 
@@ -97,7 +101,8 @@ void ManageBiblesView::setButtonsState()
     const bool ready = onDevice && !unreadable;
     primaryEnabled_ = secondaryEnabled_ = ready;
     // A download this screen did not start may still run: the user left and came back.
-    downloadEnabled_ = !ready && !downloadInProgress_ && !BibleDownload::isRunning(bibleIndex_);
+    kindrel* app = kindrel::instance();
+    downloadEnabled_ = !ready && !downloadInProgress_ && !(app && app->downloads().running(bibleIndex_));
     delEnabled_ = onDevice && !isUndeletable(bibleIndex_);
     fileStatusText_ = unreadable ? tr("Downloaded file invalid")
         : ready                  ? tr("Bible ready to use")
@@ -143,8 +148,9 @@ void ManageBiblesView::choose(int& selected, void (kindrel::*load)())
 
 void ManageBiblesView::startDownload()
 {
-    if (downloadInProgress_ || bibleIndex_ < 0 || bibleIndex_ >= Global::bibleExists.size() || usable(bibleIndex_)
-        || BibleDownload::isRunning(bibleIndex_))
+    kindrel* app = kindrel::instance();
+    if (!app || downloadInProgress_ || bibleIndex_ < 0 || bibleIndex_ >= Global::bibleExists.size()
+        || usable(bibleIndex_) || app->downloads().running(bibleIndex_))
         return;
     firstError_ = true;
     indexDownloading_ = bibleIndex_;
@@ -156,26 +162,41 @@ void ManageBiblesView::downloadBible()
     kindrel* app = kindrel::instance();
     if (!app)
         return;
+    // The application keeps the download: leaving this screen does not stop it.
+    follow(app->downloads().start(indexDownloading_));
+}
+
+void ManageBiblesView::follow(BibleDownload* download)
+{
+    followed_ = download;
+    indexDownloading_ = download->catalogIndex();
+    // One that ended as it started (a file name that is not plain) has only its outcome.
+    if (const std::optional<BibleDownload::Result> result = download->result()) {
+        downloadFinished(int(*result));
+        return;
+    }
     downloadInProgress_ = true;
     downloadEnabled_ = false;
-    progressFraction_ = -1;
-    // The application keeps the download: leaving this screen does not stop it.
-    auto* download = new BibleDownload(indexDownloading_, app->options().libraryUrl, app->options().dataDir, app);
-    ownDownload_ = download;
+    firstError_ = !download->retrying();
+    auto showProgress = [this](qint64 received, qint64 total) {
+        downloadEnabled_ = false;
+        downloadInProgress_ = true;
+        progressFraction_ = total > 0 ? std::min(1.0, double(received) / double(total)) : -1;
+        setFileStatus(tr("Downloading... ") + kilobytes(received) + tr(" kB"));
+    };
     connect(download, &BibleDownload::attemptStarted, this, [this](bool retry) {
         firstError_ = !retry;
         progressFraction_ = -1;
         setFileStatus(retry ? tr("Re-trying download...") : tr("Download starting..."));
     });
-    connect(download, &BibleDownload::progress, this, [this](qint64 received, qint64 total) {
-        downloadEnabled_ = false;
-        downloadInProgress_ = true;
-        progressFraction_ = total > 0 ? std::min(1.0, double(received) / double(total)) : -1;
-        setFileStatus(tr("Downloading... ") + kilobytes(received) + tr(" kB"));
-    });
+    connect(download, &BibleDownload::progress, this, showProgress);
     connect(download, &BibleDownload::finished, this, [this](BibleDownload::Result r) { downloadFinished(int(r)); });
-    connect(download, &BibleDownload::finished, download, &QObject::deleteLater);
-    download->start();
+    if (download->received() > 0) {
+        showProgress(download->received(), download->total());
+    } else {
+        progressFraction_ = -1;
+        setFileStatus(download->retrying() ? tr("Re-trying download...") : tr("Download starting..."));
+    }
 }
 
 void ManageBiblesView::downloadFinished(int resultValue)

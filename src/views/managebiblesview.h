@@ -66,6 +66,8 @@ private:
     void setStatusText();
     void setFileStatus(const QString& text);
     void downloadBible();
+    // Shows the download's progress and outcome here, from where it stands now.
+    void follow(BibleDownload* download);
     void downloadFinished(int result);
 
     QStringList bibleNames_;
@@ -82,5 +84,5 @@ private:
     bool delEnabled_ = false;
     double progressFraction_ = -1;
     bool followingCatalog_ = false;
-    const BibleDownload* ownDownload_ = nullptr; // compared only, never followed
+    QPointer<BibleDownload> followed_;
 };
