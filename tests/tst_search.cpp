@@ -1,8 +1,6 @@
-#include "app/dailybackup.h"
 #include "library/bibletext.h"
 #include "library/searchindex.h"
 #include "model/notestext.h"
-#include "model/userdatafile.h"
 #include "platform/recordstore.h"
 #include "platform/timekeeper.h"
 #include "views/searchview.h"
@@ -190,56 +188,6 @@ private slots:
                  "John 3:16\nFor God so loved the world, that he gave his only begotten Son.\n5 March 2026\nAgain\n"
                  "A second note on it.\n"_qs);
         Global::bible1.reset();
-    }
-
-    // One copy a day, the newest seven kept; a copy that fails leaves the save alone and is
-    // told once; a copy imports back into an empty state.
-    void dailyBackups()
-    {
-        AppFixture f;
-        f.writeShippedAssets();
-        ManualTimekeeper clock(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
-        Timekeeper::install(&clock);
-        struct Uninstall {
-            ~Uninstall() { Timekeeper::install(nullptr); }
-        } uninstall;
-        kindrel& app = f.start(); // the first start seeds and saves
-        const QDir backups(f.options.homeDir + u"/Kindrel Backups"_qs);
-        QCOMPARE(backups.entryList(QDir::Files), QStringList{u"KindrelBackup_2026-12-01.xml"_qs});
-
-        for (int day = 2; day <= 8; ++day) {
-            clock.setNow(QDateTime(QDate(2026, 12, day), QTime(8, 0)));
-            Global::bookmarks.append({0, 0, day});
-            app.saveSharedObjectData();
-            app.saveSharedObjectData(); // a later save the same day writes nothing more
-        }
-        QStringList kept = backups.entryList(QDir::Files, QDir::Name);
-        QCOMPARE(kept.size(), 7);
-        QCOMPARE(kept.first(), u"KindrelBackup_2026-12-02.xml"_qs);
-        QCOMPARE(kept.last(), u"KindrelBackup_2026-12-08.xml"_qs);
-
-        // The last copy, imported into an empty state, gives back what was there that day.
-        const auto bookmarks = Global::bookmarks;
-        const auto notes = Global::notes;
-        Global::bookmarks.clear();
-        Global::notes.clear();
-        QVERIFY(userdatafile::importFile(backups.filePath(kept.last())));
-        QCOMPARE(Global::bookmarks, bookmarks);
-        QCOMPARE(Global::notes, notes);
-
-        // A folder that cannot be written: the record is still saved, the user told once.
-        QVERIFY(QDir(backups).removeRecursively());
-        writeFile(backups.path(), "a file where the folder should be");
-        clock.setNow(QDateTime(QDate(2026, 12, 9), QTime(8, 0)));
-        const int notices = int(app.notices().size());
-        const int writes = app.store()->writeCount();
-        Global::bookmarks.append({1, 1, 1});
-        app.saveSharedObjectData();
-        app.saveSharedObjectData();
-        QCOMPARE(app.store()->writeCount(), writes + 2);
-        QCOMPARE(app.notices().size(), notices + 1);
-        QVERIFY(app.notices().last().contains(u"daily backup"_qs));
-        QVERIFY(app.storedRecord().value(u"bookmarks"_qs).toArray().contains(QCborArray{1, 1, 1}));
     }
 
 private:

@@ -4,10 +4,13 @@
 #include "app/dailybackup.h"
 #include "app/userdatacommands.h"
 #include "model/staterecord.h"
+#include "model/userdatafile.h"
+#include "platform/files.h"
 #include "platform/recordstore.h"
 #include "platform/timekeeper.h"
 #include "testsupport.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QQmlApplicationEngine>
@@ -170,6 +173,17 @@ Run runBinary(const AppFixture& f, const QStringList& verb = { QStringLiteral("-
     return r;
 }
 
+// A whole start of the real binary, as any start is (it seeds, migrates, keeps damage
+// aside), shown by the user data it exports: `out` holds the exported file.
+Run startBinary(const AppFixture& f)
+{
+    QTemporaryDir folder;
+    Run r = runBinary(f, { QStringLiteral("--export"), folder.path() });
+    const QStringList written = QDir(folder.path()).entryList({ QStringLiteral("*.xml") }, QDir::Files);
+    r.out = written.isEmpty() ? QByteArray() : readBytes(QDir(folder.path()).filePath(written.constFirst()));
+    return r;
+}
+
 // The user's store: a note, a bookmark and a highlight worth keeping, saved the usual way.
 void writeUserStore(AppFixture& f)
 {
@@ -179,6 +193,67 @@ void writeUserStore(AppFixture& f)
     Global::highlights.set(18, 22, 0, 4);
     f.app->saveSharedObjectData();
     f.app.reset();
+}
+
+// The application's clock at 08:00 of a day the test sets, for tests that span days.
+struct ClockOnDay {
+    explicit ClockOnDay(QDate day) : clock(QDateTime(day, QTime(8, 0))) { Timekeeper::install(&clock); }
+    ~ClockOnDay() { Timekeeper::install(nullptr); }
+    void setDay(QDate day) { clock.setNow(QDateTime(day, QTime(8, 0))); }
+    ManualTimekeeper clock;
+};
+
+QDir backupFolder(const AppFixture& f)
+{
+    return QDir(QDir(f.options.homeDir).filePath(QLatin1StringView(DailyBackup::kFolderName)));
+}
+
+QByteArray copyOf(const AppFixture& f, QDate day)
+{
+    return readBytes(backupFolder(f).filePath(DailyBackup::fileNameFor(day)));
+}
+
+QStringList copiesOf(const AppFixture& f)
+{
+    return backupFolder(f).entryList(QDir::Files, QDir::Name);
+}
+
+QStringList copyNames(std::initializer_list<QDate> days)
+{
+    QStringList names;
+    for (const QDate& day : days)
+        names << DailyBackup::fileNameFor(day);
+    return names;
+}
+
+// What a copy gives back when it is imported into an empty state; Global is left as it was.
+UserDataSet restoredFrom(const QByteArray& copy)
+{
+    const UserDataSet now { Global::notes, Global::highlights, Global::bookmarks };
+    Global::notes.clear();
+    Global::highlights.clear();
+    Global::bookmarks.clear();
+    userdatafile::importBytes(copy);
+    UserDataSet restored { Global::notes, Global::highlights, Global::bookmarks };
+    Global::notes = now.notes;
+    Global::highlights = now.highlights;
+    Global::bookmarks = now.bookmarks;
+    return restored;
+}
+
+// Every file under `root` with its bytes, but for the files any reader of a store opens
+// beside it (its journal and shared memory), which hold no data of their own.
+QMap<QString, QByteArray> filesUnder(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(u"-shm") || (path.endsWith(u"-wal") && QFileInfo(path).size() == 0))
+            continue;
+        files.insert(path, readBytes(path));
+    }
+    return files;
 }
 
 void zeroBytesInsideTheNote(const QString& path)
@@ -377,7 +452,7 @@ private slots:
 
         // Twice under the same condition: the second start sets nothing aside again.
         for (int attempt = 0; attempt < 2; ++attempt) {
-            const Run run = runBinary(f);
+            const Run run = startBinary(f);
             QVERIFY2(run.exitCode == 0, run.err.constData());
             if (notice == Notice::None)
                 QVERIFY2(!run.err.contains("Your saved data"), run.err.constData());
@@ -406,7 +481,7 @@ private slots:
             QVERIFY(QFile::remove(filler));
         if (disk == Disk::ReadOnly)
             QVERIFY(mount.remount(false));
-        const Run later = runBinary(f);
+        const Run later = startBinary(f);
         QCOMPARE(later.exitCode, 0);
         QCOMPARE(later.out.contains(kUserNote.toUtf8()), damage.isEmpty() || damage == u"layout 1");
         QVERIFY(!later.err.contains("changes are not being saved"));
@@ -618,10 +693,10 @@ private slots:
         cmty.replace(second, 21,
             "<verse>" + QByteArray("<p>").repeated(100000) + "x" + QByteArray("</p>").repeated(100000) + "</verse>");
         writeFile(f.asset(QStringLiteral("assets/CMTY_osis.xml")), cmty);
-        const Run run = runBinary(f);
+        const Run run = startBinary(f);
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QVERIFY(!run.err.contains("could not be read"));
-        QVERIFY(run.out.contains("firstLoadComplete"));
+        QVERIFY(run.out.contains("How to Use Notes"));
     }
 
     // A write never puts back a record another program changed since this one read it; its
@@ -744,34 +819,221 @@ private slots:
     }
 
     // A start that had to begin again from a first-run state (the store damaged, or not
-    // readable) writes no daily copy: today's copy of the user's data is all they may have.
-    void startingOverLeavesTodaysBackupAlone_data()
+    // readable) writes no daily copy, on this day or the next: the copies of the user's data
+    // may be all they have.
+    void startingOverLeavesTheBackupsAlone_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::newRow("store kept aside") << "garbage";
         QTest::newRow("store written by a newer version") << "newer";
     }
-    void startingOverLeavesTodaysBackupAlone()
+    void startingOverLeavesTheBackupsAlone()
     {
         QFETCH(QString, damage);
+        const QDate day(2026, 12, 1);
+        ClockOnDay clock(day);
         AppFixture f;
         f.writeShippedAssets();
         writeUserStore(f);
-        f.start().saveSharedObjectData(); // the first save of this run writes today's copy
+        clock.setDay(day.addDays(1));
+        f.start().saveSharedObjectData(); // the day's first save copies the user's data
         f.app.reset();
-        const QString copy = QDir(f.options.homeDir)
-                                 .filePath(QLatin1StringView(DailyBackup::kFolderName) + u'/'
-                                           + DailyBackup::fileNameFor(Timekeeper::current().now().date()));
-        const QByteArray before = readBytes(copy);
+        const QByteArray before = copyOf(f, day.addDays(1));
         QVERIFY(before.contains(kUserNote.toUtf8()));
         if (damage == u"garbage")
             writeFile(f.data(kStore), QByteArray(8192, '\x5a'));
         else
-            execSql(f.data(kStore), {QStringLiteral("PRAGMA user_version=9")});
+            execSql(f.data(kStore), { QStringLiteral("PRAGMA user_version=9") });
         kindrel& app = f.start();
         QCOMPARE(Global::notes.size(), 1); // the first-run state
+        Global::bookmarks.append({ 1, 1, 1 });
         app.saveSharedObjectData();
-        QCOMPARE(readBytes(copy), before);
+        clock.setDay(day.addDays(2));
+        app.saveSharedObjectData();
+        QCOMPARE(copiesOf(f), copyNames({ day, day.addDays(1) }));
+        QCOMPARE(copyOf(f, day.addDays(1)), before);
+    }
+
+    // The copy of a day holds the state as it stood before the day's first change, whichever
+    // run makes it; what the folder holds decides, so a later run the same day adds nothing.
+    void dailyCopyHoldsTheStateBeforeTheDaysFirstChange()
+    {
+        const QDate day(2026, 12, 1);
+        ClockOnDay clock(day);
+        AppFixture f;
+        f.writeShippedAssets();
+        writeUserStore(f);
+
+        clock.setDay(day.addDays(1));
+        kindrel& app = f.start();
+        const QList<NoteDataObject> notesBefore = Global::notes;
+        Global::notes.removeIf([](const NoteDataObject& n) { return n.title == kUserNote; });
+        app.saveSharedObjectData();
+        const QByteArray secondDay = copyOf(f, day.addDays(1));
+        QCOMPARE(restoredFrom(secondDay).notes, notesBefore);
+
+        kindrel& again = f.start();
+        Global::bookmarks.append({ 1, 1, 1 });
+        again.saveSharedObjectData();
+        QCOMPARE(copyOf(f, day.addDays(1)), secondDay);
+
+        // Past midnight in the same run: the new day's copy is the state the day before ended with.
+        const QList<BookmarkEntry> endOfDay = Global::bookmarks;
+        clock.setDay(day.addDays(2));
+        Global::bookmarks.append({ 2, 2, 2 });
+        again.saveSharedObjectData();
+        const UserDataSet third = restoredFrom(copyOf(f, day.addDays(2)));
+        QCOMPARE(third.bookmarks, endOfDay);
+        QCOMPARE(third.notes.size(), 1);
+        QCOMPARE(copiesOf(f), copyNames({ day, day.addDays(1), day.addDays(2) }));
+    }
+
+    // A new install over a home folder that keeps the user's copies: its first-run state is
+    // written over no copy and pushes none out, the same day or a later one.
+    void newInstallLeavesTheUsersCopies_data()
+    {
+        QTest::addColumn<int>("daysLater");
+        QTest::newRow("the same day") << 0;
+        QTest::newRow("the next day") << 1;
+    }
+    void newInstallLeavesTheUsersCopies()
+    {
+        QFETCH(int, daysLater);
+        const QDate day(2026, 12, 1);
+        ClockOnDay clock(day);
+        AppFixture f;
+        f.writeShippedAssets();
+        writeUserStore(f);
+        clock.setDay(day.addDays(1));
+        f.start();
+        Global::bookmarks.append({ 3, 3, 3 });
+        f.app->saveSharedObjectData();
+        f.app.reset();
+        const QByteArray usersCopy = copyOf(f, day.addDays(1));
+        QVERIFY(usersCopy.contains(kUserNote.toUtf8()));
+
+        QVERIFY(QDir(f.options.dataDir).removeRecursively());
+        clock.setDay(day.addDays(1 + daysLater));
+        kindrel& app = f.start();
+        QCOMPARE(Global::notes.size(), 1); // seeded
+        for (int i = 0; i < 3; ++i) {
+            Global::bookmarks.append({ 5, 5, i });
+            app.saveSharedObjectData();
+        }
+        QCOMPARE(copiesOf(f), copyNames({ day, day.addDays(1) }));
+        QCOMPARE(copyOf(f, day.addDays(1)), usersCopy);
+    }
+
+    // Seven copies are kept, the newest by when they were written; a clock set years back
+    // writes its day's copy and keeps it, and the copy written longest ago goes.
+    void keptCopiesAreTheNewestWritten()
+    {
+        const QDate day(2026, 12, 1);
+        ClockOnDay clock(day);
+        AppFixture f;
+        f.writeShippedAssets();
+        kindrel& app = f.start();
+        for (int i = 1; i <= 8; ++i) {
+            clock.setDay(day.addDays(i));
+            Global::bookmarks.append({ 0, 0, i });
+            app.saveSharedObjectData();
+            app.saveSharedObjectData();
+        }
+        QCOMPARE(copiesOf(f),
+            copyNames({ day.addDays(2), day.addDays(3), day.addDays(4), day.addDays(5), day.addDays(6), day.addDays(7),
+                day.addDays(8) }));
+
+        const QDate past(2020, 1, 1);
+        clock.setDay(past);
+        Global::bookmarks.append({ 0, 1, 0 });
+        app.saveSharedObjectData();
+        QCOMPARE(copiesOf(f),
+            copyNames({ past, day.addDays(3), day.addDays(4), day.addDays(5), day.addDays(6), day.addDays(7),
+                day.addDays(8) }));
+        QCOMPARE(restoredFrom(copyOf(f, past)).bookmarks.size(), 8);
+    }
+
+    // A copy the disk refuses leaves the save alone; the user is told once, with the cause.
+    void refusedCopyIsToldOnceWithItsCause()
+    {
+        const QDate day(2026, 12, 1);
+        ClockOnDay clock(day);
+        AppFixture f;
+        f.writeShippedAssets();
+        writeUserStore(f);
+        Mount mount;
+        QVERIFY(backupFolder(f).exists());
+        if (!mount.tmpfs(backupFolder(f).path(), "64k"))
+            QSKIP(qPrintable(QStringLiteral("a full disk needs a tmpfs mount, not permitted here: ") + mount.error));
+        fillDisk(backupFolder(f).path());
+        clock.setDay(day.addDays(1));
+        kindrel& app = f.start();
+        const qsizetype notices = app.notices().size();
+        Global::bookmarks.append({ 1, 1, 1 });
+        app.saveSharedObjectData();
+        app.saveSharedObjectData();
+        QCOMPARE(app.store()->writeCount(), 2);
+        QCOMPARE(app.notices().size(), notices + 1);
+        QVERIFY2(app.notices().last().endsWith(u"(the disk is full)."_qs), qPrintable(app.notices().last()));
+        QVERIFY(app.storedRecord().value(u"bookmarks"_qs).toArray().contains(QCborArray { 1, 1, 1 }));
+    }
+
+    // Why a file could not be written, in words a user can act on.
+    void writeFailuresNameTheirCause_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("full disk") << "full" << "the disk is full";
+        QTest::newRow("read-only disk") << "read-only" << "the disk can only be read, not written";
+        QTest::newRow("a file in the folder's place") << "file" << "a file stands where a folder should be";
+    }
+    void writeFailuresNameTheirCause()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QString, cause);
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("folder"));
+        Mount mount;
+        if (condition == u"file") {
+            writeFile(folder, "in the way");
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            const bool mounted = condition == u"full" ? mount.tmpfs(folder, "64k") : mount.readOnlyBind(folder, folder);
+            if (!mounted)
+                QSKIP(qPrintable(QStringLiteral("needs a mount, not permitted here: ") + mount.error));
+        }
+        QString error;
+        QVERIFY(!files::writeAtomically(folder + u"/file.xml"_qs, QByteArray(256 * 1024, 'x'), &error));
+        QCOMPARE(error, cause);
+    }
+
+    // Printing the stored state changes nothing: no store or catalog is made in a new folder,
+    // a record that a start would mend is left as it is, and no daily copy is written.
+    void dumpStateWritesNothing_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a new data folder") << false;
+        QTest::newRow("a record a start would mend") << true;
+    }
+    void dumpStateWritesNothing()
+    {
+        QFETCH(bool, stored);
+        AppFixture f;
+        f.writeShippedAssets();
+        if (stored) {
+            writeUserStore(f);
+            f.start();
+            Global::notes[0].month = 12;
+            f.app->saveSharedObjectData();
+            f.app.reset();
+            QVERIFY(QDir(backupFolder(f)).removeRecursively());
+        }
+        const QMap<QString, QByteArray> before = filesUnder(f.root.path());
+        const Run run = runBinary(f);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out.contains(kUserNote.toUtf8()), stored);
+        QCOMPARE(filesUnder(f.root.path()).keys(), before.keys());
+        QVERIFY(filesUnder(f.root.path()) == before);
     }
 
     // The one notice every screen shows: on the home screen while saving fails, gone after.

@@ -205,8 +205,11 @@ void kindrel::readWorkingCatalog()
 {
     const QString working = dataPath(QLatin1StringView(kWorkingCatalog));
     const QString shipped = assetPath(QLatin1StringView(kShippedCatalog));
-    QDir().mkpath(options_.dataDir);
-    if (!QFileInfo::exists(working))
+    // A run that only prints the stored state writes nothing: the shipped catalog serves it.
+    const bool writes = !options_.dumpState;
+    if (writes)
+        QDir().mkpath(options_.dataDir);
+    if (writes && !QFileInfo::exists(working))
         files::copyReplacing(shipped, working, kMaxCatalogBytes);
 
     auto readCatalog = [&](const QString& path) -> std::optional<CatalogDocument> {
@@ -217,10 +220,11 @@ void kindrel::readWorkingCatalog()
             qCWarning(lcApp) << "catalog unreadable:" << path << error;
         return doc;
     };
-    std::optional<CatalogDocument> catalog = readCatalog(working);
+    std::optional<CatalogDocument> catalog
+        = writes || QFileInfo::exists(working) ? readCatalog(working) : std::optional<CatalogDocument>();
     // A working catalog older than 12 predates the current layout; one that cannot be read
     // at all is only a copy of ours or of a download, so the shipped one takes its place.
-    if (!catalog || catalog->version < 12) {
+    if (writes && (!catalog || catalog->version < 12)) {
         files::copyReplacing(shipped, working, kMaxCatalogBytes);
         catalog = readCatalog(working);
     }
@@ -242,6 +246,12 @@ void kindrel::readWorkingCatalog()
 void kindrel::openStore()
 {
     store_ = std::make_unique<RecordStore>(dataPath(QLatin1StringView(kStoreFile)));
+    // Opening makes a store where there is none; a run that only prints the state makes nothing.
+    if (options_.dumpState && !QFileInfo::exists(store_->filePath())) {
+        store_.reset();
+        savingOff_ = true;
+        return;
+    }
     const RecordStore::OpenResult result = store_->open();
     startedOver_ = !result.setAsidePath.isEmpty();
     if (!result.setAsidePath.isEmpty())
@@ -392,10 +402,14 @@ void kindrel::loadInitialData()
     staterecord::seedGlobal();
     recordExtras_ = QCborMap{{QLatin1StringView(staterecord::kFirstLoadComplete), 1}};
     saveSharedObjectData();
+    storedStateSeeded_ = true;
 }
 
 void kindrel::saveSharedObjectData()
 {
+    // A run that only prints the stored state writes nothing, not even a copy.
+    if (options_.dumpState)
+        return;
     staterecord::storeReadingPositionInTab();
     // The state stays in memory either way; a failed save is retried by the next one.
     heldChoices_.removeIf([](const HeldChoice& held) { return *held.member != held.shown; });
@@ -404,6 +418,11 @@ void kindrel::saveSharedObjectData()
     const QByteArray record = staterecord::encodeRecord(recordExtras_);
     for (const HeldChoice& held : std::as_const(heldChoices_))
         *held.member = held.shown;
+    // Today's copy is taken from the stored state before this save replaces it. A run that
+    // started over because the stored state could not be used writes none: the copies may be
+    // all the user has.
+    if (!startedOver_)
+        writeDailyBackup();
     bool saved = false;
     if (store_ && !savingOff_) {
         saved = store_->write(QLatin1StringView(staterecord::kRecordName), record);
@@ -411,19 +430,24 @@ void kindrel::saveSharedObjectData()
             stopSavingOverAnotherProgram();
     }
     setChangesNotSaved(!saved);
-    // A run that started over because the stored state could not be used holds a first-run
-    // state: written as today's copy it would replace the user's data there too.
-    if (!startedOver_)
-        writeDailyBackup();
+    if (saved)
+        storedStateSeeded_ = false;
 }
 
 void kindrel::writeDailyBackup()
 {
-    // A copy that cannot be written never holds up the save; the user hears of it once.
+    if (!store_ || savingOff_)
+        return;
     if (!backup_)
         backup_ = std::make_unique<DailyBackup>(QDir(options_.homeDir).filePath(QLatin1StringView(DailyBackup::kFolderName)));
+    auto readStored = [this]() -> std::optional<QByteArray> {
+        // Only a look: the save that follows builds on what this run read, not on this.
+        const RecordStore::ReadResult read = store_->peek(QLatin1StringView(staterecord::kRecordName));
+        return read.status == RecordStore::ReadStatus::Found ? std::optional(read.value) : std::nullopt;
+    };
+    // A copy that cannot be written never holds up the save; the user hears of it once.
     QString error;
-    if (backup_->afterSave(Timekeeper::current().now().date(), &error) || backupFailureTold_)
+    if (backup_->beforeSave(Timekeeper::current().now(), readStored, storedStateSeeded_, &error) || backupFailureTold_)
         return;
     backupFailureTold_ = true;
     addNotice(tr("The daily backup of your notes could not be written to %1 (%2).")

@@ -152,6 +152,7 @@ private:
     std::unique_ptr<RecordStore> store_;
     std::unique_ptr<DailyBackup> backup_;
     bool backupFailureTold_ = false;
+    bool storedStateSeeded_ = false; // the store holds the first-run state this run made
     QCborMap recordExtras_; // firstLoadComplete and keys this build does not know
     // A stored translation choice the catalog read at start-up has no entry for (it could
     // not be read, or a shorter copy stands in): the reader shows another translation, but

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -68,4 +69,11 @@ public:
 
 private:
     std::vector<std::uint8_t> cells_;
+};
+
+// What the user data file carries: the notes, the highlights and the bookmarks.
+struct UserDataSet {
+    QList<NoteDataObject> notes;
+    HighlightGrid highlights;
+    QList<BookmarkEntry> bookmarks;
 };

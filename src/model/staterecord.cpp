@@ -670,6 +670,21 @@ RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::opti
     return outcome;
 }
 
+std::optional<UserDataSet> userDataOf(const QByteArray& bytes)
+{
+    std::optional<HighlightGrid> grid;
+    const std::optional<QCborMap> record = decodeRecordForRestore(bytes, grid);
+    if (!record)
+        return std::nullopt;
+    RestoreOutcome outcome;
+    Reader r(*record, outcome);
+    UserDataSet data;
+    data.notes = readNotes(r.array("notes"), r);
+    data.highlights = grid ? std::move(*grid) : readHighlights(r.array("highlights"), r);
+    data.bookmarks = readBookmarks(r.array("bookmarks"), r);
+    return data;
+}
+
 NoteDataObject instructionNote()
 {
     NoteDataObject n;

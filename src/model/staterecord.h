@@ -59,6 +59,10 @@ struct RestoreOutcome {
 // A grid decodeRecordForRestore read stands in for the record's own.
 RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::optional<HighlightGrid>& grid = std::nullopt);
 
+// The notes, highlights and bookmarks of stored record bytes, mended as a restore mends them,
+// without touching Global; nothing when the bytes are not a record.
+std::optional<UserDataSet> userDataOf(const QByteArray& bytes);
+
 // First-run values, the empty highlights grid, the instruction note, five tabs at the start.
 void seedGlobal();
 NoteDataObject instructionNote();

@@ -64,10 +64,10 @@ void appendNote(QByteArray& out, const NoteDataObject& n)
     out += "</note>\n";
 }
 
-void appendHighlights(QByteArray& out)
+void appendHighlights(QByteArray& out, const HighlightGrid& highlights)
 {
     out += "<highlightsList>\n";
-    const std::uint8_t* cell = Global::highlights.cells();
+    const std::uint8_t* cell = highlights.cells();
     const auto& counts = canon::verseCounts();
     for (int b = 0; b < int(counts.size()); ++b) {
         for (int c = 0; c < int(counts[b].size()); ++c) {
@@ -466,22 +466,27 @@ QString fileName(const QDateTime& localTime)
 
 QByteArray exportBytes()
 {
+    return exportBytes(UserDataSet{Global::notes, Global::highlights, Global::bookmarks});
+}
+
+QByteArray exportBytes(const UserDataSet& data)
+{
     QByteArray out;
     qsizetype noteBytes = 0;
-    for (const NoteDataObject& n : std::as_const(Global::notes))
+    for (const NoteDataObject& n : std::as_const(data.notes))
         noteBytes += (n.title.size() + n.note.size()) * 3 + 160;
-    out.reserve(noteBytes + Global::highlights.highlightedCount() * 120 + Global::bookmarks.size() * 90 + 200);
+    out.reserve(noteBytes + data.highlights.highlightedCount() * 120 + data.bookmarks.size() * 90 + 200);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dataList>\n<check>kindreluserdata</check>\n";
-    if (!Global::notes.isEmpty()) {
+    if (!data.notes.isEmpty()) {
         out += "<notesList>\n";
-        for (const NoteDataObject& n : std::as_const(Global::notes))
+        for (const NoteDataObject& n : std::as_const(data.notes))
             appendNote(out, n);
         out += "</notesList>";
     }
-    appendHighlights(out);
-    if (!Global::bookmarks.isEmpty()) {
+    appendHighlights(out, data.highlights);
+    if (!data.bookmarks.isEmpty()) {
         out += "<bookmarksList>\n";
-        for (const BookmarkEntry& b : std::as_const(Global::bookmarks)) {
+        for (const BookmarkEntry& b : std::as_const(data.bookmarks)) {
             out += "<bookmarkitem>\n";
             appendValue(out, "book", b.book);
             appendValue(out, "chapter", b.chapter);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "model/records.h"
+
 // The exchange file of the user's notes, highlights and bookmarks: written from Global
 // byte for byte in one fixed layout, and merged back into Global by the import.
 namespace userdatafile {
@@ -17,6 +19,8 @@ QString fileName(const QDateTime& localTime);
 
 // The whole file for the data now in Global.
 QByteArray exportBytes();
+// The whole file for `data`.
+QByteArray exportBytes(const UserDataSet& data);
 
 struct ImportCounts {
     int prayerItems = 0; // the file carries none; kept for the message

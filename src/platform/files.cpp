@@ -1,13 +1,15 @@
 #include "platform/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,18 +104,55 @@ std::optional<QByteArray> readAll(const QString& path, qint64 maxBytes, QString*
     return bytes;
 }
 
+QString writeFailureCause(int osError, QFileDevice::FileError fileError)
+{
+    auto tr = [](const char* text) { return QCoreApplication::translate("files", text); };
+    switch (osError) {
+    case ENOSPC:
+    case EDQUOT: return tr("the disk is full");
+    case EROFS: return tr("the disk can only be read, not written");
+    case EACCES:
+    case EPERM: return tr("permission to write there was refused");
+    case ENOENT: return tr("the folder does not exist");
+    case ENOTDIR: return tr("a file stands where a folder should be");
+    case EISDIR: return tr("a folder stands where the file should be");
+    case ENAMETOOLONG: return tr("the name is too long");
+    case EIO: return tr("the disk reported a fault");
+    case EMFILE:
+    case ENFILE: return tr("too many files are open");
+    case EBUSY:
+    case ETXTBSY: return tr("the file is in use");
+    default: break;
+    }
+    if (osError != 0)
+        return QString::fromLocal8Bit(std::strerror(osError));
+    switch (fileError) {
+    case QFileDevice::OpenError: return tr("the file could not be created");
+    case QFileDevice::RenameError: return tr("the file could not be put in place");
+    default: return tr("the file could not be written");
+    }
+}
+
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     // Unbuffered: a buffered save file meets a full disk only while committing, and then
-    // reports success over an empty file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    // reports success over an empty file. The system's error is read right after the step
+    // that failed: a short write leaves Qt's own text at "Unknown error".
+    errno = 0;
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (ok) {
+        errno = 0;
+        ok = file.write(bytes) == bytes.size();
     }
-    return true;
+    if (ok) {
+        errno = 0;
+        ok = file.commit();
+    }
+    if (!ok && error)
+        *error = writeFailureCause(errno, file.error());
+    return ok;
 }
 
 bool copyReplacing(const QString& source, const QString& target, qint64 maxBytes, QString* error)
