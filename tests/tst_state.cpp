@@ -217,6 +217,28 @@ private slots:
             QVERIFY2(stored.contains(key), qPrintable(key));
     }
 
+    // Old data counted a December as month 12: a start mends it to 11 and writes that at once,
+    // as it writes a migration, rather than leaving it to whatever saves next.
+    void monthTwelveIsMendedAndWrittenAtOnce()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        QCborMap record = seededRecord();
+        QCborArray notes = record.value(u"notes"_qs).toArray();
+        QCborMap december = notes.at(0).toMap();
+        december.insert(u"month"_qs, 12);
+        notes.append(december);
+        record.insert(u"notes"_qs, notes);
+        writeRecord(f.data(u"kindrel.sqlite"_qs), record);
+
+        kindrel& app = f.start();
+        QCOMPARE(app.store()->writeCount(), 1);
+        const QCborArray stored = app.storedRecord().value(u"notes"_qs).toArray();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.at(0).toMap().value(u"month"_qs).toInteger(), 0);
+        QCOMPARE(stored.at(1).toMap().value(u"month"_qs).toInteger(), 11);
+    }
+
     void saveWritesTheActiveTab_data()
     {
         QTest::addColumn<int>("tab");

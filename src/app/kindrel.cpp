@@ -379,6 +379,8 @@ void kindrel::getSharedObjectData()
             saveSharedObjectData();
         if (outcome.superSizedMigration)
             saveSharedObjectData();
+        if (outcome.noteMonthRepair)
+            saveSharedObjectData();
     }
     const auto metrics = staterecord::buttonMetrics(screen_.pixels, screen_.densityClass, Global::superSized);
     Global::superSizeMult = metrics.multiplier;

@@ -188,6 +188,8 @@ public:
         return {};
     }
 
+    void monthTwelveRepaired() { outcome_.noteMonthRepair = true; }
+
     void repaired(const char* key, const char* why) { outcome_.repairs << QStringLiteral("%1: %2").arg(QLatin1StringView(key), QLatin1StringView(why)); }
 
     static std::optional<int> asInt(const QCborValue& v)
@@ -299,6 +301,8 @@ QList<NoteDataObject> readNotes(const QCborArray& raw, Reader& r)
         n.day = field("day", 1);
         n.title = m.value(QLatin1StringView("title")).toString();
         n.note = m.value(QLatin1StringView("note")).toString();
+        if (n.month == 12)
+            r.monthTwelveRepaired();
         const NoteDataObject before = n;
         // A note keeps its words even when its place is damaged: it moves to the nearest verse.
         clampPlace(n.book, n.chapter, n.verse);

@@ -52,6 +52,8 @@ struct RestoreOutcome {
     bool planMigration = false;
     bool audioMigration = false;
     bool superSizedMigration = false;
+    // Old data counted a note's month 12 (valid months are 0-11); mended to 11 and written back.
+    bool noteMonthRepair = false;
     QStringList repairs; // what was mended, for the log
 };
 
