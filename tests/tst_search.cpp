@@ -175,17 +175,19 @@ private slots:
         Global::reset();
         Global::bookNames = canon::englishBookNames();
         Global::bible1 = textWith(kVerses);
+        // The title is marked on a line of its own, even when it carries a line break; a note
+        // without one has only its body.
         Global::notes = {note(42, 2, 15, u"Love"_qs, u"The whole gospel\nin one verse."_qs),
-                         note(0, 0, 0, u"Beginnings"_qs, u"First words."_qs),
-                         note(42, 2, 15, u"Again"_qs, u"A second note on it."_qs)};
+                         note(0, 0, 0, u"Begin\nnings"_qs, u"First words."_qs),
+                         note(42, 2, 15, QString(), u"A second note on it."_qs)};
         Global::notes[1].month = 11;
         Global::notes[1].day = 31;
         QCOMPARE(QString::fromUtf8(notestext::build()),
-                 u"Genesis 1:1\nIn the beginning God created the heaven and the earth.\n31 December 2026\nBeginnings\n"
-                 "First words.\n\n"
-                 "John 3:16\nFor God so loved the world, that he gave his only begotten Son.\n5 March 2026\nLove\n"
-                 "The whole gospel\nin one verse.\n\n"
-                 "John 3:16\nFor God so loved the world, that he gave his only begotten Son.\n5 March 2026\nAgain\n"
+                 u"Genesis 1:1\nIn the beginning God created the heaven and the earth.\n31 December 2026\n"
+                 "Title: Begin nings\nFirst words.\n\n"
+                 "John 3:16\nFor God so loved the world, that he gave his only begotten Son.\n5 March 2026\n"
+                 "Title: Love\nThe whole gospel\nin one verse.\n\n"
+                 "John 3:16\nFor God so loved the world, that he gave his only begotten Son.\n5 March 2026\n"
                  "A second note on it.\n"_qs);
         Global::bible1.reset();
     }

@@ -4,6 +4,7 @@
 #include "model/canon.h"
 #include "model/global.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <algorithm>
@@ -19,6 +20,16 @@ QString dateOf(const NoteDataObject& n)
     if (!date.isValid())
         return u"%1-%2-%3"_qs.arg(n.year).arg(n.month + 1).arg(n.day);
     return QLocale(QLocale::English).toString(date, u"d MMMM yyyy"_qs);
+}
+
+// The title on a line of its own, marked, so a reader tells it from the body below it.
+QString titleLine(QString title)
+{
+    for (QChar& ch : title) {
+        if (ch == u'\n' || ch == u'\r' || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator)
+            ch = u' ';
+    }
+    return QCoreApplication::translate("notestext", "Title: %1").arg(title);
 }
 
 } // namespace
@@ -47,7 +58,8 @@ QByteArray build()
         if (!verse.isEmpty())
             out += verse + u'\n';
         out += dateOf(n) + u'\n';
-        out += n.title + u'\n';
+        if (!n.title.isEmpty())
+            out += titleLine(n.title) + u'\n';
         out += n.note + u'\n';
     }
     return out.toUtf8();
