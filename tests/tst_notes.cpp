@@ -114,6 +114,60 @@ private slots:
         QCOMPARE(view.noteText(), QString());
     }
 
+    // A title longer than any row shows is cut at a whole character, in the rows and the
+    // pane, so a title of a million characters costs what a line costs.
+    void itemTextCutsWhatNoRowShows_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        const QString line(999, u'w');
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("short: as it is") << u"Light"_qs << u"Light"_qs;
+        QTest::newRow("exactly the length: as it is") << QString(1000, u'w') << QString(1000, u'w');
+        QTest::newRow("a million characters") << QString(1000 * 1000, u'w') << QString(1000, u'w') + u"\u2026"_qs;
+        QTest::newRow("an emoji across the cut goes whole") << line + emoji + u"tail"_qs << line + u"\u2026"_qs;
+        QTest::newRow("a letter's marks go with it") << line + u"e\u0301\u0301"_qs << line + u"\u2026"_qs;
+        QTest::newRow("one endless character: cut between code points")
+            << u"e"_qs + QString(1500, QChar(0x0301)) << u"e"_qs + QString(999, QChar(0x0301)) + u"\u2026"_qs;
+    }
+    void itemTextCutsWhatNoRowShows()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::notes = { note(0, 0, 0, 2020, 0, 1, title) };
+        NotesListView view;
+        view.initNotesList();
+        QCOMPARE(view.notesDP(), QStringList { u"WEB Book 1 1:1 (2020-1-1) - "_qs + shown });
+        view.noteSelected(0);
+        QCOMPARE(view.noteText(), shown + u"\nbody of "_qs + title);
+        // The note itself keeps its whole title.
+        QCOMPARE(Global::notes[0].title, title);
+    }
+
+    // A row keeps its text size on a phone and cuts what does not fit at its end.
+    void notesListRowsKeepTheirTextSize()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::notes
+            = { note(18, 22, 0, 2024, 11, 31, u"The Lord is my shepherd, and what that meant to me this winter"_qs) };
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        f.app->pushScreen(u"NotesListView"_qs);
+        QVERIFY(w.waitForTop(u"NotesListView"_qs));
+        QQuickItem* label = nullptr;
+        QTRY_VERIFY((label = findItem(row(w, u"notesList"_qs, 0), u"rowLabel"_qs)));
+        QTRY_VERIFY(label->property("truncated").toBool());
+        const int size = label->property("font").value<QFont>().pixelSize();
+        QCOMPARE(label->property("fontInfo").toMap().value(u"pixelSize"_qs).toInt(), size);
+        QCOMPARE(size, units::fontPixels(24));
+    }
+
     // Through the home screen's button, as a user: select, order, cancel and confirm a delete, read.
     void notesListScreen()
     {

@@ -9,6 +9,8 @@ ListView {
     property int selectedIndex: -1
     property real rowHeight: Units.px(70)
     property int fontPixelSize: Units.fontPx(26)
+    // A row's text shrinks down to this where it does not fit, then is cut short.
+    property real minimumPixelSize: Units.px(12)
 
     signal rowTapped(int index)
 
@@ -27,6 +29,7 @@ ListView {
         height: list.rowHeight
         text: String(modelData)
         font.pixelSize: list.fontPixelSize
+        minimumPixelSize: list.minimumPixelSize
         highlighted: index === list.selectedIndex
         textColor: highlighted ? "#1b1c1d" : Theme.textColor
         background: Rectangle {

@@ -58,6 +58,9 @@ ScreenPage {
                 items: view.notesDP
                 selectedIndex: view.selectedRow
                 fontPixelSize: Units.fontPx(24)
+                // A note's row runs long with its title: it keeps its size and is cut short,
+                // the whole title being in the pane.
+                minimumPixelSize: fontPixelSize
                 onRowTapped: function(index) { view.noteSelected(index) }
             }
             Rectangle {

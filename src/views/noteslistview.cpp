@@ -5,6 +5,7 @@
 #include "skins/theme.h"
 #include "views/editnoteview.h"
 
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <numeric>
 #include <string_view>
@@ -51,6 +52,26 @@ std::vector<int> stableOrder(const QList<NoteDataObject>& notes, Key key)
     return order;
 }
 
+// More than the widest row shows, and a page of the pane, so the cut is never seen in a
+// real title, yet a title of a million characters is laid out in a moment, not minutes.
+constexpr qsizetype kShownTitleLength = 1000;
+
+// The part of a title a row can show, cut at a whole character and marked as cut.
+QString shownTitle(const QString& title)
+{
+    if (title.size() <= kShownTitleLength)
+        return title;
+    // Character boundaries need only a little of what follows; the rest is never looked at.
+    const QString head = title.first(std::min(title.size(), kShownTitleLength + 64));
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, head);
+    characters.setPosition(kShownTitleLength);
+    qsizetype end = characters.isAtBoundary() ? kShownTitleLength : characters.toPreviousBoundary();
+    // One character longer than the cut (a base with endless marks): cut between code points.
+    if (end <= 0)
+        end = QChar::isLowSurrogate(title.at(kShownTitleLength).unicode()) ? kShownTitleLength - 1 : kShownTitleLength;
+    return title.first(end) + u'\u2026';
+}
+
 } // namespace
 
 QStringList NotesListView::sortTypeDP()
@@ -86,11 +107,12 @@ QString NotesListView::itemText(const NoteDataObject& n)
     p = putNumber(p, n.day);
     put(u") - ");
     const qsizetype middleSize = p - middle;
-    QString text(book.size() + middleSize + n.title.size(), Qt::Uninitialized);
+    const QString title = shownTitle(n.title);
+    QString text(book.size() + middleSize + title.size(), Qt::Uninitialized);
     QChar* out = text.data();
     std::copy_n(book.constData(), book.size(), out);
     std::copy_n(reinterpret_cast<const QChar*>(middle), middleSize, out + book.size());
-    std::copy_n(n.title.constData(), n.title.size(), out + book.size() + middleSize);
+    std::copy_n(title.constData(), title.size(), out + book.size() + middleSize);
     return text;
 }
 
@@ -165,7 +187,7 @@ void NotesListView::noteSelected(int row)
         selectedNote_ = sortIndex_.at(row);
         Global::selectedNoteListItem = row;
         const NoteDataObject& n = Global::notes.at(selectedNote_);
-        noteText_ = n.title + u'\n' + n.note;
+        noteText_ = shownTitle(n.title) + u'\n' + n.note;
     } else {
         selectedRow_ = -1;
         selectedNote_ = -1;

@@ -48,6 +48,7 @@ public:
     };
     // The rows of the list in the given order; equal keys keep the notes' own order.
     static Rows buildRows(const QList<NoteDataObject>& notes, int sortType);
+    // A row's text; a title longer than any row shows is cut to what a row can show.
     static QString itemText(const NoteDataObject& note);
 
 signals:
