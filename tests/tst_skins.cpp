@@ -426,6 +426,66 @@ private slots:
         QCOMPARE(content(u"metricButton"_qs), standard);
     }
 
+    // A title that names a verse, a date or a plan is never cut where the bar can show it:
+    // it wraps onto a second line, then shrinks; a short one keeps its size on one line.
+    void actionBarTitleFits_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<double>("buttonScale");
+        QTest::addColumn<bool>("oneFullSizeLine");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("note editor") << u"Edit Note for Psalms 23:1 (2024-12-31)"_qs << 1 << 1.0 << false << false;
+        QTest::newRow("note editor, large buttons")
+            << u"Edit Note for Psalms 23:1 (2024-12-31)"_qs << 1 << 540.0 / 405.0 << false << false;
+        QTest::newRow("note editor, long book name")
+            << u"Edit Note for 2 Thessalonians 3:18 (2024-12-31)"_qs << 1 << 1.0 << false << false;
+        QTest::newRow("plan day") << u"The Whole Bible in a Year"_qs << 3 << 1.0 << false << false;
+        QTest::newRow("plan day, large buttons")
+            << u"The Whole Bible in a Year"_qs << 3 << 540.0 / 405.0 << false << false;
+        QTest::newRow("short title") << u"User Notes"_qs << 1 << 1.0 << true << false;
+        // Too long for any size: cut short, still inside the bar.
+        QTest::newRow("a paragraph") << QString(40, u'x').append(u' ').repeated(8) << 1 << 1.0 << false << true;
+    }
+    void actionBarTitleFits()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, buttons);
+        QFETCH(double, buttonScale);
+        QFETCH(bool, oneFullSizeLine);
+        QFETCH(bool, cut);
+        Global::setButtonSize(81 * buttonScale, 65 * buttonScale);
+        QStringList navigation;
+        for (int i = 0; i < buttons; ++i)
+            navigation << u"ActionBarButton {}"_qs;
+        auto window = createWindow(QStringLiteral(R"(
+            import QtQuick
+            import Kindrel
+            Window {
+                width: 360; height: 200; visible: true
+                ActionBar { width: parent.width; title: "%1"; navigationItems: [ %2 ] }
+            })")
+                                       .arg(title, navigation.join(u", "_qs)));
+        Global::setButtonSize(81, 65);
+        QVERIFY(window);
+        QQuickItem* label = findItem(window->contentItem(), u"actionBarTitle"_qs);
+        QVERIFY(label);
+        QTRY_VERIFY(label->property("lineCount").toInt() >= 1);
+        QCOMPARE(label->property("truncated").toBool(), cut);
+        if (!cut)
+            QVERIFY(label->property("lineCount").toInt() <= 2);
+        QVERIFY(label->property("contentHeight").toReal() <= label->height() + 1);
+        QVERIFY(label->property("contentWidth").toReal() <= label->width() + 1);
+        const QRectF inBar = label->mapRectToItem(label->parentItem(), QRectF(0, 0, label->width(), label->height()));
+        QVERIFY(inBar.top() >= 0 && inBar.bottom() <= label->parentItem()->height());
+        const int fullSize = label->property("font").value<QFont>().pixelSize();
+        const int shownSize = label->property("fontInfo").toMap().value(u"pixelSize"_qs).toInt();
+        if (oneFullSizeLine) {
+            QCOMPARE(label->property("lineCount").toInt(), 1);
+            QCOMPARE(shownSize, fullSize);
+        }
+    }
+
 private:
     Theme* themeSingleton()
     {

@@ -60,17 +60,22 @@ Rectangle {
         anchors {
             left: navigationArea.right; right: actionArea.left
             leftMargin: bar.gap; rightMargin: bar.gap
-            verticalCenter: parent.verticalCenter
+            top: parent.top; bottom: parent.bottom
+            topMargin: bar.gap / 2; bottomMargin: bar.gap / 2
         }
         text: bar.title
         color: "#ffffff"
         font.pixelSize: Units.fontPx(27)
         font.bold: true
-        // A long title shrinks a little before it is cut short.
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: Units.px(21)
+        // A title names the verse, date or plan the screen is about, so it is never cut
+        // where it fits at all: a long one goes onto a second line, then shrinks until it
+        // fits the bar; only past the smallest size is it cut short.
+        wrapMode: Text.Wrap
+        fontSizeMode: Text.Fit
+        minimumPixelSize: Units.px(15)
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
     }
     Row {
         id: actionArea
