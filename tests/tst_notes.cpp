@@ -10,6 +10,7 @@
 #include <QCborMap>
 #include <QQmlComponent>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QtQml/qqmlextensionplugin.h>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -244,7 +245,7 @@ private slots:
         QVERIFY(w.ready());
         f.app->pushScreen(u"EditNoteView"_qs, EditNoteView::dataFor(Global::notes.at(1)));
         QVERIFY(w.waitForTop(u"EditNoteView"_qs));
-        QCOMPARE(w.top()->property("title").toString(), u"Edit Note for WEB Book 43 3:16 (2010-12-5)"_qs);
+        QCOMPARE(w.top()->property("title").toString(), u"Edit Note for \u2068WEB Book 43\u2069 3:16 (2010-12-5)"_qs);
         QCOMPARE(w.onTop(u"scriptureText"_qs)->property("text").toString(), u"WEB Book 43 3:16 - WEB 43:3:16"_qs);
         QQuickItem* title = w.onTop(u"noteTitle"_qs);
         QQuickItem* body = w.onTop(u"noteContent"_qs);
@@ -280,6 +281,56 @@ private slots:
     }
 
     // Typing is never lost, however the user leaves the editor.
+    // A right-to-left book name in the editor's title stays one piece in its place: the
+    // verse and the date after it read left to right, as the sentence does.
+    void editorTitleKeepsARightToLeftNameApart_data()
+    {
+        QTest::addColumn<QString>("bookName");
+        QTest::newRow("Hebrew") << u"\u05EA\u05D4\u05D9\u05DC\u05D9\u05DD"_qs;
+        QTest::newRow("Arabic") << u"\u0627\u0644\u0645\u0632\u0627\u0645\u064A\u0631"_qs;
+        QTest::newRow("left to right") << u"Psalms"_qs;
+    }
+    void editorTitleKeepsARightToLeftNameApart()
+    {
+        QFETCH(QString, bookName);
+        AppFixture f;
+        f.writeShippedAssets();
+        f.start();
+        Global::bookNames[18] = bookName;
+        Global::notes = { note(18, 22, 0, 2024, 11, 31, u"shepherd"_qs) };
+        EditNoteView view;
+        view.initNote(EditNoteView::dataFor(Global::notes.at(0)));
+        const QString title = view.title();
+        const QString after = u" 23:1 (2024-12-31)"_qs;
+        QVERIFY(title.startsWith(u"Edit Note for "_qs) && title.endsWith(after));
+        QVERIFY(title.contains(bookName));
+
+        // Where each character lands on the line, as the action bar's label lays it out.
+        QTextLayout layout(title, QFont());
+        QTextOption option;
+        option.setTextDirection(Qt::LayoutDirectionAuto);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(10000);
+        layout.endLayout();
+        const int nameStart = int(title.indexOf(bookName));
+        const int nameEnd = nameStart + int(bookName.size());
+        auto left = [&](int i) { return std::min(line.cursorToX(i), line.cursorToX(i + 1)); };
+        qreal nameLeft = 1e9, nameRight = -1e9;
+        for (int i = nameStart; i < nameEnd; ++i) {
+            nameLeft = std::min(nameLeft, left(i));
+            nameRight = std::max(nameRight, left(i));
+        }
+        for (int i = 0; i < int(u"Edit Note for "_qs.size()); ++i)
+            QVERIFY2(left(i) < nameLeft, qPrintable(QString::number(i)));
+        for (int i = int(title.size() - after.size()); i < title.size(); ++i) {
+            QVERIFY2(left(i) > nameRight, qPrintable(QString::number(i)));
+            if (i + 1 < title.size())
+                QVERIFY2(left(i) < left(i + 1), qPrintable(QString::number(i)));
+        }
+    }
+
     void editorKeepsTypingOnEveryWayOut_data()
     {
         QTest::addColumn<QString>("way");
@@ -358,7 +409,7 @@ private slots:
         f.app->popScreen();
         QVERIFY(w.waitForTop(u"EditNoteView"_qs));
         QCOMPARE(w.top(), editor);
-        QCOMPARE(w.top()->property("title").toString(), u"Edit Note for WEB Book 43 3:16 (2010-1-2)"_qs);
+        QCOMPARE(w.top()->property("title").toString(), u"Edit Note for \u2068WEB Book 43\u2069 3:16 (2010-1-2)"_qs);
         QCOMPARE(w.onTop(u"noteTitle"_qs)->property("text").toString(), u"mine"_qs);
 
         w.tap(w.onTop(u"delButton"_qs));

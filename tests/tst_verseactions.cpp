@@ -361,7 +361,7 @@ private slots:
         expected.day = 1;
         QCOMPARE(Global::notes.last(), expected);
         QVERIFY(w.waitForTop(u"EditNoteView"_qs));
-        QCOMPARE(w.top()->property("title").toString(), u"Edit Note for WEB Book 43 3:16 (2024-3-1)"_qs);
+        QCOMPARE(w.top()->property("title").toString(), u"Edit Note for \u2068WEB Book 43\u2069 3:16 (2024-3-1)"_qs);
         QCOMPARE(w.onTop(u"noteTitle"_qs)->property("text").toString(), QString());
 
         // Back without typing keeps the empty note; the reader lists it on return.

@@ -3,6 +3,7 @@
 #include "app/kindrel.h"
 #include "library/bibletext.h"
 #include "model/global.h"
+#include "model/isolate.h"
 #include "model/xmlchars.h"
 #include "platform/timekeeper.h"
 
@@ -43,7 +44,8 @@ void EditNoteView::initNote(const QVariant& data)
     const NoteDataObject& n = *found;
     const QString reference = Global::bookNames.value(n.book) + u' ' + QString::number(n.chapter + 1) + u':'
         + QString::number(n.verse + 1);
-    title_ = u"Edit Note for "_qs + reference + u" ("_qs + QString::number(n.year) + u'-' + QString::number(n.month + 1)
+    title_ = u"Edit Note for "_qs + isolated(Global::bookNames.value(n.book)) + u' ' + QString::number(n.chapter + 1)
+        + u':' + QString::number(n.verse + 1) + u" ("_qs + QString::number(n.year) + u'-' + QString::number(n.month + 1)
         + u'-' + QString::number(n.day) + u')';
     const QString verse = Global::bible1 ? Global::bible1->verse(n.book, n.chapter, n.verse) : QString();
     scriptureText_ = reference + u" - "_qs + verse;
