@@ -178,6 +178,50 @@ private slots:
         QCOMPARE(run.view<ReadingPlans>()->selectedLine(), 0);
     }
 
+    // The plans list fits the window and shows every plan: all at once where the window has
+    // the room (a tablet), by scrolling where it has not (a phone); the description and the
+    // buttons keep their places below it.
+    void plansListFitsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("allAtOnce");
+        QTest::newRow("phone") << QSize(360, 640) << false;
+        QTest::newRow("phone, landscape") << QSize(640, 360) << false;
+        QTest::newRow("tablet") << QSize(800, 1280) << true;
+        QTest::newRow("tablet, landscape") << QSize(1280, 800) << true;
+    }
+    void plansListFitsTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, allAtOnce);
+        Run run(*f_);
+        run.window->resize(size);
+        run.push(u"ReadingPlans"_qs);
+        QQuickItem* list = run.item(u"rpList"_qs);
+        QQuickItem* description = run.item(u"rpScroller"_qs);
+        QQuickItem* buttons = run.item(u"addButton"_qs);
+        QTRY_COMPARE(list->property("count").toInt(), 16);
+        QTRY_COMPARE(run.top()->height(), qreal(size.height()));
+        auto scene = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        QTRY_VERIFY(scene(list).bottom() <= scene(buttons).top());
+        QVERIFY(scene(description).bottom() <= scene(buttons).top());
+        QVERIFY(scene(description).height() > 0);
+        if (size.height() > size.width())
+            QVERIFY(scene(list).bottom() <= scene(description).top());
+
+        // The last plan is on screen, inside the list, at once or after scrolling to it.
+        if (!allAtOnce) {
+            QVERIFY(list->property("contentHeight").toReal() > list->height());
+            QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        }
+        QQuickItem* last = nullptr;
+        QTRY_VERIFY(
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, last), Q_ARG(int, 15)) && last);
+        QTRY_VERIFY(scene(last).bottom() <= scene(list).bottom() + 0.5);
+        QVERIFY(scene(last).top() >= scene(list).top() - 0.5);
+        QCOMPARE(last->property("text").toString(), readingplans::name(15));
+    }
+
     // A plan's days: the first opening, stepping at both ends, marks through a rebuild and
     // a restart, opening a passage and coming back, and a reset.
     void planDays()

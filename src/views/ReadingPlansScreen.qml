@@ -79,7 +79,11 @@ ScreenPage {
                 x: body.margin
                 y: sortGroup.y + sortGroup.height + body.margin
                 width: body.wide ? (body.width - 3 * body.margin) / 2 : body.width - 2 * body.margin
-                height: body.wide ? buttonRow.y - y - body.margin : (buttonRow.y - y - body.margin) * 0.5
+                // Side by side it has the full height. Above the description it takes what its
+                // plans need while the description keeps room to be read, and at least half.
+                readonly property real room: buttonRow.y - y - body.margin
+                height: body.wide ? room
+                                  : Math.min(contentHeight, Math.max(room * 0.5, room - rpText.height - 2 * body.margin))
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: view.rpList
