@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <malloc.h>
 
 namespace {
 
@@ -22,6 +23,12 @@ std::shared_ptr<const BibleText> web()
     return text;
 }
 
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 const char* const kQueries[] = {"Melchizedek", "God", "\"living water\"", "\"the LORD\""};
 
 void BM_BuildIndex(benchmark::State& state)
@@ -30,11 +37,12 @@ void BM_BuildIndex(benchmark::State& state)
         return state.SkipWithError("WEB.xml not built");
     size_t bytes = 0;
     for (auto _ : state) {
+        const size_t before = heapInUse();
         auto index = SearchIndex::build(*web());
-        bytes = index->memoryBytes();
+        bytes = heapInUse() - before;
         benchmark::DoNotOptimize(index.get());
     }
-    state.counters["index_MB"] = double(bytes) / (1 << 20);
+    state.counters["index_MB"] = double(bytes) / (1 << 20); // the heap it took, measured
 }
 
 void BM_Find(benchmark::State& state)

@@ -101,6 +101,16 @@ private slots:
         QTest::newRow("one book") << "the" << int(SearchIndex::Scope::Book) << 65 << "65:21:20";
         QTest::newRow("a word the text lacks") << "Melchizedek" << whole << 0 << "";
         QTest::newRow("only punctuation") << ".,;" << whole << 0 << "";
+        QTest::newRow("a word's beginning") << "beginn*" << whole << 0 << "0:0:0";
+        QTest::newRow("a beginning finds the whole word too") << "light*" << whole << 0 << "0:0:2";
+        QTest::newRow("a beginning, every word so begun") << "g*" << whole << 0 << "0:0:0 0:0:2 42:2:15 65:21:20";
+        QTest::newRow("a beginning in a phrase") << "\"so lov* the\"" << whole << 0 << "42:2:15";
+        QTest::newRow("a star only after a word") << "*" << whole << 0 << "";
+        QTest::newRow("Hebrew, behind its joined letter") << "שמים" << whole << 0 << "0:1:3";
+        QTest::newRow("Hebrew, behind two joined letters") << "ארץ" << whole << 0 << "0:1:3";
+        QTest::newRow("Hebrew, no other letter joins") << "לה" << whole << 0 << "";
+        QTest::newRow("Hebrew, not inside a word") << "ולדות" << whole << 0 << "";
+        QTest::newRow("Hebrew, a beginning behind a joined letter") << "אר*" << whole << 0 << "0:1:3";
     }
     void matching()
     {
@@ -120,9 +130,29 @@ private slots:
         QStringList words;
         for (const auto& r : hits[0].ranges)
             words << verse.mid(r.start, r.length);
-        QCOMPARE(words, (QStringList{u"Let there be"_qs, u"light"_qs, u"light"_qs}));
+        QCOMPARE(words, (QStringList { u"Let there be"_qs, u"light"_qs, u"light"_qs }));
         const auto hebrew = index_->find(u"השמים"_qs, SearchIndex::Scope::WholeBible);
         QCOMPARE(text_->verse(0, 1, 3).mid(hebrew[0].ranges[0].start, hebrew[0].ranges[0].length), u"הַשָּׁמַיִם"_qs);
+        // A beginning and a joined letter: the whole word as written.
+        const auto joined = index_->find(u"ארץ אר*"_qs, SearchIndex::Scope::WholeBible);
+        QCOMPARE(joined.size(), size_t(1));
+        QCOMPARE(text_->verse(0, 1, 3).mid(joined[0].ranges[0].start, joined[0].ranges[0].length), u"וְהָאָרֶץ"_qs);
+    }
+
+    // The library's Hebrew Bible: 634 verses hold the word for God standing alone, 1,082
+    // with the letters joined before it (counted apart from this code, over the same file).
+    void hebrewWordsBehindTheirJoinedLetters()
+    {
+#ifdef KINDREL_WLC
+        const auto wlc = std::shared_ptr<const BibleText>(BibleText::load(QStringLiteral(KINDREL_WLC)));
+        if (!wlc)
+            QSKIP("no Hebrew text in the library (build the target hebrewlib_wlc)");
+        const auto index = SearchIndex::of(wlc);
+        QCOMPARE(index->find(u"אלהים"_qs, SearchIndex::Scope::WholeBible).size(), size_t(1082));
+        QCOMPARE(index->find(u"אֱלֹהִים"_qs, SearchIndex::Scope::WholeBible).size(), size_t(1082));
+#else
+        QSKIP("built without the library's Hebrew text");
+#endif
     }
 
     // The screen: results by book with counts; a tap opens the reader at the verse.

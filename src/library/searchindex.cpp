@@ -5,11 +5,15 @@
 
 #include <QHash>
 #include <algorithm>
+#include <future>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 struct SearchIndex::WordTable {
     QHash<QString, std::uint32_t> ids;
+    // The same words in order, so the words beginning with a stem lie side by side.
+    std::vector<std::pair<QString, std::uint32_t>> sorted;
 };
 
 namespace {
@@ -31,10 +35,11 @@ bool isUnspaced(char32_t c)
 void appendFolded(char32_t c, QString& out);
 
 // One character without its accents, in its case-folded form; cached, since a text in a
-// non-Latin script sends every character here.
+// non-Latin script sends every character here. One cache a thread: texts are indexed on
+// workers, several at once.
 const QString& foldedChar(char32_t c)
 {
-    static std::unordered_map<char32_t, QString> cache;
+    thread_local std::unordered_map<char32_t, QString> cache;
     auto it = cache.find(c);
     if (it != cache.end())
         return it->second;
@@ -67,8 +72,7 @@ void appendFolded(char32_t c, QString& out)
 }
 
 // Calls f(folded word, start, length) for every word of `s`, positions in UTF-16 units.
-template <typename F>
-void forEachWord(const QString& s, F&& f)
+template <typename F> void forEachWord(const QString& s, F&& f)
 {
     QString word;
     int start = -1;
@@ -133,10 +137,61 @@ const std::vector<Place>& places()
         for (int b = 0; b < canon::kBookCount; ++b)
             for (int c = 0; c < canon::chapterCount(b); ++c)
                 for (int v = 0; v < canon::verseCount(b, c); ++v)
-                    t.push_back({std::uint8_t(b), std::uint8_t(c), std::uint8_t(v)});
+                    t.push_back({ std::uint8_t(b), std::uint8_t(c), std::uint8_t(v) });
         return t;
     }();
     return table;
+}
+
+bool isHebrewLetter(QChar c)
+{
+    return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA;
+}
+
+// Hebrew writes "and", "the", "in", "as", "to", "from" and "that" as one letter joined to the
+// word that follows, and they combine (וּבַ, "and in the"). Three together cover the written
+// language; longer runs would only find unrelated words that happen to end alike.
+const QStringList& hebrewPrefixRuns()
+{
+    static const QStringList runs = [] {
+        const QString letters = u"\u05D5\u05D4\u05D1\u05DB\u05DC\u05DE\u05E9"_qs; // ו ה ב כ ל מ ש
+        QStringList all;
+        QStringList previous { QString() };
+        for (int length = 1; length <= 3; ++length) {
+            QStringList longer;
+            for (const QString& run : std::as_const(previous))
+                for (QChar letter : letters)
+                    longer << run + letter;
+            all << longer;
+            previous = longer;
+        }
+        return all;
+    }();
+    return runs;
+}
+
+struct CacheEntry {
+    std::weak_ptr<const BibleText> text;
+    std::shared_future<std::shared_ptr<const SearchIndex>> index;
+};
+
+struct IndexCache {
+    std::mutex mutex;
+    std::map<const BibleText*, CacheEntry> entries; // keyed by the text; an entry goes with its text
+
+    CacheEntry* find(const std::shared_ptr<const BibleText>& text)
+    {
+        for (auto it = entries.begin(); it != entries.end();)
+            it = it->second.text.expired() ? entries.erase(it) : std::next(it);
+        auto it = entries.find(text.get());
+        return it != entries.end() && it->second.text.lock() == text ? &it->second : nullptr;
+    }
+};
+
+IndexCache& indexCache()
+{
+    static IndexCache cache;
+    return cache;
 }
 
 } // namespace
@@ -148,12 +203,15 @@ QString SearchIndex::fold(const QString& word)
     return out;
 }
 
-QList<QStringList> SearchIndex::parseQuery(const QString& query)
+QList<SearchIndex::Term> SearchIndex::parseQuery(const QString& query)
 {
-    QList<QStringList> terms;
+    QList<Term> terms;
     auto addTerm = [&](const QString& text) {
-        QStringList words;
-        forEachWord(text, [&](const QString& w, int, int) { words << w; });
+        Term words;
+        forEachWord(text, [&](const QString& w, int start, int length) {
+            const int after = start + length;
+            words << QueryWord { w, after < text.size() && text.at(after) == u'*' };
+        });
         if (!words.isEmpty())
             terms << words;
     };
@@ -195,48 +253,119 @@ std::shared_ptr<const SearchIndex> SearchIndex::build(const BibleText& text)
             auto& posting = index->postings_[id];
             if (posting.empty() || posting.back() != ordinal)
                 posting.push_back(ordinal);
-            index->tokens_.push_back({id, std::uint16_t(start), std::uint16_t(length)});
+            index->tokens_.push_back({ id, std::uint16_t(start), std::uint16_t(length) });
         });
     });
     index->verseFirstToken_.push_back(std::uint32_t(index->tokens_.size()));
     index->tokens_.shrink_to_fit();
+    for (auto& posting : index->postings_)
+        posting.shrink_to_fit();
+    auto& sorted = index->words_->sorted;
+    sorted.reserve(size_t(ids.size()));
+    for (auto it = ids.constBegin(); it != ids.constEnd(); ++it)
+        sorted.emplace_back(it.key(), it.value());
+    std::sort(sorted.begin(), sorted.end());
     return index;
 }
 
 std::shared_ptr<const SearchIndex> SearchIndex::of(const std::shared_ptr<const BibleText>& text)
 {
-    // Keyed by the text object; an entry goes when its text is unloaded.
-    static std::map<const BibleText*, std::pair<std::weak_ptr<const BibleText>, std::shared_ptr<const SearchIndex>>> cache;
     if (!text)
         return nullptr;
-    for (auto it = cache.begin(); it != cache.end();)
-        it = it->second.first.expired() ? cache.erase(it) : std::next(it);
-    auto& entry = cache[text.get()];
-    if (!entry.second || entry.first.lock() != text)
-        entry = {text, build(*text)};
-    return entry.second;
+    IndexCache& cache = indexCache();
+    std::unique_lock lock(cache.mutex);
+    if (CacheEntry* entry = cache.find(text)) {
+        auto index = entry->index;
+        lock.unlock();
+        return index.get();
+    }
+    // Built outside the lock, so other texts are not kept waiting; askers of this one wait
+    // for its future.
+    std::promise<std::shared_ptr<const SearchIndex>> promise;
+    cache.entries[text.get()] = { text, promise.get_future().share() };
+    lock.unlock();
+    auto index = build(*text);
+    promise.set_value(index);
+    return index;
+}
+
+std::shared_ptr<const SearchIndex> SearchIndex::built(const std::shared_ptr<const BibleText>& text)
+{
+    if (!text)
+        return nullptr;
+    IndexCache& cache = indexCache();
+    std::lock_guard lock(cache.mutex);
+    CacheEntry* entry = cache.find(text);
+    if (!entry || entry->index.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return nullptr;
+    return entry->index.get();
+}
+
+void SearchIndex::addWordsBeginningWith(const QString& stem, std::vector<std::uint32_t>& ids) const
+{
+    const auto& sorted = words_->sorted;
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), stem,
+        [](const std::pair<QString, std::uint32_t>& w, const QString& s) { return w.first < s; });
+    for (; it != sorted.end() && it->first.startsWith(stem); ++it)
+        ids.push_back(it->second);
+}
+
+std::vector<std::uint32_t> SearchIndex::wordsFor(const QueryWord& word) const
+{
+    std::vector<std::uint32_t> ids;
+    auto add = [&](const QString& form) {
+        if (word.beginning) {
+            addWordsBeginningWith(form, ids);
+        } else if (auto it = words_->ids.constFind(form); it != words_->ids.constEnd()) {
+            ids.push_back(it.value());
+        }
+    };
+    add(word.folded);
+    if (!word.folded.isEmpty() && isHebrewLetter(word.folded.front())) {
+        for (const QString& run : hebrewPrefixRuns())
+            add(run + word.folded);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 std::vector<SearchIndex::Hit> SearchIndex::find(const QString& query, Scope scope, int book) const
 {
     std::vector<Hit> hits;
-    const QList<QStringList> terms = parseQuery(query);
+    const QList<Term> terms = parseQuery(query);
     if (terms.isEmpty())
         return hits;
-    std::vector<std::vector<std::uint32_t>> termIds;
-    const std::vector<std::uint32_t>* rarest = nullptr;
-    for (const QStringList& term : terms) {
-        std::vector<std::uint32_t> ids;
-        for (const QString& w : term) {
-            auto it = words_->ids.constFind(w);
-            if (it == words_->ids.constEnd())
+    // Per term, per word: the ids of the words it stands for.
+    std::vector<std::vector<std::vector<std::uint32_t>>> termIds;
+    std::pair<size_t, size_t> rarest; // which term, which of its words
+    size_t rarestCount = SIZE_MAX;
+    for (const Term& term : terms) {
+        auto& wordIds = termIds.emplace_back();
+        for (const QueryWord& w : term) {
+            const auto& ids = wordIds.emplace_back(wordsFor(w));
+            if (ids.empty())
                 return hits; // a word the text never uses: nothing can match
-            ids.push_back(it.value());
-            const auto& posting = postings_[it.value()];
-            if (!rarest || posting.size() < rarest->size())
-                rarest = &posting;
+            size_t count = 0;
+            for (std::uint32_t id : ids)
+                count += postings_[id].size();
+            if (count < rarestCount) {
+                rarest = { termIds.size() - 1, wordIds.size() - 1 };
+                rarestCount = count;
+            }
         }
-        termIds.push_back(std::move(ids));
+    }
+    const std::vector<std::uint32_t>* rarestIds = &termIds[rarest.first][rarest.second];
+    // The verses that hold the rarest word are the only ones to look at.
+    std::vector<std::uint32_t> merged;
+    const std::vector<std::uint32_t>* candidates = &postings_[rarestIds->front()];
+    if (rarestIds->size() > 1) {
+        merged.reserve(rarestCount);
+        for (std::uint32_t id : *rarestIds)
+            merged.insert(merged.end(), postings_[id].begin(), postings_[id].end());
+        std::sort(merged.begin(), merged.end());
+        merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+        candidates = &merged;
     }
 
     std::uint32_t low = 0;
@@ -253,21 +382,28 @@ std::vector<SearchIndex::Hit> SearchIndex::find(const QString& query, Scope scop
         high = book + 1 < canon::kBookCount ? std::uint32_t(canon::verseOrdinal(book + 1, 0, 0)) : high;
     }
 
+    auto matches = [](const Token& token, const std::vector<std::uint32_t>& ids) {
+        return ids.size() == 1 ? ids.front() == token.word : std::binary_search(ids.begin(), ids.end(), token.word);
+    };
     const std::vector<Place>& all = places();
-    for (auto it = std::lower_bound(rarest->begin(), rarest->end(), low); it != rarest->end() && *it < high; ++it) {
+    for (auto it = std::lower_bound(candidates->begin(), candidates->end(), low); it != candidates->end() && *it < high;
+         ++it) {
         const std::uint32_t ordinal = *it;
         const Token* first = tokens_.data() + verseFirstToken_[ordinal];
         const Token* last = tokens_.data() + verseFirstToken_[ordinal + 1];
         QList<Range> ranges;
         bool everyTerm = true;
-        for (const auto& ids : termIds) {
+        for (const auto& wordIds : termIds) {
             bool found = false;
-            for (const Token* t = first; t + ids.size() <= last; ++t) {
-                if (!std::equal(ids.begin(), ids.end(), t, [](std::uint32_t id, const Token& tok) { return id == tok.word; }))
+            for (const Token* t = first; t + wordIds.size() <= last; ++t) {
+                bool phrase = true;
+                for (size_t k = 0; k < wordIds.size() && phrase; ++k)
+                    phrase = matches(t[k], wordIds[k]);
+                if (!phrase)
                     continue;
                 found = true;
-                const Token& end = t[ids.size() - 1];
-                ranges.append({t->start, end.start + end.length - t->start});
+                const Token& end = t[wordIds.size() - 1];
+                ranges.append({ t->start, end.start + end.length - t->start });
             }
             if (!found) {
                 everyTerm = false;
@@ -278,15 +414,7 @@ std::vector<SearchIndex::Hit> SearchIndex::find(const QString& query, Scope scop
             continue;
         std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
         const Place& p = all[ordinal];
-        hits.push_back({p.book, p.chapter, p.verse, std::move(ranges)});
+        hits.push_back({ p.book, p.chapter, p.verse, std::move(ranges) });
     }
     return hits;
-}
-
-size_t SearchIndex::memoryBytes() const
-{
-    size_t bytes = sizeof(*this) + tokens_.capacity() * sizeof(Token) + verseFirstToken_.capacity() * 4;
-    for (const auto& p : postings_)
-        bytes += p.capacity() * 4 + sizeof(p);
-    return bytes;
 }
