@@ -152,6 +152,7 @@ int main(int argc, char** argv)
     for (const Query& q : queries) {
         app.popToFirst();
         Global::bible1selected = q.bible;
+        Global::search.reset(); // each picture searches its primary translation afresh
         Global::currentBook = 0;
         app.loadBible1();
         app.setupBibleBooknames();
@@ -165,6 +166,8 @@ int main(int argc, char** argv)
         if (QQuickItem* field = itemlookup::first(top, QStringLiteral("queryField")))
             field->setProperty("text", query);
         QMetaObject::invokeMethod(view, "search", Q_ARG(QString, query));
+        if (!QTest::qWaitFor([&] { return !view->property("busy").toBool(); }, 10000)) // indexed on a worker
+            std::fprintf(stderr, "readershots: the search for %s did not finish\n", q.name);
         settle(window, stack);
         window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("search-%1.png").arg(QLatin1StringView(q.name))));
         ++written;

@@ -7,7 +7,9 @@
 #include "testsupport.h"
 
 #include <QQmlApplicationEngine>
+#include <QPointer>
 #include <QQuickWindow>
+#include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 #include <map>
 #include <tuple>
@@ -130,7 +132,7 @@ private slots:
         QStringList words;
         for (const auto& r : hits[0].ranges)
             words << verse.mid(r.start, r.length);
-        QCOMPARE(words, (QStringList { u"Let there be"_qs, u"light"_qs, u"light"_qs }));
+        QCOMPARE(words, (QStringList{u"Let there be"_qs, u"light"_qs, u"light"_qs}));
         const auto hebrew = index_->find(u"השמים"_qs, SearchIndex::Scope::WholeBible);
         QCOMPARE(text_->verse(0, 1, 3).mid(hebrew[0].ranges[0].start, hebrew[0].ranges[0].length), u"הַשָּׁמַיִם"_qs);
         // A beginning and a joined letter: the whole word as written.
@@ -155,7 +157,9 @@ private slots:
 #endif
     }
 
-    // The screen: results by book with counts; a tap opens the reader at the verse.
+    // The screen: results by book with counts; a tap opens the reader at the verse. The first
+    // search of a translation builds its index on a worker and says so meanwhile; the verses
+    // arrive on the screen's own thread.
     void screenOpensTheReaderAtTheVerse()
     {
         AppFixture f;
@@ -167,9 +171,13 @@ private slots:
         auto* view = w.top()->property("view").value<SearchView*>();
         QVERIFY(view);
         QCOMPARE(view->scopes().mid(0, 3), (QStringList{u"Whole Bible"_qs, u"Old Testament"_qs, u"New Testament"_qs}));
+        QVERIFY(findItem(w.top(), u"queryField"_qs)->property("placeholderText").toString().contains(u"bless*"_qs));
 
         view->search(u"   "_qs); // an empty query does nothing
         QCOMPARE(view->summary(), QString());
+        QVERIFY(!view->busy());
+        QList<QThread*> toldOn;
+        connect(view, &SearchView::summaryChanged, this, [&] { toldOn << QThread::currentThread(); });
         // The fixture's verses read "WEB b:c:v", 1-based.
         int withSixteen = 0;
         int inGenesis = 0;
@@ -181,16 +189,23 @@ private slots:
                         inGenesis += b == 0;
                     }
         view->search(u"16"_qs);
-        QCOMPARE(view->summary(), u"%1 verses"_qs.arg(withSixteen));
+        QCOMPARE(view->summary(), u"Preparing search\u2026"_qs);
+        QVERIFY(view->busy());
+        QCOMPARE(view->results()->rowCount(), 0);
+        QTRY_COMPARE(view->summary(), u"%1 verses"_qs.arg(withSixteen));
+        QVERIFY(!view->busy());
+        QVERIFY(std::all_of(toldOn.cbegin(), toldOn.cend(), [&](QThread* t) { return t == view->thread(); }));
         const auto& rows = view->results()->rows();
         QCOMPARE(rows.first().reference, u"WEB Book 1 1:16"_qs);
         QCOMPARE(rows.first().bookHeader, u"WEB Book 1 (%1)"_qs.arg(inGenesis));
         QCOMPARE(rows.first().text, u"WEB 1:1:<b>16</b>"_qs);
+        // The index is built: no preparing the second time.
         view->search(u"nowhere"_qs);
-        QCOMPARE(view->summary(), u"No verses found."_qs);
+        QCOMPARE(view->summary(), QString());
+        QTRY_COMPARE(view->summary(), u"No verses found."_qs);
 
         view->search(u"\"43 3 16\""_qs);
-        QCOMPARE(view->summary(), u"1 verse"_qs);
+        QTRY_COMPARE(view->summary(), u"1 verse"_qs);
         QTRY_VERIFY(findItem(w.top(), u"resultRow"_qs));
         w.tap(findItem(w.top(), u"resultRow"_qs));
         QTRY_COMPARE(w.top()->objectName(), u"ReadBibleView"_qs);
@@ -198,6 +213,154 @@ private slots:
         QCOMPARE(Global::currentCh, 2);
         QCOMPARE(Global::history.first(), (HistoryEntry{42, 2}));
         QCOMPARE(w.top()->property("screenData").toInt(), 15);
+    }
+
+    // Back from a verse it opened, and opened again later in the run, the screen shows the
+    // query, translation, scope and verses as they were, the opened verse where it stood.
+    void returnKeepsTheSearch()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        WindowedApp w(f.options);
+        QVERIFY(w.start());
+        QVERIFY(w.open(u"SearchView"_qs));
+        auto* view = w.top()->property("view").value<SearchView*>();
+        QCOMPARE(view->translations(), (QStringList { u"Translation KJV"_qs, u"Translation WEB"_qs }));
+        QCOMPARE(view->translation(), 1); // the primary one
+        view->setTranslation(0);
+        view->setScope(int(SearchIndex::Scope::NewTestament));
+        const QString query = u"KJV \"3 16\""_qs;
+        findItem(w.top(), u"queryField"_qs)->setProperty("text", query);
+        view->setQuery(query);
+        view->search(query);
+        QTRY_COMPARE(view->summary(), u"21 verses"_qs); // 3:16 of each book from Matthew on that has it
+        // Scrolled down the list, a verse in the middle of the screen is opened.
+        auto* list = qobject_cast<QQuickItem*>(findItem(w.top(), u"resultsList"_qs));
+        QTRY_VERIFY(list->property("contentHeight").toDouble() > list->height() * 1.5);
+        list->setProperty("contentY", list->height() / 2);
+        QQuickItem* opened = nullptr;
+        QTRY_VERIFY(opened = [&]() -> QQuickItem* {
+            for (QQuickItem* row : findItems(list, u"resultRow"_qs))
+                if (row->isVisible() && row->y() > list->property("contentY").toDouble() + list->height() / 3)
+                    return row;
+            return nullptr;
+        }());
+        const int openedIndex = opened->property("index").toInt();
+        const double openedAt = opened->mapToItem(list, QPointF()).y();
+        const QString openedReference = view->results()->rows().at(openedIndex).reference;
+        w.tap(opened);
+        QTRY_COMPARE(w.top()->objectName(), u"ReadBibleView"_qs);
+        QCOMPARE(Global::currentBook, view->results()->rows().at(openedIndex).book);
+
+        auto expectKept = [&] {
+            QTRY_COMPARE(w.top()->objectName(), u"SearchView"_qs);
+            QTRY_VERIFY(!w.stack->property("busy").toBool() && findItem(w.top(), u"resultRow"_qs));
+            auto* back = w.top()->property("view").value<SearchView*>();
+            QVERIFY(back && back != view);
+            QCOMPARE(findItem(w.top(), u"queryField"_qs)->property("text").toString(), query);
+            QCOMPARE(back->translation(), 0);
+            QCOMPARE(findItem(w.top(), u"translationDD"_qs)->property("selectedIndex").toInt(), 0);
+            QCOMPARE(back->scope(), int(SearchIndex::Scope::NewTestament));
+            QCOMPARE(back->summary(), u"21 verses"_qs);
+            QCOMPARE(back->results()->rowCount(), 21);
+            QCOMPARE(back->results()->rows().at(openedIndex).reference, openedReference);
+            QVERIFY(!back->busy());
+            auto* backList = qobject_cast<QQuickItem*>(findItem(w.top(), u"resultsList"_qs));
+            QQuickItem* again = nullptr;
+            for (QQuickItem* row : findItems(backList, u"resultRow"_qs))
+                if (row->isVisible() && row->property("index").toInt() == openedIndex)
+                    again = row;
+            QVERIFY(again);
+            QVERIFY(qAbs(again->mapToItem(backList, QPointF()).y() - openedAt) < 1);
+        };
+        w.app.popScreen();
+        expectKept();
+        if (QTest::currentTestFailed())
+            return;
+        w.app.popToFirst();
+        QTRY_COMPARE(w.stack->property("depth").toInt(), 1);
+        w.app.pushScreen(u"SearchView"_qs);
+        expectKept();
+    }
+
+    // Another translation or scope: the verses shown answer what the screen shows.
+    void changedChoicesSearchAgain()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        WindowedApp w(f.options);
+        QVERIFY(w.start());
+        QVERIFY(w.open(u"SearchView"_qs));
+        auto* view = w.top()->property("view").value<SearchView*>();
+        view->search(u"\"WEB 43 3 16\""_qs);
+        QTRY_COMPARE(view->summary(), u"1 verse"_qs);
+        view->setTranslation(view->translationIndexes().indexOf(1)); // KJV
+        QCOMPARE(view->results()->rowCount(), 0);
+        QTRY_COMPARE(view->summary(), u"No verses found."_qs);
+        view->search(u"\"KJV 43 3 16\""_qs);
+        QTRY_COMPARE(view->summary(), u"1 verse"_qs);
+        view->setScope(int(SearchIndex::Scope::OldTestament));
+        QCOMPARE(view->results()->rowCount(), 0);
+        QTRY_COMPARE(view->summary(), u"No verses found."_qs);
+    }
+
+    // Every translation on the device can be searched; one that is not there is not offered,
+    // and one whose file cannot be read says so.
+    void everyTextOnTheDevice_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("downloaded") << textXml("RV1909", true) << u"1 verse"_qs;
+        QTest::newRow("damaged") << QByteArray("<bible><b><c><v>cut") << u"The text of RV1909 could not be read."_qs;
+    }
+    void everyTextOnTheDevice()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, summary);
+        AppFixture f;
+        f.writeShippedAssets(13, 4); // WEB, KJV, RV1909 on the device; WLC not
+        writeFile(f.data(u"RV1909.xml"_qs), file);
+        Global::reset();
+        WindowedApp w(f.options);
+        QVERIFY(w.start());
+        QVERIFY(w.open(u"SearchView"_qs));
+        auto* view = w.top()->property("view").value<SearchView*>();
+        QCOMPARE(view->translationIndexes(), (QList<int> { 1, 2, 0 }));
+        view->setTranslation(1);
+        view->search(u"\"RV1909 43 3 16\""_qs);
+        QCOMPARE(view->summary(), u"Preparing search\u2026"_qs);
+        QTRY_COMPARE(view->summary(), summary);
+        QCOMPARE(view->results()->rowCount(), summary == u"1 verse" ? 1 : 0);
+        if (view->results()->rowCount())
+            QCOMPARE(view->results()->rows().first().reference, u"RV1909 Book 43 3:16"_qs);
+        // The text read for searching is kept with the search: no preparing again.
+        view->search(u"RV1909"_qs);
+        QCOMPARE(view->summary() == u"Preparing search\u2026", summary != u"1 verse");
+    }
+
+    // A screen left while its index is built is told nothing; the search is looked for again
+    // when the screen comes back.
+    void leftWhilePreparing()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        WindowedApp w(f.options);
+        QVERIFY(w.start());
+        QVERIFY(w.open(u"SearchView"_qs));
+        QPointer<SearchView> view = w.top()->property("view").value<SearchView*>();
+        view->search(u"\"WEB 1 1 1\""_qs);
+        QVERIFY(view->busy());
+        w.app.popToFirst();
+        QTRY_VERIFY(!view);
+        QTRY_VERIFY(SearchIndex::built(Global::bible1));
+        QTest::qWait(50); // a delivery to the gone screen, were there one, would come now
+        w.app.pushScreen(u"SearchView"_qs);
+        QTRY_COMPARE(w.top()->objectName(), u"SearchView"_qs);
+        auto* back = w.top()->property("view").value<SearchView*>();
+        QTRY_COMPARE(back->summary(), u"1 verse"_qs);
     }
 
     void notesAsText()

@@ -61,6 +61,8 @@ public:
     // How every screen but the home screen opens the reader at a passage: the position is
     // set and recorded in the history, then the reader is pushed, with the verse to show.
     void openInReader(int book, int chapter, std::optional<int> verse = std::nullopt);
+    // The file of a translation of the catalog; empty when it names no plain file.
+    QString translationPath(int index) const;
 
     // Start-up's own steps.
     void getSharedObjectData();
@@ -127,7 +129,6 @@ private:
     // Reading and indexing a document touches nothing shared, so start-up runs them at once;
     // what is told of a failure is told here, on this thread, in start-up's order.
     struct TextLoad;
-    QString translationPath(int index) const;
     static TextLoad readTranslation(const QString& path);
     std::shared_ptr<const class BibleText> acceptTranslation(int index, TextLoad load);
     void acceptCommentary(std::unique_ptr<class Commentary> cmty, const QString& error);

@@ -34,6 +34,12 @@ TextInput {
         font: field.font
         color: "#7f8284"
         verticalAlignment: Text.AlignVCenter
+        // A hint says what the field takes: on a narrow field it takes two lines, then a
+        // smaller size, before any of it is cut.
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        fontSizeMode: Text.Fit
+        minimumPixelSize: Math.round(field.font.pixelSize * 0.6)
         elide: Text.ElideRight
     }
 }

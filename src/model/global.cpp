@@ -50,6 +50,7 @@ int Global::selectedRP = 0;
 int Global::RPsortType = 0;
 int Global::RPlistIndex = -1;
 std::shared_ptr<const ReadingPlanDocument> Global::readingPlans;
+std::shared_ptr<SearchSession> Global::search;
 
 std::shared_ptr<const CatalogDocument> Global::bibleList;
 int Global::numBibles = 0;
@@ -154,6 +155,7 @@ void Global::reset()
     RPsortType = 0;
     RPlistIndex = -1;
     readingPlans.reset();
+    search.reset();
 
     bibleList.reset();
     numBibles = 0;

@@ -14,6 +14,7 @@ class BibleText;
 class Commentary;
 class CatalogDocument;
 struct ReadingPlanDocument;
+struct SearchSession;
 
 // Announces changes of the few members that layouts bind to.
 class GlobalNotifier : public QObject {
@@ -80,6 +81,8 @@ public:
     static int RPlistIndex;
     // The built-in plans, parsed each time the plans screen is built; null before.
     static std::shared_ptr<const ReadingPlanDocument> readingPlans;
+    // The search screen's query, choices and verses found, kept for the run; null before.
+    static std::shared_ptr<SearchSession> search;
 
     // Catalog and documents.
     static std::shared_ptr<const CatalogDocument> bibleList;

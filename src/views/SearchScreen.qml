@@ -8,6 +8,7 @@ ScreenPage {
     objectName: "SearchView"
     title: qsTr("Search")
     readonly property SearchView view: loadedContent ? loadedContent.view : null
+    onActivated: loadedContent.showOpenedRow()
 
     navigationItems: [
         ActionBarButton {
@@ -23,7 +24,11 @@ ScreenPage {
             property alias view: view
             readonly property real margin: Units.px(16)
             SearchView { id: view }
-            Component.onCompleted: view.initSearch()
+            Component.onCompleted: {
+                view.initSearch()
+                queryField.text = view.query
+            }
+            function showOpenedRow() { resultsList.showOpenedRow() }
 
             Row {
                 id: queryRow
@@ -36,9 +41,11 @@ ScreenPage {
                     width: body.width - 3 * body.margin - searchButton.width
                     height: Units.px(Theme.buttonHeight)
                     font.pixelSize: Units.fontPx(28)
-                    placeholderText: qsTr("Words, or a \"phrase\"")
+                    placeholderText: qsTr("Words or \"a phrase\"; bless* finds blessed")
                     Accessible.name: qsTr("Words to search for")
+                    Accessible.description: placeholderText
                     inputMethodHints: Qt.ImhNoPredictiveText
+                    onTextEdited: view.query = text
                     onAccepted: view.search(text)
                 }
                 CustomButton {
@@ -95,6 +102,20 @@ ScreenPage {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: view.results
+                // Back from a verse it opened: that verse where it stood.
+                function showOpenedRow() {
+                    if (view.openedRow < 0 || view.openedRow >= count)
+                        return
+                    positionViewAtIndex(view.openedRow, ListView.Beginning)
+                    const row = itemAtIndex(view.openedRow)
+                    if (row)
+                        placeOpenedRow(row)
+                    returnToBounds()
+                }
+                // Past a section's header, which the positioning above leaves in view.
+                function placeOpenedRow(row: Item) {
+                    contentY = row.y - view.openedRowOffset
+                }
                 section.property: "bookHeader"
                 section.delegate: Text {
                     objectName: "bookHeader"
@@ -134,7 +155,7 @@ ScreenPage {
                             horizontalAlignment: view.rightToLeft ? Text.AlignRight : Text.AlignLeft
                         }
                     }
-                    onClicked: view.openResult(index)
+                    onClicked: view.openResult(index, result.y - resultsList.contentY)
                 }
                 ScrollMark {}
             }
