@@ -32,7 +32,8 @@ TextInput {
         visible: field.length === 0 && field.preeditText === ""
         text: field.placeholderText
         font: field.font
-        color: "#7f8284"
+        // Dimmer than what is typed, still 4.5:1 on the field.
+        color: "#5c5f61"
         verticalAlignment: Text.AlignVCenter
         // A hint says what the field takes: on a narrow field it takes two lines, then a
         // smaller size, before any of it is cut.

@@ -14,6 +14,7 @@ struct ThemeEntry {
     unsigned textColor;      // 0xRRGGBB of the text the reading screens colour themselves
     unsigned backdropColor;  // drawn beneath the picture
     bool dark;               // light text and icons read better on it
+    unsigned linkColor; // 0xRRGGBB of links on the sheets that carry text, 4.5:1 on them
 };
 
 // The theme in use, for QML: follows `Global::theme` each time the application applies
@@ -30,6 +31,7 @@ class Theme : public QObject {
     Q_PROPERTY(int fontColor READ fontColor NOTIFY changed)
     Q_PROPERTY(QColor backdropColor READ backdropColor NOTIFY changed)
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    Q_PROPERTY(QColor linkColor READ linkColor NOTIFY changed)
     Q_PROPERTY(QStringList names READ names CONSTANT)
     Q_PROPERTY(double buttonWidth READ buttonWidth NOTIFY buttonSizeChanged)
     Q_PROPERTY(double buttonHeight READ buttonHeight NOTIFY buttonSizeChanged)
@@ -52,6 +54,7 @@ public:
     int fontColor() const { return int(entry(index_).textColor); }
     QColor backdropColor() const { return QColor::fromRgb(entry(index_).backdropColor); }
     bool dark() const { return entry(index_).dark; }
+    QColor linkColor() const { return QColor::fromRgb(entry(index_).linkColor); }
     QStringList names() const;
     double buttonWidth() const;  // units
     double buttonHeight() const; // units

@@ -71,6 +71,7 @@ ScreenPage {
                     textFormat: Text.MarkdownText
                     text: view.creditsText
                     color: Theme.textColor
+                    linkColor: Theme.linkColor
                     font.pixelSize: Units.fontPx(22)
                     onLinkActivated: link => Qt.openUrlExternally(link)
                 }

@@ -1,0 +1,250 @@
+// Every text on every screen reads on every theme: each one's colour against what is drawn
+// behind it (the theme's picture, a sheet, a row, a button), at least 4.5:1. The screens are
+// the real ones over the application folder the build makes, pictures and all.
+#include "app/kindrel.h"
+#include "model/global.h"
+#include "shotsupport.h"
+#include "skins/theme.h"
+#include "views/editnoteview.h"
+
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <cmath>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+namespace {
+
+double channel(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c)
+{
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor over(const QColor& top, double alpha, const QColor& below)
+{
+    return QColor::fromRgbF(float(top.redF() * alpha + below.redF() * (1 - alpha)),
+        float(top.greenF() * alpha + below.greenF() * (1 - alpha)),
+        float(top.blueF() * alpha + below.blueF() * (1 - alpha)));
+}
+
+bool isText(const QQuickItem* item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+void collectTexts(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    if (!item->isVisible())
+        return;
+    if (isText(item))
+        out << item;
+    for (QQuickItem* child : item->childItems())
+        collectTexts(child, out);
+}
+
+double effectiveOpacity(const QQuickItem* item)
+{
+    double o = 1;
+    for (; item; item = item->parentItem())
+        o *= item->opacity();
+    return o;
+}
+
+// Where the item shows its text on the window: its box inside its padding (a field's frame is
+// not behind its text), cut by every clipping item around it.
+QRect shownRect(QQuickItem* item, const QSize& window)
+{
+    const auto pad = [item](const char* side) { return item->property(side).toReal(); };
+    const QRectF box(pad("leftPadding"), pad("topPadding"), item->width() - pad("leftPadding") - pad("rightPadding"),
+        item->height() - pad("topPadding") - pad("bottomPadding"));
+    QRectF r = item->mapRectToScene(box);
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem())
+        if (p->clip())
+            r &= p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+    return r.toAlignedRect() & QRect(QPoint(0, 0), window);
+}
+
+// The contrast that 95% of the text's ground reaches, where the text shows: the pixels that
+// its glyphs change (none where something covers it). The picture's grain may dip below
+// it in a speck, the text's ground may not.
+double contrastOver(
+    const QImage& shown, const QImage& background, const QRect& rect, const QColor& colour, double alpha)
+{
+    QList<double> ratios;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor below = background.pixelColor(x, y);
+            if (shown.pixel(x, y) != background.pixel(x, y))
+                ratios << contrast(over(colour, alpha, below), below);
+        }
+    if (ratios.isEmpty())
+        return 21;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios.at(qsizetype(double(ratios.size()) * 0.05));
+}
+
+// A reader tab other than the current one is drawn at half opacity, label and all, to set
+// the current one apart; that look does not reach 4.5:1 and is told apart from the faults.
+bool inHalfShownTab(QQuickItem* item)
+{
+    for (QQuickItem* p = item; p; p = p->parentItem()) {
+        const auto* skin = p->property("background").value<QQuickItem*>();
+        if (skin && skin->objectName() == u"TabButtonSkin" && p->opacity() < 1)
+            return true;
+    }
+    return false;
+}
+
+QString describe(QQuickItem* item)
+{
+    QString path;
+    for (QQuickItem* p = item; p; p = p->parentItem())
+        if (!p->objectName().isEmpty()) {
+            path = p->objectName();
+            break;
+        }
+    return u"%1 \"%2\""_qs.arg(path, item->property("text").toString().left(40).simplified());
+}
+
+const char* kScreens[] = {
+    "kindrelHomeView",
+    "ReadBibleView",
+    "BooksView",
+    "ChaptersView",
+    "HistoryView",
+    "BookmarksView",
+    "NotesListView",
+    "EditNoteView",
+    "ExportFileView",
+    "ImportFileView",
+    "ReadingPlans",
+    "RPDetailsView",
+    "ImportRPView",
+    "SettingsView",
+    "AboutView",
+    "ManageBiblesView",
+    "SearchView",
+};
+
+} // namespace
+
+class ContrastTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        const QDir appDir(QStringLiteral(KINDREL_APP_DIR));
+        if (!QFileInfo::exists(appDir.filePath(u"assets/images/Black.png"_qs)))
+            QSKIP("the application folder has not been built");
+        app_ = std::make_unique<kindrel>(shotOptions(scratch_, appDir), ScreenInfo { QSize(540, 960), 240 });
+        stack_ = showHomeScreen(*app_, engine_, window_);
+        QVERIFY(stack_);
+        stack_->setProperty("duration", 0);
+        // Something in every list, and a note selected, so rows and panes have text.
+        Global::notes.first().title = u"How to Use Notes"_qs;
+        Global::selectedNoteListItem = 0;
+        Global::bookmarks << BookmarkEntry { 42, 2, 15 };
+        Global::history << HistoryEntry { 18, 22 };
+    }
+
+    void everyTextReadsOnEveryTheme_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QSize>("size");
+        for (int theme = 0; theme < Theme::kCount; ++theme) {
+            const QString name = QLatin1StringView(Theme::entry(theme).name);
+            QTest::newRow(qPrintable(name + u", phone"_qs)) << theme << QSize(360, 640);
+            QTest::newRow(qPrintable(name + u", tablet"_qs)) << theme << QSize(1280, 800);
+        }
+    }
+    void everyTextReadsOnEveryTheme()
+    {
+        QFETCH(int, theme);
+        QFETCH(QSize, size);
+        Global::theme = theme;
+        app_->setCustomSkin();
+        window_->resize(size);
+        QStringList faults;
+        for (const char* screen : kScreens) {
+            const QString name = QLatin1StringView(screen);
+            app_->popToFirst();
+            QTRY_COMPARE(stack_->property("depth").toInt(), 1);
+            if (name != u"kindrelHomeView") {
+                app_->pushScreen(
+                    name, name == u"EditNoteView" ? EditNoteView::dataFor(Global::notes.first()) : QVariant());
+                QTRY_COMPARE(stack_->property("depth").toInt(), 2);
+            }
+            QVERIFY(settle(window_, stack_));
+            QList<QQuickItem*> texts;
+            collectTexts(stack_->property("currentItem").value<QQuickItem*>(), texts);
+            const QImage shown = window_->grabWindow();
+            // What lies behind the texts: the same screen with every text drawn clear (their
+            // colours, not the items, so a field's own ground stays).
+            QList<std::pair<QColor, QColor>> colours;
+            for (QQuickItem* t : texts) {
+                colours.append({ t->property("color").value<QColor>(), t->property("linkColor").value<QColor>() });
+                t->setProperty("color", QColor(Qt::transparent));
+                t->setProperty("linkColor", QColor(Qt::transparent));
+            }
+            QVERIFY(settle(window_, stack_));
+            const QImage behind = window_->grabWindow();
+            for (int i = 0; i < texts.size(); ++i) {
+                texts[i]->setProperty("color", colours[i].first);
+                texts[i]->setProperty("linkColor", colours[i].second);
+            }
+            const QSize scale = behind.size();
+            for (QQuickItem* t : texts) {
+                const QString text = t->property("text").toString();
+                const double alpha = effectiveOpacity(t);
+                // A control that is switched off need not read; nor what is out of sight.
+                if (text.trimmed().isEmpty() || !t->isEnabled() || alpha <= 0)
+                    continue;
+                QRect rect = shownRect(t, window_->size());
+                if (rect.isEmpty())
+                    continue;
+                const double dpr = double(scale.width()) / window_->width();
+                rect = QRect(QPoint(int(rect.left() * dpr), int(rect.top() * dpr)), rect.size() * dpr) & behind.rect();
+                QList<std::pair<const char*, QColor>> drawn { { "text", t->property("color").value<QColor>() } };
+                const bool formatted = t->property("textFormat").toInt() != Qt::PlainText;
+                if (formatted && (text.contains(u"://"_qs) || text.contains(u"<a "_qs)))
+                    drawn.append({ "link", t->property("linkColor").value<QColor>() });
+                for (const auto& [what, colour] : drawn) {
+                    const double ratio = contrastOver(shown, behind, rect, colour, alpha * colour.alphaF());
+                    if (ratio < 4.5 && inHalfShownTab(t))
+                        qInfo("%s: a tab at half opacity reads at %.2f:1", screen, ratio);
+                    else if (ratio < 4.5)
+                        faults << u"%1: %2 %3 %4 at %5:1"_qs.arg(
+                            name, describe(t), QLatin1StringView(what), colour.name(), QString::number(ratio, 'f', 2));
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_qs + faults.join(u'\n')));
+    }
+
+private:
+    QTemporaryDir scratch_;
+    std::unique_ptr<kindrel> app_;
+    QQmlApplicationEngine engine_;
+    QQuickWindow* window_ = nullptr;
+    QQuickItem* stack_ = nullptr;
+};
+
+QTEST_MAIN(ContrastTest)
+#include "tst_contrast.moc"
