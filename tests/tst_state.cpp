@@ -4,10 +4,12 @@
 #include "testsupport.h"
 
 #include <QCborArray>
+#include <QCborStreamWriter>
 #include <QCborValue>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <functional>
 
 using namespace testsupport;
 
@@ -26,6 +28,33 @@ void writeRecord(const QString& storePath, const QCborMap& record)
     RecordStore store(storePath);
     QVERIFY(store.open().ok);
     QVERIFY(store.write(QStringLiteral("kindreldata"), QCborValue(record).toCbor()));
+}
+
+// A stored record as this build writes it, with `extra` writing one more key and value
+// after all of its own.
+QByteArray recordWhere(const std::function<void(QCborStreamWriter&)>& extra)
+{
+    Global::reset();
+    staterecord::seedGlobal();
+    QByteArray bytes = staterecord::encodeRecord(QCborMap{{QStringLiteral("firstLoadComplete"), 1}});
+    // The record's map header counts its keys: one more, and the pair after the rest.
+    const QCborMap decoded = QCborValue::fromCbor(bytes).toMap();
+    QByteArray tail;
+    QCborStreamWriter w(&tail);
+    extra(w);
+    QByteArray head;
+    QCborStreamWriter(&head).startMap(quint64(decoded.size() + 1));
+    QByteArray oldHead;
+    QCborStreamWriter(&oldHead).startMap(quint64(decoded.size()));
+    return head + bytes.mid(oldHead.size()) + tail;
+}
+
+QByteArray recordWithKeyTwice(const QString& key, const QCborValue& second)
+{
+    return recordWhere([&](QCborStreamWriter& w) {
+        w.append(key);
+        second.toCbor(w);
+    });
 }
 
 QCborArray triple(int a, int b, double c)
@@ -492,6 +521,54 @@ private slots:
         QCOMPARE(!generalRepairs.isEmpty(), mended);
     }
 
+    // A map that holds a key twice is not valid CBOR, and the readers of a record disagree on
+    // which value counts (the grid read straight takes the first, the split the last): the
+    // record is refused by every path, so it is set aside as damage.
+    void aKeyStoredTwiceIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("the grid, then false") << recordWithKeyTwice(u"highlights"_qs, QCborValue(false));
+        QTest::newRow("the theme, then another") << recordWithKeyTwice(u"theme"_qs, QCborValue(2));
+        QTest::newRow("firstLoadComplete twice") << recordWithKeyTwice(u"firstLoadComplete"_qs, QCborValue(1));
+        QByteArray noteTitledTwice;
+        QCborStreamWriter w(&noteTitledTwice);
+        w.startMap(2);
+        w.append(u"firstLoadComplete"_qs);
+        w.append(1);
+        w.append(u"notes"_qs);
+        w.startArray(1);
+        w.startMap(3);
+        w.append(u"book"_qs);
+        w.append(1);
+        w.append(u"title"_qs);
+        w.append(u"first"_qs);
+        w.append(u"title"_qs);
+        w.append(u"second"_qs);
+        w.endMap();
+        w.endArray();
+        w.endMap();
+        QTest::newRow("in a note") << noteTitledTwice;
+        QTest::newRow("an integer key twice in a key this build does not know")
+            << recordWhere([](QCborStreamWriter& w) {
+                   w.append(u"later"_qs);
+                   w.startMap(2);
+                   w.append(7);
+                   w.append(u"a"_qs);
+                   w.append(7);
+                   w.append(u"b"_qs);
+                   w.endMap();
+               });
+    }
+    void aKeyStoredTwiceIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!staterecord::decodeRecord(bytes));
+        std::optional<HighlightGrid> grid;
+        QVERIFY(!staterecord::decodeRecordForRestore(bytes, grid));
+        QVERIFY(!grid);
+        QVERIFY(!staterecord::userDataOf(bytes));
+    }
+
     // Whatever a damaged record holds, restoring it leaves a state every screen can use.
     void mutatedRecordsRestoreToASafeState()
     {
@@ -653,6 +730,7 @@ private slots:
         QTest::newRow("record not decodable") << "garbage record";
         QTest::newRow("record not a map") << "list record";
         QTest::newRow("bytes after the record") << "trailing bytes";
+        QTest::newRow("a key stored twice") << "repeated key";
     }
     void unreadableStoreIsKeptAside()
     {
@@ -669,6 +747,8 @@ private slots:
             // A whole record followed by more bytes: the map alone would decode.
             if (damage == u"trailing bytes")
                 value = QCborValue(seededRecord()).toCbor() + QByteArray(16, '\0');
+            if (damage == u"repeated key")
+                value = recordWithKeyTwice(u"highlights"_qs, QCborValue(false));
             store.write(QStringLiteral("kindreldata"), value);
         }
         QFile original(path);

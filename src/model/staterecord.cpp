@@ -423,6 +423,65 @@ QByteArray encodeRecord(const QCborMap& extraKeys)
     return bytes;
 }
 
+namespace {
+
+bool keysRepeat(const QCborMap& map)
+{
+    const qsizetype n = map.size();
+    if (n < 2)
+        return false;
+    QList<QCborValue> keys = map.keys();
+    // A note's or a plan day's few keys are compared pairwise; only a large map is sorted.
+    if (n <= 16) {
+        for (qsizetype i = 1; i < n; ++i)
+            for (qsizetype j = 0; j < i; ++j)
+                if (keys.at(i) == keys.at(j))
+                    return true;
+        return false;
+    }
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.cbegin(), keys.cend()) != keys.cend();
+}
+
+bool repeatsIn(const QCborMap& map);
+bool repeatsIn(const QCborArray& array);
+
+// Only containers are looked into: reading a scalar's type through a reference copies nothing.
+template <typename Item> bool repeatsInItem(const Item& item)
+{
+    if (item.isArray())
+        return repeatsIn(item.toArray());
+    if (item.isMap())
+        return repeatsIn(item.toMap());
+    if (item.isTag()) {
+        const QCborValue tagged = item.taggedValue();
+        return repeatsInItem(tagged);
+    }
+    return false;
+}
+
+bool repeatsIn(const QCborArray& array)
+{
+    for (auto it = array.constBegin(); it != array.constEnd(); ++it)
+        if (repeatsInItem(*it))
+            return true;
+    return false;
+}
+
+// Whether the map, or one inside it, holds a key twice. Such a map is not valid CBOR, and
+// QCborMap answers a lookup with the first value while an insert keeps the last.
+bool repeatsIn(const QCborMap& map)
+{
+    if (keysRepeat(map))
+        return true;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        if (repeatsInItem(it.value()))
+            return true;
+    return false;
+}
+
+} // namespace
+
 std::optional<QCborMap> decodeRecord(const QByteArray& bytes)
 {
     // The whole value is one item: bytes after it mean the record was cut or overwritten,
@@ -431,7 +490,11 @@ std::optional<QCborMap> decodeRecord(const QByteArray& bytes)
     const QCborValue value = QCborValue::fromCbor(reader);
     if (reader.lastError() != QCborError::NoError || reader.currentOffset() != bytes.size() || !value.isMap())
         return std::nullopt;
-    return value.toMap();
+    // The ways of reading a record would each take another of a repeated key's values.
+    QCborMap record = value.toMap();
+    if (repeatsIn(record))
+        return std::nullopt;
+    return record;
 }
 
 namespace {

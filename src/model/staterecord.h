@@ -25,7 +25,8 @@ const QStringList& persistedKeys();
 QByteArray encodeRecord(const QCborMap& extraKeys);
 
 // The stored bytes as a record, or nothing when the parser reports them broken (a damaged
-// map it hands back anyway must not be read) or they are not a map.
+// map it hands back anyway must not be read), they are not a map, or a map in them holds a
+// key twice (not valid CBOR, and each way of reading would take another of its values).
 std::optional<QCborMap> decodeRecord(const QByteArray& bytes);
 
 // As decodeRecord, for a start: a highlights grid laid out as this build writes it is read
@@ -59,7 +60,8 @@ struct RestoreOutcome {
 
 // Sets every persisted member from the record; numBibles bounds the translation indexes.
 // A grid decodeRecordForRestore read stands in for the record's own.
-RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::optional<HighlightGrid>& grid = std::nullopt);
+RestoreOutcome readGlobal(
+    const QCborMap& record, int numBibles, const std::optional<HighlightGrid>& grid = std::nullopt);
 
 // The notes, highlights and bookmarks of stored record bytes, mended as a restore mends them,
 // without touching Global; nothing when the bytes are not a record.
