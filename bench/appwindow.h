@@ -2,7 +2,9 @@
 
 #include "app/appoptions.h"
 #include "app/kindrel.h"
+#include "controls/itemlookup.h"
 #include "model/global.h"
+#include "views/readbibleview.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -40,6 +42,39 @@ struct AppWindow {
         window = qobject_cast<QQuickWindow*>(app->mainWindow());
         window->resize(360, 640);
         return QTest::qWaitFor([&] { return app->started(); }, 5000);
+    }
+};
+
+// The application's window with the reader pushed over the home screen, as a user opens it.
+struct ReaderWindow : AppWindow {
+    ReadBibleView* open(int book, int chapter, bool sideBySide, bool parallel)
+    {
+        if (!AppWindow::open([&] {
+                Global::currentBook = book;
+                Global::currentCh = chapter;
+                Global::parallelMode = parallel;
+                Global::sidebysideMode = sideBySide;
+            }))
+            return nullptr;
+        // Start-up pushes the home screen after its first frame; the reader goes on top of it.
+        QQuickItem* stack = nullptr;
+        [[maybe_unused]] const bool home = QTest::qWaitFor(
+            [&] {
+                stack = itemlookup::first(window->contentItem(), QStringLiteral("viewStack"));
+                return app->started() && stack && stack->property("depth").toInt() == 1;
+            },
+            5000);
+        app->pushScreen(QStringLiteral("ReadBibleView"));
+        ReadBibleView* view = nullptr;
+        [[maybe_unused]] const bool opened = QTest::qWaitFor(
+            [&] {
+                QQuickItem* s = itemlookup::first(window->contentItem(), QStringLiteral("ReadBibleView"));
+                view = s ? s->property("view").value<ReadBibleView*>() : nullptr;
+                return view && view->rebuildCount() >= 2 && s->isVisible() && !stack->property("busy").toBool();
+            },
+            5000);
+        QTest::qWait(50);
+        return view;
     }
 };
 

@@ -1,16 +1,19 @@
 // Whole processes: from exec to the report of the first frame of the home screen and of the reader
 // (Genesis 1 side by side, commentary loaded), on a fresh and on a restored state, beside a
 // bare Qt Quick window with a list of wrapped texts. Each reports its peak memory; the ratio to
-// the bare window is taken from starts in turns.
+// the bare window is taken from starts in turns. The same on the large state at three sizes.
+#include "largestate.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
 #include <vector>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -152,6 +155,58 @@ void BM_Ratio_ReaderOverFloor(benchmark::State& state)
     state.counters["ratio_controls"] = readerMs / median(times[2]);
 }
 
+// The reader's first frame on the large state at 0, 10,000 and 50,000 notes and the bare
+// window, started in turns as above, with each one's peak memory at its first frame and the
+// notes' own bytes beside it.
+void BM_Scale_ReaderOverFloor(benchmark::State& state)
+{
+    constexpr std::array<int, 3> kNotes = { 0, 10000, 50000 };
+    std::array<std::unique_ptr<QTemporaryDir>, 3> roots;
+    std::array<double, 3> notesMiB {};
+    std::vector<std::pair<QString, QStringList>> programs;
+    for (size_t i = 0; i < kNotes.size(); ++i) {
+        roots[i] = std::make_unique<QTemporaryDir>();
+        if (!largestate::writeFolders(roots[i]->path(), kNotes[i])) {
+            state.SkipWithError("the large state was not saved");
+            return;
+        }
+        notesMiB[i] = double(largestate::notesBytes()) / (1 << 20);
+        programs.emplace_back(QStringLiteral(KINDREL_BINARY), probeArguments(*roots[i], "ReadBibleView"));
+    }
+    programs.emplace_back(QStringLiteral(KINDREL_BARE_WINDOW), QStringList {});
+    std::vector<double> times[4], peaks[4];
+    size_t round = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < programs.size(); ++k) {
+            const size_t which = (round + k) % programs.size();
+            const Start start = startOnce(programs[which].first, programs[which].second);
+            if (!start.shown) {
+                state.SkipWithError("no first frame reported");
+                return;
+            }
+            times[which].push_back(start.ms);
+            peaks[which].push_back(start.peakMiB);
+            if (which == 2)
+                state.SetIterationTime(start.ms / 1e3);
+        }
+        ++round;
+    }
+    const double bare = median(times[3]);
+    state.counters["bare_ms"] = bare;
+    state.counters["bare_MiB"] = median(peaks[3]);
+    const char* names[] = { "0", "10k", "50k" };
+    for (size_t i = 0; i < kNotes.size(); ++i) {
+        const std::string n = names[i];
+        state.counters["ms_" + n] = median(times[i]);
+        state.counters["MiB_" + n] = median(peaks[i]);
+        state.counters["notesMiB_" + n] = notesMiB[i];
+    }
+    state.counters["ratio_0_bare"] = median(times[0]) / bare;
+    state.counters["ratio_50k_0"] = median(times[2]) / median(times[0]);
+    // The most a start at 50,000 notes should hold: the empty state's peak and twice the notes.
+    state.counters["MiB_50k_allowed"] = median(peaks[0]) + 2 * notesMiB[2];
+}
+
 void BM_Floor_BareWindow(benchmark::State& state)
 {
     measure(state, QStringLiteral(KINDREL_BARE_WINDOW), [] { return QStringList{}; });
@@ -177,6 +232,7 @@ BENCHMARK(BM_Process_Reader_Restored)->UseManualTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_Floor_BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Floor_ControlsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Ratio_ReaderOverFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_Scale_ReaderOverFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,11 @@
 // A chapter rebuild, from the rebuild call to the first frame, beside a bare ListView of
-// the same texts drawn in the same window.
+// the same texts drawn in the same window; and a chapter turn by the arrow key on the large
+// state at three sizes.
 #include "app/kindrel.h"
 #include "appwindow.h"
 #include "benchsupport.h"
 #include "controls/itemlookup.h"
+#include "largestate.h"
 #include "library/bibletext.h"
 #include "model/canon.h"
 #include "model/global.h"
@@ -18,38 +20,11 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
 namespace {
-
-struct Reader : AppWindow {
-    ReadBibleView* open(int book, int chapter, bool sideBySide, bool parallel)
-    {
-        if (!AppWindow::open([&] {
-                Global::currentBook = book;
-                Global::currentCh = chapter;
-                Global::parallelMode = parallel;
-                Global::sidebysideMode = sideBySide;
-            }))
-            return nullptr;
-        // Start-up pushes the home screen after its first frame; the reader goes on top of it.
-        QQuickItem* stack = nullptr;
-        [[maybe_unused]] const bool home = QTest::qWaitFor([&] {
-            stack = itemlookup::first(window->contentItem(), QStringLiteral("viewStack"));
-            return app->started() && stack && stack->property("depth").toInt() == 1;
-        }, 5000);
-        app->pushScreen(QStringLiteral("ReadBibleView"));
-        ReadBibleView* view = nullptr;
-        [[maybe_unused]] const bool opened = QTest::qWaitFor([&] {
-            QQuickItem* s = itemlookup::first(window->contentItem(), QStringLiteral("ReadBibleView"));
-            view = s ? s->property("view").value<ReadBibleView*>() : nullptr;
-            return view && view->rebuildCount() >= 2 && s->isVisible() && !stack->property("busy").toBool();
-        }, 5000);
-        QTest::qWait(50);
-        return view;
-    }
-};
 
 // What a frame of the reader's window costs without a rebuild, to set beside the rebuild.
 void grabOnly(benchmark::State& state, int book, int chapter, bool sideBySide, bool parallel)
@@ -58,7 +33,7 @@ void grabOnly(benchmark::State& state, int book, int chapter, bool sideBySide, b
         state.SkipWithError("shipped assets not built");
         return;
     }
-    Reader r;
+    ReaderWindow r;
     if (!r.open(book, chapter, sideBySide, parallel)) {
         state.SkipWithError("reader did not open");
         return;
@@ -73,7 +48,7 @@ void rebuild(benchmark::State& state, int book, int chapter, bool sideBySide, bo
         state.SkipWithError("shipped assets not built");
         return;
     }
-    Reader r;
+    ReaderWindow r;
     ReadBibleView* view = r.open(book, chapter, sideBySide, parallel);
     if (!view) {
         state.SkipWithError("reader did not open");
@@ -93,7 +68,7 @@ void rebuildAtVerse(benchmark::State& state, int book, int chapter, int verse)
         state.SkipWithError("shipped assets not built");
         return;
     }
-    Reader r;
+    ReaderWindow r;
     ReadBibleView* view = r.open(book, chapter, true, true);
     if (!view) {
         state.SkipWithError("reader did not open");
@@ -156,6 +131,46 @@ void bareListView(benchmark::State& state, int book, int chapter, bool sideBySid
     }
 }
 
+// A chapter turn as the user makes it, on the large state of that many notes: from the arrow
+// key to the frame of the new chapter, which records the history and saves. It turns forth and
+// back between two short chapters, so each turn shows the same text.
+void chapterTurn(benchmark::State& state)
+{
+    if (shippedAsset("WEB.xml").isEmpty()) {
+        state.SkipWithError("shipped assets not built");
+        return;
+    }
+    const int notes = int(state.range(0));
+    ReaderWindow r;
+    if (!largestate::writeFolders(r.dir.path(), notes)) {
+        state.SkipWithError("the large state was not saved");
+        return;
+    }
+    if (!r.open(largestate::kReadingBook, largestate::kReadingChapter, true, true) || Global::notes.size() != notes) {
+        state.SkipWithError("reader did not open on the large state");
+        return;
+    }
+    bool forth = true;
+    for (auto _ : state) {
+        const int expected = largestate::kReadingChapter + (forth ? 1 : 0);
+        const auto start = std::chrono::steady_clock::now();
+        QTest::keyClick(r.window, forth ? Qt::Key_Right : Qt::Key_Left);
+        benchmark::DoNotOptimize(r.window->grabWindow());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (Global::currentCh != expected) {
+            state.SkipWithError("the key did not turn the chapter");
+            return;
+        }
+        forth = !forth;
+    }
+    state.counters["notes"] = notes;
+}
+
+void BM_Floor_ListView_Psalm23_SideBySide(benchmark::State& s)
+{
+    bareListView(s, 18, 22, true);
+}
+
 void BM_Rebuild_Psalm119_SideBySide(benchmark::State& s) { rebuild(s, 18, 118, true, true); }
 void BM_Floor_ListView_Psalm119_SideBySide(benchmark::State& s) { bareListView(s, 18, 118, true); }
 void BM_Rebuild_Genesis1_Single(benchmark::State& s) { rebuild(s, 0, 0, false, false); }
@@ -173,6 +188,15 @@ BENCHMARK(BM_Rebuild_Genesis1_Single)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_ListView_Genesis1_Single)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildAtVerse_Psalm119_100_SideBySide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_ListViewAtRow_Psalm119_100_SideBySide)->Unit(benchmark::kMillisecond);
+BENCHMARK(chapterTurn)
+    ->Name("BM_Scale_ChapterTurn")
+    ->ArgName("notes")
+    ->Arg(0)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_ListView_Psalm23_SideBySide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOnly_Psalm119_SideBySide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOnly_Genesis1_Single)->Unit(benchmark::kMillisecond);
 
