@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace largestate {
 
@@ -55,13 +56,16 @@ struct Verse {
 // The verse at a flat position of the canon (0 .. 31,101).
 inline Verse verseAt(int ordinal)
 {
-    for (int b = 0; b < canon::kBookCount; ++b)
-        for (int c = 0; c < canon::chapterCount(b); ++c) {
-            if (ordinal < canon::verseCount(b, c))
-                return Verse { b, c, ordinal };
-            ordinal -= canon::verseCount(b, c);
-        }
-    return Verse {};
+    static const std::vector<Verse> verses = [] {
+        std::vector<Verse> all;
+        all.reserve(canon::kVerseTotal);
+        for (int b = 0; b < canon::kBookCount; ++b)
+            for (int c = 0; c < canon::chapterCount(b); ++c)
+                for (int v = 0; v < canon::verseCount(b, c); ++v)
+                    all.push_back(Verse { b, c, v });
+        return all;
+    }();
+    return verses.at(size_t(ordinal));
 }
 
 // Words of a note, mostly English with a little Greek, Hebrew and Chinese, as readers write.
