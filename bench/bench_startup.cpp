@@ -1,11 +1,12 @@
 // Start-up on the shipped assets: the whole sequence and its parts.
 #include "app/kindrel.h"
 #include "benchsupport.h"
+#include "largestate.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "library/commentary.h"
-#include "model/global.h"
 #include "model/cborwriter.h"
+#include "model/global.h"
 #include "model/staterecord.h"
 #include "platform/files.h"
 #include "platform/recordstore.h"
@@ -85,6 +86,45 @@ void BM_Part_StoreRestore(benchmark::State& state)
         kindrel app(optionsIn(dir), ScreenInfo{});
         app.getSharedObjectData();
     }
+}
+
+// A restored start in the process, on the large state of state.range(0) notes: the state
+// read (BM_Scale_Part_StoreRestore) and the whole of init. The 0-note figures are the floor.
+void BM_Scale_Init_Restored(benchmark::State& state)
+{
+    if (!haveAssets(state))
+        return;
+    QTemporaryDir dir;
+    if (!largestate::writeFolders(dir.path(), int(state.range(0)))) {
+        state.SkipWithError("the large state was not saved");
+        return;
+    }
+    for (auto _ : state) {
+        Global::reset();
+        kindrel app(optionsIn(dir), ScreenInfo {});
+        app.init();
+        benchmark::DoNotOptimize(Global::bible1.get());
+    }
+    if (Global::notes.size() != state.range(0))
+        state.SkipWithError("the large state was not restored");
+}
+
+void BM_Scale_Part_StoreRestore(benchmark::State& state)
+{
+    if (!haveAssets(state))
+        return;
+    QTemporaryDir dir;
+    if (!largestate::writeFolders(dir.path(), int(state.range(0)))) {
+        state.SkipWithError("the large state was not saved");
+        return;
+    }
+    for (auto _ : state) {
+        Global::reset();
+        kindrel app(optionsIn(dir), ScreenInfo {});
+        app.getSharedObjectData();
+    }
+    if (Global::notes.size() != state.range(0))
+        state.SkipWithError("the large state was not restored");
 }
 
 void BM_Part_Catalog(benchmark::State& state)
@@ -206,6 +246,8 @@ void BM_Floor_ParseLargeCatalog(benchmark::State& state)
 BENCHMARK(BM_Init_FirstStart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Init_Restored)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Part_StoreRestore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scale_Init_Restored)->ArgName("notes")->Arg(0)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scale_Part_StoreRestore)->ArgName("notes")->Arg(0)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Part_Catalog)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Part_Text, WEB, "WEB.xml")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Part_Text, KJV, "KJV.xml")->Unit(benchmark::kMillisecond);
