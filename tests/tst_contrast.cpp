@@ -100,18 +100,6 @@ double contrastOver(
     return ratios.at(qsizetype(double(ratios.size()) * 0.05));
 }
 
-// A reader tab other than the current one is drawn at half opacity, label and all, to set
-// the current one apart; that look does not reach 4.5:1 and is told apart from the faults.
-bool inHalfShownTab(QQuickItem* item)
-{
-    for (QQuickItem* p = item; p; p = p->parentItem()) {
-        const auto* skin = p->property("background").value<QQuickItem*>();
-        if (skin && skin->objectName() == u"TabButtonSkin" && p->opacity() < 1)
-            return true;
-    }
-    return false;
-}
-
 QString describe(QQuickItem* item)
 {
     QString path;
@@ -227,9 +215,7 @@ private slots:
                     drawn.append({ "link", t->property("linkColor").value<QColor>() });
                 for (const auto& [what, colour] : drawn) {
                     const double ratio = contrastOver(shown, behind, rect, colour, alpha * colour.alphaF());
-                    if (ratio < 4.5 && inHalfShownTab(t))
-                        qInfo("%s: a tab at half opacity reads at %.2f:1", screen, ratio);
-                    else if (ratio < 4.5)
+                    if (ratio < 4.5)
                         faults << u"%1: %2 %3 %4 at %5:1"_qs.arg(
                             name, describe(t), QLatin1StringView(what), colour.name(), QString::number(ratio, 'f', 2));
                 }

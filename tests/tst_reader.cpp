@@ -493,6 +493,9 @@ private slots:
         QTRY_COMPARE(again.item(u"scroller1"_qs)->property("contentY").toDouble(), 1234.0);
         QVERIFY(!again.item(u"tab3"_qs)->isEnabled());
         QVERIFY(again.item(u"tab1"_qs)->isEnabled());
+        // Every tab's label reads in full; the current one stands out by its weight.
+        QVERIFY(again.item(u"tab3"_qs)->property("font").value<QFont>().bold());
+        QVERIFY(!again.item(u"tab1"_qs)->property("font").value<QFont>().bold());
     }
 
     void turningTheDeviceKeepsTheVerseAtTheTop()

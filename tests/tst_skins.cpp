@@ -151,16 +151,19 @@ private slots:
     {
         QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("state");
-        QTest::addColumn<double>("opacity");
+        QTest::addColumn<double>("opacity"); // of the drawing
+        QTest::addColumn<double>("labelOpacity");
         QTest::addColumn<QColor>("fillTop");
         QTest::addColumn<QColor>("fillBottom");
         const QColor upTop = QColor::fromRgbF(1, 1, 1, 0.85), upBottom = QColor::fromRgbF(0xd8 / 255.0, 0xd8 / 255.0, 0xd8 / 255.0, 0.85);
         for (const char* skin : {"MenuButtonSkin", "TabButtonSkin"}) {
             const bool tab = QByteArray(skin) == "TabButtonSkin";
-            QTest::addRow("%s up", skin) << skin << "up" << (tab ? 0.5 : 1.0) << upTop << upBottom;
-            QTest::addRow("%s over", skin) << skin << "over" << 1.0 << QColor(0xBBBDBD) << QColor(0x9FA0A1);
-            QTest::addRow("%s down", skin) << skin << "down" << 1.0 << QColor(0xAAAAAA) << QColor(0x929496);
-            QTest::addRow("%s disabled", skin) << skin << "disabled" << (tab ? 1.0 : 0.5) << upTop << upBottom;
+            // A tab other than the current one fades its drawing only: its label reads at 4.5:1.
+            QTest::addRow("%s up", skin) << skin << "up" << (tab ? 0.7 : 1.0) << 1.0 << upTop << upBottom;
+            QTest::addRow("%s over", skin) << skin << "over" << 1.0 << 1.0 << QColor(0xBBBDBD) << QColor(0x9FA0A1);
+            QTest::addRow("%s down", skin) << skin << "down" << 1.0 << 1.0 << QColor(0xAAAAAA) << QColor(0x929496);
+            QTest::addRow("%s disabled", skin) << skin << "disabled" << (tab ? 1.0 : 0.5) << (tab ? 1.0 : 0.5) << upTop
+                                            << upBottom;
         }
     }
     void buttonOpacityByState()
@@ -168,6 +171,7 @@ private slots:
         QFETCH(QString, skin);
         QFETCH(QString, state);
         QFETCH(double, opacity);
+        QFETCH(double, labelOpacity);
         QFETCH(QColor, fillTop);
         QFETCH(QColor, fillBottom);
         auto window = createWindow(QStringLiteral(R"(
@@ -199,7 +203,8 @@ private slots:
             skins += child->isVisible() && child->objectName().endsWith(u"ButtonSkin"_qs);
         QCOMPARE(skins, 1);
         QTRY_COMPARE(background->property("skinState").toString(), state);
-        QCOMPARE(button->opacity(), opacity);
+        QCOMPARE(button->opacity() * background->opacity(), opacity);
+        QCOMPARE(button->opacity(), labelOpacity);
         QCOMPARE(background->property("fillTop").value<QColor>().rgba(), fillTop.rgba());
         QCOMPARE(background->property("fillBottom").value<QColor>().rgba(), fillBottom.rgba());
     }

@@ -12,6 +12,9 @@ ButtonChrome {
     property real overOpacity: 1
     property real downOpacity: 1
     property real disabledOpacity: 0.5
+    // False: the state's opacity fades the drawing only, and the label stays as readable as
+    // on any button.
+    property bool fadesLabel: true
 
     skinState: !control ? "up"
                : !control.enabled ? "disabled"
@@ -27,7 +30,7 @@ ButtonChrome {
     implicitHeight: 21
 
     Binding {
-        target: skin.control
+        target: skin.fadesLabel ? skin.control : skin
         when: skin.control !== null
         property: "opacity"
         value: skin.buttonOpacity

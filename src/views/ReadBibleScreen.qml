@@ -185,6 +185,9 @@ ScreenPage {
                             height: tabGroup.height
                             text: view.tabLabels[index] || ""
                             font.pixelSize: Units.fontPx(22 * contentScale)
+                            // With every label readable, the current tab is told by its weight
+                            // as well as by its unfaded drawing.
+                            font.bold: view.currentTab === index
                             padding: Units.px(2)
                             enabled: view.currentTab !== index
                             background: TabButtonSkin {}
