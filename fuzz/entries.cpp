@@ -14,6 +14,7 @@
 #include "model/readingplandata.h"
 #include "model/readingplanfile.h"
 #include "model/staterecord.h"
+#include "model/statestore.h"
 #include "model/userdatafile.h"
 #include "platform/instancechannel.h"
 #include "platform/recordstore.h"
@@ -159,14 +160,22 @@ void store(std::string_view bytes)
     // A later version's store is left alone, and a disk that refuses is not the input's doing.
     if (!opened.ok || opened.problem == RecordStore::Problem::Newer || opened.problem == RecordStore::Problem::Unavailable)
         return;
-    if (const RecordStore::ReadResult read = store.read(QLatin1StringView(staterecord::kRecordName));
-        read.status == RecordStore::ReadStatus::Found)
-        staterecord::decodeRecord(read.value);
-    const QByteArray saved("saved");
-    if (!store.write(QLatin1StringView(staterecord::kRecordName), saved))
+    StateStore state(store);
+    if (const StateStore::Read read = state.read(); read.status == StateStore::Status::Found)
+        staterecord::decodeRecord(read.record);
+    staterecord::seedGlobal();
+    const QCborMap extras { { QLatin1StringView(staterecord::kFirstLoadComplete), 1 } };
+    if (!state.save(extras))
         fail("a store that opened sound does not save");
-    const RecordStore::ReadResult again = store.read(QLatin1StringView(staterecord::kRecordName));
-    if (again.status != RecordStore::ReadStatus::Found || again.value != saved)
+    // A second save changes one row; both read back whole.
+    Global::currentCh = 3;
+    if (!state.save(extras))
+        fail("a second save is refused");
+    const StateStore::Read again = StateStore(store).peek();
+    const std::optional<QCborMap> record
+        = again.status == StateStore::Status::Found ? staterecord::decodeRecord(again.record) : std::nullopt;
+    if (!record || record->value(QLatin1StringView("currentCh")).toInteger() != 3
+        || record->value(QLatin1StringView("notes")).toArray().size() != 1)
         fail("a save does not read back");
 }
 

@@ -1,5 +1,6 @@
 #include "library/bibletext.h"
 #include "model/staterecord.h"
+#include "model/statestore.h"
 #include "platform/recordstore.h"
 #include "testsupport.h"
 
@@ -27,7 +28,7 @@ void writeRecord(const QString& storePath, const QCborMap& record)
 {
     RecordStore store(storePath);
     QVERIFY(store.open().ok);
-    QVERIFY(store.write(QStringLiteral("kindreldata"), QCborValue(record).toCbor()));
+    QVERIFY(StateStore::writeRecord(store, record));
 }
 
 // A stored record as this build writes it, with `extra` writing one more key and value
@@ -213,7 +214,7 @@ private slots:
             << QStringList{QStringLiteral("myPlans"), QStringLiteral("plansDay"), QStringLiteral("plansStatus"),
                            QStringLiteral("userPlans"), QStringLiteral("audioFilesPath"), QStringLiteral("keepAwake"),
                            QStringLiteral("superSized")}
-            << planned << 3 << true << true;
+            << planned << 1 << true << true; // the first save writes all three; the others find nothing new
     }
     void migrations()
     {

@@ -4,6 +4,7 @@
 #include "app/dailybackup.h"
 #include "app/userdatacommands.h"
 #include "model/staterecord.h"
+#include "model/statestore.h"
 #include "model/userdatafile.h"
 #include "platform/files.h"
 #include "platform/recordstore.h"
@@ -287,22 +288,14 @@ void writeLayoutOneStore(const QString& path, const QByteArray& value)
     QSqlDatabase::removeDatabase(QStringLiteral("v1"));
 }
 
+// The whole stored state as one record's bytes, as an earlier layout held it.
 QByteArray storedValue(const QString& path)
 {
-    QByteArray value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT value FROM records WHERE name = 'kindreldata'")) && q.next())
-                value = q.value(0).toByteArray();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
-    return value;
+    RecordStore store(path);
+    if (!store.open().ok)
+        return {};
+    const StateStore::Read read = StateStore(store).peek();
+    return read.status == StateStore::Status::Found ? read.record : QByteArray();
 }
 
 enum class Notice { None, KeptAside, CannotReadNow, CannotKeepAside };
@@ -432,13 +425,11 @@ private slots:
                 { QStringLiteral("CREATE TABLE copy AS SELECT * FROM records"), QStringLiteral("DROP TABLE records"),
                     QStringLiteral("ALTER TABLE copy RENAME TO records") });
         } else if (damage == u"not ours") {
-            execSql(store, { QStringLiteral("UPDATE records SET name = 'otherdata'") });
+            execSql(store, { QStringLiteral("UPDATE records SET name = 'other.' || name") });
         } else if (damage == u"no firstLoadComplete") {
-            QCborMap record = QCborValue::fromCbor(storedValue(store)).toMap();
-            record.remove(QStringLiteral("firstLoadComplete"));
             RecordStore s(store);
             QVERIFY(s.open().ok);
-            QVERIFY(s.write(QStringLiteral("kindreldata"), QCborValue(record).toCbor()));
+            QVERIFY(s.write(QLatin1StringView(staterecord::kExtrasRow), QCborValue(QCborMap {}).toCbor()));
         }
         const QByteArray before = readBytes(store);
 
@@ -494,7 +485,8 @@ private slots:
         if (damage == u"layout 1") {
             RecordStore s(store);
             QVERIFY(s.open().ok);
-            QCOMPARE(s.read(QStringLiteral("kindreldata")).status, RecordStore::ReadStatus::Found);
+            QCOMPARE(s.read(QLatin1StringView(StateStore::kSingleRecord)).status, RecordStore::ReadStatus::Missing);
+            QCOMPARE(StateStore(s).read().status, StateStore::Status::Found);
         }
     }
 
@@ -798,11 +790,13 @@ private slots:
         if (!mount.tmpfs(f.options.dataDir, "3m"))
             QSKIP(qPrintable(QStringLiteral("needs a tmpfs mount, not permitted here: ") + mount.error));
         writeUserStore(f);
-        const Run exported = runBinary(f, { QStringLiteral("--export"), f.options.homeDir });
-        QVERIFY2(exported.exitCode == 0, exported.err.constData());
-        const QStringList files = QDir(f.options.homeDir).entryList(QDir::Files);
-        QCOMPARE(files.size(), 1);
-        const QString file = QDir(f.options.homeDir).filePath(files.constFirst());
+        // A note the store does not hold yet: an import that adds nothing has nothing to save.
+        const QString file = QDir(f.options.homeDir).filePath(QStringLiteral("new.xml"));
+        writeFile(file,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dataList>\n<check>kindreluserdata</check>\n<notesList>\n"
+            "<note>\n<content>\nImported once there is room\rbody\n</content>\n<year>\n2024\n</year>\n<month>\n1\n"
+            "</month>\n<day>\n2\n</day>\n<book>\n0\n</book>\n<chapter>\n0\n</chapter>\n<verse1>\n1\n</verse1>\n"
+            "<verse2>\n1\n</verse2>\n</note>\n</notesList><highlightsList>\n</highlightsList></dataList>");
 
         const QString filler = fillDisk(f.options.dataDir);
         const QByteArray before = readBytes(f.data(kStore));
@@ -815,7 +809,9 @@ private slots:
         QVERIFY(QFile::remove(filler));
         const Run accepted = runBinary(f, { QStringLiteral("--import"), file });
         QVERIFY2(accepted.exitCode == 0, accepted.err.constData());
-        QVERIFY(runBinary(f).out.contains(kUserNote.toUtf8()));
+        const Run stored = runBinary(f);
+        QVERIFY(stored.out.contains(kUserNote.toUtf8()));
+        QVERIFY(stored.out.contains("Imported once there is room"));
     }
 
     // A start that had to begin again from a first-run state (the store damaged, or not
@@ -971,6 +967,7 @@ private slots:
         const qsizetype notices = app.notices().size();
         Global::bookmarks.append({ 1, 1, 1 });
         app.saveSharedObjectData();
+        Global::bookmarks.append({ 2, 2, 2 });
         app.saveSharedObjectData();
         QCOMPARE(app.store()->writeCount(), 2);
         QCOMPARE(app.notices().size(), notices + 1);
@@ -1055,6 +1052,7 @@ private slots:
         execSql(f.data(kStore),
             { QStringLiteral("ALTER TABLE records RENAME TO old"),
                 QStringLiteral("CREATE TABLE records (name TEXT, value BLOB)") });
+        Global::bookmarks.append({ 1, 1, 1 }); // a save with nothing new writes nothing
         app.saveSharedObjectData();
         QTRY_VERIFY(notice->isVisible());
         QVERIFY(notice->height() > 0);

@@ -12,6 +12,7 @@
 #include "model/canon.h"
 #include "model/global.h"
 #include "model/staterecord.h"
+#include "model/statestore.h"
 #include "platform/embeddedfonts.h"
 #include "platform/files.h"
 #include "platform/http.h"
@@ -245,9 +246,12 @@ void kindrel::readWorkingCatalog()
 
 void kindrel::openStore()
 {
+    state_.reset();
     store_ = std::make_unique<RecordStore>(dataPath(QLatin1StringView(kStoreFile)));
+    state_ = std::make_unique<StateStore>(*store_);
     // Opening makes a store where there is none; a run that only prints the state makes nothing.
     if (options_.dumpState && !QFileInfo::exists(store_->filePath())) {
+        state_.reset();
         store_.reset();
         savingOff_ = true;
         return;
@@ -333,12 +337,14 @@ void kindrel::getSharedObjectData()
     letWindowTypesLoad();
     QCborMap record;
     std::optional<HighlightGrid> storedGrid;
+    bool earlierLayout = false;
     if (!savingOff_) {
-        const RecordStore::ReadResult read = store_->read(QLatin1StringView(staterecord::kRecordName));
+        const StateStore::Read read = state_->read();
         switch (read.status) {
-        case RecordStore::ReadStatus::Found:
-            startTextsOnAHunch(read.value);
-            if (std::optional<QCborMap> decoded = staterecord::decodeRecordForRestore(read.value, storedGrid)) {
+        case StateStore::Status::Found:
+            startTextsOnAHunch(read.record);
+            earlierLayout = read.earlierLayout;
+            if (std::optional<QCborMap> decoded = staterecord::decodeRecordForRestore(read.record, storedGrid)) {
                 letWindowTypesLoad();
                 // A record that was never seeded but holds data is kept before the seed replaces it.
                 if (!decoded->contains(QLatin1StringView(staterecord::kFirstLoadComplete)) && !decoded->isEmpty())
@@ -349,15 +355,15 @@ void kindrel::getSharedObjectData()
                 keepStoreAside(QStringLiteral("record not decodable"));
             }
             break;
-        case RecordStore::ReadStatus::Missing:
+        case StateStore::Status::Missing:
             // A store that holds records but not ours is not a first start.
             if (!store_->holdsNoRecords())
                 keepStoreAside(QStringLiteral("no record in a store that holds others"));
             break;
-        case RecordStore::ReadStatus::Damaged:
+        case StateStore::Status::Damaged:
             keepStoreAside(read.error);
             break;
-        case RecordStore::ReadStatus::Unavailable:
+        case StateStore::Status::Unavailable:
             qCWarning(lcApp) << "stored record cannot be read now:" << read.error;
             store_->close();
             stopSavingForThisRun(tr("Your saved data cannot be read right now, so changes will not be kept. "
@@ -372,6 +378,10 @@ void kindrel::getSharedObjectData()
         recordExtras_ = std::move(split.extras);
         const staterecord::RestoreOutcome outcome = staterecord::readGlobal(split.known, Global::numBibles, storedGrid);
         holdChoicesBeyondTheCatalog(split.known);
+        // A store of an earlier layout is written in rows at once; its one record stays
+        // until the transaction that writes them all.
+        if (earlierLayout)
+            saveSharedObjectData();
         // Each migration is written back at once, as its own save.
         if (outcome.planMigration)
             saveSharedObjectData();
@@ -415,11 +425,6 @@ void kindrel::saveSharedObjectData()
     staterecord::storeReadingPositionInTab();
     // The state stays in memory either way; a failed save is retried by the next one.
     heldChoices_.removeIf([](const HeldChoice& held) { return *held.member != held.shown; });
-    for (const HeldChoice& held : std::as_const(heldChoices_))
-        *held.member = held.stored;
-    const QByteArray record = staterecord::encodeRecord(recordExtras_);
-    for (const HeldChoice& held : std::as_const(heldChoices_))
-        *held.member = held.shown;
     // Today's copy is taken from the stored state before this save replaces it. A run that
     // started over because the stored state could not be used writes none: the copies may be
     // all the user has.
@@ -427,12 +432,16 @@ void kindrel::saveSharedObjectData()
         writeDailyBackup();
     bool saved = false;
     if (store_ && !savingOff_) {
-        saved = store_->write(QLatin1StringView(staterecord::kRecordName), record);
+        for (const HeldChoice& held : std::as_const(heldChoices_))
+            *held.member = held.stored;
+        saved = state_->save(recordExtras_);
+        for (const HeldChoice& held : std::as_const(heldChoices_))
+            *held.member = held.shown;
         if (!saved && store_->changedElsewhere())
             stopSavingOverAnotherProgram();
     }
     setChangesNotSaved(!saved);
-    if (saved)
+    if (saved && state_->lastSaveWrote())
         storedStateSeeded_ = false;
 }
 
@@ -444,8 +453,8 @@ void kindrel::writeDailyBackup()
         backup_ = std::make_unique<DailyBackup>(QDir(options_.homeDir).filePath(QLatin1StringView(DailyBackup::kFolderName)));
     auto readStored = [this]() -> std::optional<QByteArray> {
         // Only a look: the save that follows builds on what this run read, not on this.
-        const RecordStore::ReadResult read = store_->peek(QLatin1StringView(staterecord::kRecordName));
-        return read.status == RecordStore::ReadStatus::Found ? std::optional(read.value) : std::nullopt;
+        const StateStore::Read read = state_->peek();
+        return read.status == StateStore::Status::Found ? std::optional(read.record) : std::nullopt;
     };
     // A copy that cannot be written never holds up the save; the user hears of it once.
     QString error;
@@ -466,10 +475,20 @@ QCborMap kindrel::storedRecord() const
 {
     if (!store_)
         return {};
-    const RecordStore::ReadResult read = store_->peek(QLatin1StringView(staterecord::kRecordName));
-    if (read.status != RecordStore::ReadStatus::Found)
+    const StateStore::Read read = state_->peek();
+    if (read.status != StateStore::Status::Found)
         return {};
-    return staterecord::decodeRecord(read.value).value_or(QCborMap{});
+    const std::optional<QCborMap> decoded = staterecord::decodeRecord(read.record);
+    if (!decoded)
+        return {};
+    // The rows' order is the store's own; the record is shown in the members' order.
+    const staterecord::SplitRecord split = staterecord::splitRecord(*decoded);
+    QCborMap ordered = split.extras;
+    for (const QString& key : staterecord::persistedKeys()) {
+        if (const QCborValue value = split.known.value(key); !value.isUndefined())
+            ordered.insert(key, value);
+    }
+    return ordered;
 }
 
 void kindrel::loadBibleData()

@@ -14,6 +14,7 @@
 class BibleDownloads;
 class DailyBackup;
 class RecordStore;
+class StateStore;
 class QQmlApplicationEngine;
 class QQmlComponent;
 
@@ -111,6 +112,7 @@ public:
     // The stored record as it stands, decoded (for --dump-state and tests).
     QCborMap storedRecord() const;
     RecordStore* store() const { return store_.get(); }
+    StateStore* stateStore() const { return state_.get(); }
 
 signals:
     void skinChanged();
@@ -151,6 +153,7 @@ private:
     ScreenInfo screen_;
     BibleDownloads* downloads_ = nullptr; // a child
     std::unique_ptr<RecordStore> store_;
+    std::unique_ptr<StateStore> state_; // the state's rows in store_
     std::unique_ptr<DailyBackup> backup_;
     bool backupFailureTold_ = false;
     bool storedStateSeeded_ = false; // the store holds the first-run state this run made

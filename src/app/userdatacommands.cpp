@@ -34,9 +34,8 @@ JobAnswer importFrom(kindrel& app, const QString& file)
     const auto counts = userdatafile::importFile(file);
     if (!counts)
         return said(userdatafile::importFailedMessage(), false);
-    const int writesBefore = app.store() ? app.store()->writeCount() : 0;
     app.saveSharedObjectData();
-    if (!app.store() || app.store()->writeCount() == writesBefore) {
+    if (!app.store() || app.changesNotSaved()) {
         const QString cause
             = app.notSavedReason().isEmpty() ? u"The saved state could not be written."_qs : app.notSavedReason();
         return said(u"Import failed.\n"_qs + cause, false);

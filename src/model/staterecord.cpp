@@ -482,6 +482,141 @@ bool repeatsIn(const QCborMap& map)
 
 } // namespace
 
+const QList<Part>& parts()
+{
+    // Settings change seldom, the place at every turn, the notes and highlights as the user
+    // writes: each in a row of its own so what changed is all a save writes.
+    static const QList<Part> all = {
+        { u"state.settings"_qs, { 0, 1, 8, 9, 10, 11, 12, 13, 14, 23, 24, 25, 26, 27, 28 } },
+        { u"state.place"_qs, { 2, 3, 4, 6, 7 } },
+        { u"state.tabs"_qs, { 5 } },
+        { QLatin1StringView(kNotesRow), { 15 } },
+        { u"state.highlights"_qs, { 16 } },
+        { u"state.bookmarks"_qs, { 17 } },
+        { u"state.history"_qs, { 18 } },
+        { u"state.planProgress"_qs, { 19, 20, 21 } },
+        { u"state.importedPlans"_qs, { 22 } },
+    };
+    return all;
+}
+
+QByteArray encodePart(const Part& part)
+{
+    QByteArray bytes;
+    CborWriter w(bytes);
+    w.startMap(std::uint64_t(part.keys.size()));
+    for (int key : part.keys) {
+        w.text(persistedKeys().at(key));
+        writeValue(w, key);
+    }
+    return bytes;
+}
+
+QByteArray encodeExtras(const QCborMap& extraKeys)
+{
+    QByteArray bytes;
+    CborWriter w(bytes);
+    w.startMap(std::uint64_t(extraKeys.size()));
+    for (auto it = extraKeys.constBegin(); it != extraKeys.constEnd(); ++it) {
+        w.value(it.key());
+        w.value(it.value());
+    }
+    return bytes;
+}
+
+QList<std::pair<QString, QByteArray>> rowsOf(const QCborMap& record)
+{
+    const SplitRecord split = splitRecord(record);
+    QList<std::pair<QString, QByteArray>> rows { { QLatin1StringView(kExtrasRow), encodeExtras(split.extras) } };
+    for (const Part& part : parts()) {
+        QCborMap map;
+        for (int key : part.keys) {
+            const QCborValue value = split.known.value(persistedKeys().at(key));
+            if (!value.isUndefined())
+                map.insert(persistedKeys().at(key), value);
+        }
+        rows.append({ part.row, encodeExtras(map) });
+    }
+    return rows;
+}
+
+namespace {
+
+// An item's head at p, which it passes: its major type and its count or length; nothing for
+// an indefinite length, a reserved code or too few bytes.
+std::optional<std::pair<int, std::uint64_t>> itemHead(const char*& p, const char* end)
+{
+    if (p >= end)
+        return std::nullopt;
+    const int major = std::uint8_t(*p) >> 5;
+    const unsigned info = std::uint8_t(*p) & 0x1f;
+    ++p;
+    if (info < 24)
+        return std::pair { major, std::uint64_t(info) };
+    const int size = info == 24 ? 1 : info == 25 ? 2 : info == 26 ? 4 : info == 27 ? 8 : 0;
+    if (size == 0 || end - p < size)
+        return std::nullopt;
+    std::uint64_t n = 0;
+    for (int i = 0; i < size; ++i)
+        n = (n << 8) | std::uint8_t(p[i]);
+    p += size;
+    return std::pair { major, n };
+}
+
+// Past one whole item of definite lengths; null when it is not one.
+const char* skipItem(const char* p, const char* end, int depth = 0)
+{
+    if (depth > 64)
+        return nullptr;
+    const auto head = itemHead(p, end);
+    if (!head)
+        return nullptr;
+    const auto [major, n] = *head;
+    switch (major) {
+    case 2:
+    case 3:
+        return std::uint64_t(end - p) < n ? nullptr : p + n;
+    case 4:
+    case 5: {
+        const std::uint64_t items = major == 5 ? n * 2 : n;
+        if (items > std::uint64_t(end - p))
+            return nullptr;
+        for (std::uint64_t i = 0; i < items && p; ++i)
+            p = skipItem(p, end, depth + 1);
+        return p;
+    }
+    case 6:
+        return skipItem(p, end, depth + 1);
+    default:
+        return p; // integers, simple values and floats: the head is the item
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> joinRows(const QList<QByteArray>& rows)
+{
+    std::uint64_t pairs = 0;
+    qsizetype size = 0;
+    QList<qsizetype> bodies;
+    for (const QByteArray& row : rows) {
+        const char* p = row.constData();
+        const char* end = p + row.size();
+        const auto head = itemHead(p, end);
+        if (!head || head->first != 5 || skipItem(row.constData(), end) != end)
+            return std::nullopt;
+        pairs += head->second;
+        bodies.append(p - row.constData());
+        size += row.size();
+    }
+    QByteArray joined;
+    joined.reserve(size + 9);
+    CborWriter(joined).startMap(pairs);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        joined.append(rows[i].constData() + bodies[i], rows[i].size() - bodies[i]);
+    return joined;
+}
+
 std::optional<QCborMap> decodeRecord(const QByteArray& bytes)
 {
     // The whole value is one item: bytes after it mean the record was cut or overwritten,

@@ -24,6 +24,29 @@ const QStringList& persistedKeys();
 // the highlights grid alone is 31,102 values and a save follows most taps.
 QByteArray encodeRecord(const QCborMap& extraKeys);
 
+// The state is stored in rows of its own, one for each part, so a save writes the parts that
+// changed. Each row is a map of its part's keys; the extras row holds firstLoadComplete and
+// every key this build does not know.
+struct Part {
+    QString row;
+    QList<int> keys; // indexes into persistedKeys()
+};
+const QList<Part>& parts();
+inline constexpr auto kExtrasRow = "state.extras";
+inline constexpr auto kNotesRow = "state.notes";
+
+// A part's row as Global holds it now.
+QByteArray encodePart(const Part& part);
+QByteArray encodeExtras(const QCborMap& extraKeys);
+
+// A decoded record as rows: each part with those of its keys the record holds, the extras
+// row with all the others.
+QList<std::pair<QString, QByteArray>> rowsOf(const QCborMap& record);
+
+// Rows as one record holding all their keys, as encodeRecord lays one out but in the rows'
+// order; nothing when one of them is not exactly one map.
+std::optional<QByteArray> joinRows(const QList<QByteArray>& rows);
+
 // The stored bytes as a record, or nothing when the parser reports them broken (a damaged
 // map it hands back anyway must not be read), they are not a map, or a map in them holds a
 // key twice (not valid CBOR, and each way of reading would take another of its values).

@@ -540,44 +540,58 @@ RecordStore::ReadResult RecordStore::peek(const QString& name) const
 
 bool RecordStore::write(const QString& name, const QByteArray& value)
 {
+    return write(QList<Change> { Change { name, value } });
+}
+
+bool RecordStore::lastSeenAs(const QString& name, quint32 sum) const
+{
+    const auto found = seen_.constFind(name);
+    return found != seen_.cend() && *found == Seen(sum);
+}
+
+bool RecordStore::fileStillThere()
+{
+    if (!writable_ || QFileInfo::exists(path_))
+        return true;
+    qCWarning(lcStore) << "the store file is gone from" << path_ << "; making it again";
+    close();
+    seen_.clear();
+    seenEmpty_ = false;
+    return false;
+}
+
+bool RecordStore::write(const QList<Change>& changes)
+{
     changedElsewhere_ = false;
     if (!checked_) {
         lastError_ = QStringLiteral("the store was not opened, or could not be checked");
         return false;
     }
-    // SQLite goes on writing to a file removed from under it (its folder deleted, say) and
-    // reports success, and the next start finds nothing. The record is written whole, so
-    // a new file at the store's place loses nothing.
-    if (writable_ && !QFileInfo::exists(path_)) {
-        qCWarning(lcStore) << "the store file is gone from" << path_ << "; making it again";
-        close();
-        seen_.clear();
-        seenEmpty_ = false;
-    }
+    fileStillThere();
     if (!writable_ && !openForWriting(&lastError_)) {
         qCWarning(lcStore) << "store cannot be written:" << lastError_;
         return false;
     }
-    if (!writeRecord(name, value, &lastError_)) {
+    if (!writeRecords(changes, &lastError_)) {
         qCWarning(lcStore) << "write failed:" << lastError_;
         // The next write starts again from opening the file.
         close();
         return false;
     }
     ++writes_;
-    empty_ = false;
-    seen_.insert(name, checksum(value));
+    for (const Change& change : changes) {
+        seen_.insert(change.name, change.value ? Seen(checksum(*change.value)) : Seen {});
+        if (change.value)
+            empty_ = false;
+    }
     lastError_.clear();
     return true;
 }
 
-bool RecordStore::writeRecord(const QString& name, const QByteArray& value, QString* error)
+bool RecordStore::writeOne(const Change& change, QString* error)
 {
-    // Taken for writing at once, so no other program commits between the look and the write.
-    if (!run(db_, QStringLiteral("BEGIN IMMEDIATE"), error))
-        return false;
-    const QByteArray key = name.toUtf8();
-    if (const std::optional<Seen> expect = expected(name)) {
+    const QByteArray key = change.name.toUtf8();
+    if (const std::optional<Seen> expect = expected(change.name)) {
         std::optional<Seen> found;
         {
             Statement q(db_, QStringLiteral("SELECT checksum FROM records WHERE name = ?"));
@@ -596,20 +610,35 @@ bool RecordStore::writeRecord(const QString& name, const QByteArray& value, QStr
             changedElsewhere_ = true;
             *error = QStringLiteral("another program changed the saved data since it was read");
         }
-        if (!found || changedElsewhere_) {
-            run(db_, QStringLiteral("ROLLBACK"), nullptr);
+        if (!found || changedElsewhere_)
             return false;
-        }
     }
-    bool ok = false;
-    {
-        Statement q(db_, QStringLiteral("INSERT OR REPLACE INTO records (name, value, checksum) VALUES (?, ?, ?)"));
-        ok = q.prepared() && sqlite3_bind_text(q.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC) == SQLITE_OK
-            && sqlite3_bind_blob64(q.get(), 2, value.constData(), sqlite3_uint64(value.size()), SQLITE_STATIC)
+    Statement q(db_,
+        change.value ? QStringLiteral("INSERT OR REPLACE INTO records (name, value, checksum) VALUES (?, ?, ?)")
+                     : QStringLiteral("DELETE FROM records WHERE name = ?"));
+    bool ok
+        = q.prepared() && sqlite3_bind_text(q.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC) == SQLITE_OK;
+    if (ok && change.value) {
+        const QByteArray& value = *change.value;
+        ok = sqlite3_bind_blob64(q.get(), 2, value.constData(), sqlite3_uint64(value.size()), SQLITE_STATIC)
                 == SQLITE_OK
-            && sqlite3_bind_int64(q.get(), 3, qint64(checksum(value))) == SQLITE_OK && q.step() == SQLITE_DONE;
-        if (!ok)
-            *error = describe(db_);
+            && sqlite3_bind_int64(q.get(), 3, qint64(checksum(value))) == SQLITE_OK;
+    }
+    ok = ok && q.step() == SQLITE_DONE;
+    if (!ok)
+        *error = describe(db_);
+    return ok;
+}
+
+bool RecordStore::writeRecords(const QList<Change>& changes, QString* error)
+{
+    // Taken for writing at once, so no other program commits between the look and the write.
+    if (!run(db_, QStringLiteral("BEGIN IMMEDIATE"), error))
+        return false;
+    bool ok = true;
+    for (const Change& change : changes) {
+        if (!(ok = writeOne(change, error)))
+            break;
     }
     if (ok && run(db_, QStringLiteral("COMMIT"), error))
         return true;

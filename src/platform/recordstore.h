@@ -21,8 +21,9 @@ class RecordStore {
 public:
     // The layout of the file this build writes; a file with a higher one is left alone, so
     // going back to an older version and forward again loses nothing.
-    // 1: records(name, value). 2: adds the value's checksum.
-    static constexpr int kLayoutVersion = 2;
+    // 1: records(name, value). 2: adds the value's checksum. 3: the state in rows of its own
+    // (the table is the same; an older build must not write its one record beside them).
+    static constexpr int kLayoutVersion = 3;
 
     enum class Problem {
         None,
@@ -66,9 +67,23 @@ public:
     // True when the store holds no record at all: new, or never written to.
     bool holdsNoRecords() const { return empty_; }
 
+    // One record to write, or to remove (no value).
+    struct Change {
+        QString name;
+        std::optional<QByteArray> value;
+    };
     // Writes in one transaction, opening the file for writing first when that has not
-    // succeeded yet (so a write after a failed one tries again from the start).
+    // succeeded yet (so a write after a failed one tries again from the start). Several
+    // changes land together or not at all.
     bool write(const QString& name, const QByteArray& value);
+    bool write(const QList<Change>& changes);
+    // This object last read or wrote the record with exactly this checksum: writing the same
+    // bytes again would change nothing.
+    bool lastSeenAs(const QString& name, quint32 sum) const;
+    // SQLite goes on writing to a file removed from under it and reports success. When the
+    // file is gone, everything this object saw of it is forgotten (so a caller writes whole
+    // what it would have written in part) and false is returned.
+    bool fileStillThere();
     QString lastError() const { return lastError_; }
     // The last write was refused because another program had changed the record since.
     bool changedElsewhere() const { return changedElsewhere_; }
@@ -95,7 +110,8 @@ private:
     bool openChecked(bool immutable, QString* error, Problem* problem);
     bool openForWriting(QString* error);
     bool prepareForWriting(QString* error);
-    bool writeRecord(const QString& name, const QByteArray& value, QString* error);
+    bool writeRecords(const QList<Change>& changes, QString* error);
+    bool writeOne(const Change& change, QString* error);
     // What this object last saw of a record: its checksum, or nothing for no record.
     using Seen = std::optional<quint32>;
     std::optional<Seen> expected(const QString& name) const;

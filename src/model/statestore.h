@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <QByteArray>
+#include <QCborMap>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class RecordStore;
+
+// The persisted part of Global in the store's rows: each part in a row of its own, and a
+// generation row that every save moves on. A save writes only the rows whose bytes changed,
+// with the generation, in one transaction; since every save writes the generation, a save
+// after another program's is refused by the store's check on what it last read.
+//
+// Stores of earlier layouts hold the whole state as one record; it is read as it stands and
+// removed by the first save, in the same transaction that writes every row.
+class StateStore {
+public:
+    static constexpr auto kGenerationRow = "state.generation";
+    static constexpr auto kSingleRecord = "kindreldata"; // earlier layouts
+
+    enum class Status { Found, Missing, Damaged, Unavailable };
+    struct Read {
+        Status status = Status::Missing;
+        QByteArray record; // the whole state as one record's bytes
+        bool earlierLayout = false; // one record, not yet in rows
+        QString error;
+    };
+
+    explicit StateStore(RecordStore& store)
+        : store_(store)
+    {
+    }
+
+    // What later saves build on: after it, a row another program changes refuses the save.
+    Read read();
+    // Only looks.
+    Read peek() const;
+
+    // Writes every row whose bytes differ from what the store holds (with `extraKeys` as the
+    // extras row); nothing when none does. False when the store refused.
+    bool save(const QCborMap& extraKeys);
+    // The rows the last save that wrote anything wrote, the generation among them.
+    QStringList lastWrittenRows() const { return lastWritten_; }
+    // The last save found something to write (and wrote it, when it returned true).
+    bool lastSaveWrote() const { return wrote_; }
+
+    // Writes a decoded record whole as rows (tools and tests that lay out a stored state).
+    static bool writeRecord(RecordStore& store, const QCborMap& record);
+
+private:
+    template <class Look> static Read readWith(Look look);
+
+    RecordStore& store_;
+    qint64 generation_ = 0;
+    bool singleRecordLeft_ = false;
+    // The notes as last saved: while Global's list still shares their data nothing in them
+    // changed, so a save need not encode them to find that out.
+    QList<NoteDataObject> savedNotes_;
+    quint32 savedNotesSum_ = 0;
+    bool notesSaved_ = false;
+    QStringList lastWritten_;
+    bool wrote_ = false;
+};
