@@ -396,6 +396,8 @@ private slots:
         Global::reset();
         WindowedApp w(f.options);
         QVERIFY(w.start());
+        // A save writes what changed: each opening here is at a place not yet saved.
+        Global::currentCh = 22;
         const int before = w.app.store()->writeCount();
         w.app.pushScreen(u"ReadBibleView"_qs);
         auto* view = w.top()->property("view").value<ReadBibleView*>();
@@ -407,6 +409,7 @@ private slots:
         w.app.popToFirst();
         QTRY_COMPARE(w.stack->property("depth").toInt(), 1);
         const int again = w.app.store()->writeCount();
+        Global::currentCh = 23;
         w.app.pushScreen(u"ReadBibleView"_qs);
         w.app.popScreen();
         QCOMPARE(w.app.store()->writeCount(), again + 1);

@@ -732,6 +732,13 @@ private slots:
         QTest::newRow("record not a map") << "list record";
         QTest::newRow("bytes after the record") << "trailing bytes";
         QTest::newRow("a key stored twice") << "repeated key";
+        // The same, of a state in rows: a row is judged as strictly as the one record was.
+        QTest::newRow("a row missing beside the others") << "row missing";
+        QTest::newRow("a row that is not a map") << "row list";
+        QTest::newRow("bytes after a row's map") << "row trailing bytes";
+        QTest::newRow("a row's count of keys too high") << "row count";
+        QTest::newRow("a row's checksum wrong") << "row checksum";
+        QTest::newRow("a key in two rows") << "row repeated key";
     }
     void unreadableStoreIsKeptAside()
     {
@@ -741,6 +748,33 @@ private slots:
         const QString path = f.data(QStringLiteral("kindrel.sqlite"));
         if (damage == u"garbage file") {
             writeFile(path, QByteArray(8192, '\x5a'));
+        } else if (damage.startsWith(u"row")) {
+            writeRecord(path, seededRecord());
+            RecordStore store(path);
+            QVERIFY(store.open().ok);
+            const QString history = u"state.history"_qs;
+            QByteArray row = store.read(history).value;
+            if (damage == u"row missing")
+                QVERIFY(store.write({RecordStore::Change{history, std::nullopt}}));
+            else if (damage == u"row list")
+                QVERIFY(store.write(history, QCborValue(QCborArray{1, 2}).toCbor()));
+            else if (damage == u"row trailing bytes")
+                QVERIFY(store.write(history, row + QByteArray(1, '\0')));
+            else if (damage == u"row repeated key")
+                QVERIFY(store.write(u"state.extras"_qs,
+                                    QCborValue(QCborMap{{u"firstLoadComplete"_qs, 1}, {u"highlights"_qs, false}}).toCbor()));
+            else if (damage == u"row count")
+                QVERIFY(store.write(history, row.replace(0, 1, QByteArray(1, char(0xa2)))));
+            else {
+                store.close();
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sum"));
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QVERIFY(QSqlQuery(db).exec(u"UPDATE records SET checksum = checksum + 1 WHERE name = 'state.notes'"_qs));
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(QStringLiteral("sum"));
+            }
         } else {
             RecordStore store(path);
             QVERIFY(store.open().ok);

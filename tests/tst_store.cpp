@@ -3,6 +3,7 @@
 // application object, since they need saves during one run.
 #include "app/dailybackup.h"
 #include "app/userdatacommands.h"
+#include "model/planprogress.h"
 #include "model/staterecord.h"
 #include "model/statestore.h"
 #include "model/userdatafile.h"
@@ -737,6 +738,189 @@ private slots:
         RecordStore look(path);
         QVERIFY(look.open().ok);
         QCOMPARE(look.peek(name).value, refused ? QByteArray("the other program's") : QByteArray("and again"));
+    }
+
+    // A store that an earlier layout wrote, as one record in one row, is read whole at the
+    // first start and written in rows; until those rows are committed the record stays as it
+    // was (a disk that refuses leaves the file untouched, and the next start upgrades it).
+    void earlierLayoutsAreUpgradedWhole_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("readOnlyFirst");
+        QTest::newRow("first layout") << 1 << false;
+        QTest::newRow("checksummed single record") << 2 << false;
+        QTest::newRow("first layout, read-only folder at first") << 1 << true;
+        QTest::newRow("checksummed single record, read-only folder at first") << 2 << true;
+    }
+    void earlierLayoutsAreUpgradedWhole()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, readOnlyFirst);
+        AppFixture f;
+        f.writeShippedAssets();
+        // A state with something in every part, as a start leaves it (scroll offsets at 0).
+        Global::reset();
+        staterecord::seedGlobal();
+        Global::bible1selected = 2;
+        Global::theme = 3;
+        Global::fontSize = 31;
+        Global::currentBook = 18;
+        Global::currentCh = 22;
+        Global::currentTab = 2;
+        Global::tabVerse[1] = TabEntry { 42, 2, 120 };
+        Global::tabVerse[2] = TabEntry { 18, 22, 0 };
+        Global::notes << NoteDataObject { 0, 42, 2, 2024, 5, 3, kUserNote, QStringLiteral("For God so loved") };
+        Global::highlights.set(18, 22, 0, 4);
+        Global::bookmarks << BookmarkEntry { 42, 2, 15 };
+        Global::history << HistoryEntry { 0, 0 } << HistoryEntry { 18, 22 };
+        Global::myPlans = QCborArray { false, true };
+        Global::plansDay = QCborArray { 0, 7 };
+        Global::plansStatus = QCborArray { QCborArray {}, QCborArray { QCborArray { true, false } } };
+        Global::userPlans = QCborArray { QCborMap { { QStringLiteral("rpName"), QStringLiteral("Mine") } } };
+        Global::keepAwake = true;
+        const QByteArray record = staterecord::encodeRecord(
+            QCborMap { { QStringLiteral("firstLoadComplete"), 1 }, { QStringLiteral("aLaterKey"), QStringLiteral("kept") } });
+        const QString store = f.data(kStore);
+        execSql(store,
+            { QStringLiteral("PRAGMA page_size=65536"), QStringLiteral("PRAGMA journal_mode=WAL"),
+                layout == 1
+                    ? QStringLiteral("CREATE TABLE records (name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)")
+                    : QStringLiteral("CREATE TABLE records (name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL, "
+                                     "checksum INTEGER NOT NULL)"),
+                QStringLiteral("INSERT INTO records (name, value%1) VALUES ('kindreldata', X'%2'%3)")
+                    .arg(layout == 1 ? QString() : QStringLiteral(", checksum"),
+                        QString::fromLatin1(record.toHex()),
+                        layout == 1 ? QString() : QStringLiteral(", %1").arg(RecordStore::checksum(record))),
+                QStringLiteral("PRAGMA user_version=%1").arg(layout) });
+        const QCborMap expected = QCborValue::fromCbor(record).toMap();
+
+        Mount mount;
+        if (readOnlyFirst) {
+            const QByteArray before = readBytes(store);
+            if (!mount.readOnlyBind(f.options.dataDir, f.options.dataDir))
+                QSKIP(qPrintable(QStringLiteral("needs a bind mount, not permitted here: ") + mount.error));
+            QVERIFY(f.start().changesNotSaved());
+            QCOMPARE(Global::notes.constLast().title, kUserNote);
+            QCOMPARE(Global::highlights.at(18, 22, 0), 4);
+            QCOMPARE(Global::plansDay, (QCborArray { 0, 7 }));
+            QCOMPARE(Global::theme, 3);
+            f.app.reset();
+            QCOMPARE(readBytes(store), before);
+            QVERIFY(mount.remount(false));
+        }
+
+        kindrel& app = f.start();
+        QVERIFY(!app.changesNotSaved());
+        QCOMPARE(app.store()->writeCount(), 1); // every row and the record's removal, at once
+        QCOMPARE(app.storedRecord(), expected);
+        f.app.reset();
+        {
+            RecordStore s(store);
+            QVERIFY(s.open().ok);
+            QCOMPARE(s.read(QLatin1StringView(StateStore::kSingleRecord)).status, RecordStore::ReadStatus::Missing);
+            const StateStore::Read rows = StateStore(s).read();
+            QCOMPARE(rows.status, StateStore::Status::Found);
+            QVERIFY(!rows.earlierLayout);
+        }
+        kindrel& again = f.start();
+        QCOMPARE(again.store()->writeCount(), 0);
+        QCOMPARE(again.storedRecord(), expected);
+        QCOMPARE(Global::highlights.at(18, 22, 0), 4);
+        QCOMPARE(Global::plansStatus, (QCborArray { QCborArray {}, QCborArray { QCborArray { true, false } } }));
+        QCOMPARE(Global::plansDay, (QCborArray { 0, 7 }));
+    }
+
+    // A save writes the rows whose bytes changed and the generation, nothing else; a save
+    // with nothing new writes nothing. What it wrote is what the next start finds.
+    void aSaveWritesWhatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("rows");
+        const QString generation = QLatin1StringView(StateStore::kGenerationRow);
+        QTest::newRow("nothing") << "nothing" << QStringList {};
+        QTest::newRow("a highlight") << "highlight" << QStringList { u"state.highlights"_qs, generation };
+        QTest::newRow("an edited note") << "note" << QStringList { u"state.notes"_qs, generation };
+        QTest::newRow("a bookmark") << "bookmark" << QStringList { u"state.bookmarks"_qs, generation };
+        QTest::newRow("a chapter turn")
+            << "turn" << QStringList { u"state.place"_qs, u"state.tabs"_qs, u"state.history"_qs, generation };
+        QTest::newRow("a plan's passage ticked") << "tick" << QStringList { u"state.planProgress"_qs, generation };
+        QTest::newRow("a theme") << "theme" << QStringList { u"state.settings"_qs, generation };
+    }
+    void aSaveWritesWhatChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, rows);
+        AppFixture f;
+        f.writeShippedAssets();
+        writeUserStore(f);
+        kindrel& app = f.start();
+        app.saveSharedObjectData(); // the start's own place, written once
+        const int writes = app.store()->writeCount();
+        if (change == u"highlight")
+            Global::highlights.set(1, 2, 3, 5);
+        else if (change == u"note")
+            Global::notes[1].note = QStringLiteral("Edited");
+        else if (change == u"bookmark")
+            Global::bookmarks << BookmarkEntry { 3, 3, 3 };
+        else if (change == u"turn")
+            Global::setReadingPosition(5, 6);
+        else if (change == u"tick")
+            planprogress::togglePassage(0, 0, 0);
+        else if (change == u"theme")
+            Global::theme = 0;
+        if (change == u"turn")
+            app.updateHistory();
+        else
+            app.saveSharedObjectData();
+        QCOMPARE(app.store()->writeCount(), writes + (rows.isEmpty() ? 0 : 1));
+        if (!rows.isEmpty())
+            QCOMPARE(app.stateStore()->lastWrittenRows(), rows);
+        const QCborMap saved = app.storedRecord();
+
+        f.start();
+        QCOMPARE(f.app->storedRecord(), saved);
+        QCOMPARE(Global::highlights.at(1, 2, 3), change == u"highlight" ? 5 : 0);
+        QCOMPARE(Global::notes[1].note, change == u"note" ? QStringLiteral("Edited") : QStringLiteral("For God so loved the world"));
+        QCOMPARE(Global::currentBook, change == u"turn" ? 5 : 0);
+        QCOMPARE(planprogress::isCompleted(0, 0, 0), change == u"tick");
+    }
+
+    // Another program's save of any row, even one this save does not write, refuses this
+    // save: the generation both write moved on under it.
+    void aSaveAfterAnotherProgramsSaveIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kStore);
+        const QCborMap extras { { QStringLiteral("firstLoadComplete"), 1 } };
+        Global::reset();
+        staterecord::seedGlobal();
+        {
+            RecordStore first(path);
+            QVERIFY(first.open().ok);
+            QVERIFY(StateStore(first).save(extras));
+        }
+        RecordStore mine(path);
+        QVERIFY(mine.open().ok);
+        StateStore myState(mine);
+        QCOMPARE(myState.read().status, StateStore::Status::Found);
+        {
+            RecordStore other(path);
+            QVERIFY(other.open().ok);
+            StateStore otherState(other);
+            QCOMPARE(otherState.read().status, StateStore::Status::Found);
+            Global::bookmarks << BookmarkEntry { 1, 2, 3 };
+            QVERIFY(otherState.save(extras));
+            QCOMPARE(otherState.lastWrittenRows(),
+                (QStringList { u"state.bookmarks"_qs, QLatin1StringView(StateStore::kGenerationRow) }));
+        }
+        Global::highlights.set(0, 0, 0, 2);
+        QVERIFY(!myState.save(extras));
+        QVERIFY(mine.changedElsewhere());
+        RecordStore look(path);
+        QVERIFY(look.open().ok);
+        const QCborMap stored = QCborValue::fromCbor(StateStore(look).peek().record).toMap();
+        QCOMPARE(stored.value(u"bookmarks"_qs).toArray().size(), 1);
+        QCOMPARE(stored.value(u"highlights"_qs).toArray().at(0).toArray().at(0).toArray().at(0).toInteger(), 0);
     }
 
     // An import by another process while the application runs (an older build took no
