@@ -34,6 +34,8 @@ struct Part {
 const QList<Part>& parts();
 inline constexpr auto kExtrasRow = "state.extras";
 inline constexpr auto kNotesRow = "state.notes";
+inline constexpr auto kHighlightsRow = "state.highlights";
+inline constexpr auto kBookmarksRow = "state.bookmarks";
 
 // A part's row as Global holds it now.
 QByteArray encodePart(const Part& part);

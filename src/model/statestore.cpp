@@ -5,7 +5,6 @@
 #include "platform/recordstore.h"
 
 #include <QCborValue>
-#include <algorithm>
 
 namespace {
 
@@ -85,7 +84,7 @@ StateStore::Read StateStore::read()
     const Read result = readWith([this](const QString& name) { return store_.read(name); });
     generation_ = 0;
     singleRecordLeft_ = false;
-    notesSaved_ = false;
+    savedSums_.clear();
     if (result.status != Status::Found)
         return result;
     if (result.earlierLayout) {
@@ -103,54 +102,68 @@ StateStore::Read StateStore::peek() const
     return readWith([this](const QString& name) { return store_.peek(name); });
 }
 
+bool StateStore::unchangedSinceSaved(const QString& row) const
+{
+    const auto sum = savedSums_.constFind(row);
+    if (sum == savedSums_.cend() || !store_.lastSeenAs(row, *sum))
+        return false;
+    if (row == QLatin1StringView(staterecord::kNotesRow))
+        return savedNotes_.isSharedWith(Global::notes);
+    if (row == QLatin1StringView(staterecord::kBookmarksRow))
+        return savedBookmarks_.isSharedWith(Global::bookmarks);
+    if (row == QLatin1StringView(staterecord::kHighlightsRow))
+        return savedHighlights_ == Global::highlights;
+    return false;
+}
+
+void StateStore::keepAsSaved(const QString& row, quint32 sum)
+{
+    if (row == QLatin1StringView(staterecord::kNotesRow))
+        savedNotes_ = Global::notes;
+    else if (row == QLatin1StringView(staterecord::kBookmarksRow))
+        savedBookmarks_ = Global::bookmarks;
+    else if (row == QLatin1StringView(staterecord::kHighlightsRow))
+        savedHighlights_ = Global::highlights;
+    else
+        return;
+    savedSums_.insert(row, sum);
+}
+
 bool StateStore::save(const QCborMap& extraKeys)
 {
     // A store made again where the old one vanished holds nothing of what was seen: every row
     // is written whole.
     if (!store_.fileStillThere())
-        notesSaved_ = false;
+        savedSums_.clear();
     QList<RecordStore::Change> changes;
-    auto changed = [&](const QString& row, QByteArray bytes) {
-        if (!store_.lastSeenAs(row, RecordStore::checksum(bytes)))
+    QList<std::pair<QString, quint32>> encoded; // rows encoded now, with their checksums
+    auto consider = [&](const QString& row, QByteArray bytes) {
+        const quint32 sum = RecordStore::checksum(bytes);
+        encoded.append({ row, sum });
+        if (!store_.lastSeenAs(row, sum))
             changes.append({ row, std::move(bytes) });
     };
-    changed(QLatin1StringView(staterecord::kExtrasRow), staterecord::encodeExtras(extraKeys));
-    std::optional<quint32> notesSum;
+    consider(QLatin1StringView(staterecord::kExtrasRow), staterecord::encodeExtras(extraKeys));
     for (const staterecord::Part& part : staterecord::parts()) {
-        if (part.row == QLatin1StringView(staterecord::kNotesRow)) {
-            if (notesSaved_ && savedNotes_.isSharedWith(Global::notes) && store_.lastSeenAs(part.row, savedNotesSum_))
-                continue;
-            QByteArray bytes = staterecord::encodePart(part);
-            notesSum = RecordStore::checksum(bytes);
-            changed(part.row, std::move(bytes));
-            continue;
-        }
-        changed(part.row, staterecord::encodePart(part));
+        if (!unchangedSinceSaved(part.row))
+            consider(part.row, staterecord::encodePart(part));
     }
-    auto notesAreSaved = [&] {
-        savedNotes_ = Global::notes;
-        savedNotesSum_ = *notesSum;
-        notesSaved_ = true;
-    };
-    const bool notesChanged = std::any_of(changes.cbegin(), changes.cend(),
-        [](const RecordStore::Change& c) { return c.name == QLatin1StringView(staterecord::kNotesRow); });
-    if (notesSum && !notesChanged)
-        notesAreSaved();
     if (singleRecordLeft_)
         changes.append({ QLatin1StringView(kSingleRecord), std::nullopt });
     wrote_ = !changes.isEmpty();
-    if (changes.isEmpty())
-        return true;
-    changes.append({ QLatin1StringView(kGenerationRow), generationBytes(generation_ + 1) });
-    if (!store_.write(changes))
-        return false;
-    ++generation_;
-    singleRecordLeft_ = false;
-    if (notesSum && notesChanged)
-        notesAreSaved();
-    lastWritten_.clear();
-    for (const RecordStore::Change& change : std::as_const(changes))
-        lastWritten_ << change.name;
+    if (wrote_) {
+        changes.append({ QLatin1StringView(kGenerationRow), generationBytes(generation_ + 1) });
+        if (!store_.write(changes))
+            return false;
+        ++generation_;
+        singleRecordLeft_ = false;
+        lastWritten_.clear();
+        for (const RecordStore::Change& change : std::as_const(changes))
+            lastWritten_ << change.name;
+    }
+    // Every row encoded now is what the store holds, written or found the same.
+    for (const auto& [row, sum] : std::as_const(encoded))
+        keepAsSaved(row, sum);
     return true;
 }
 

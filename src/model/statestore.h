@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCborMap>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,11 +58,15 @@ private:
     RecordStore& store_;
     qint64 generation_ = 0;
     bool singleRecordLeft_ = false;
-    // The notes as last saved: while Global's list still shares their data nothing in them
-    // changed, so a save need not encode them to find that out.
+    // What the large parts held when last saved: while Global's lists still share their data
+    // (or the grid is equal) nothing in them changed, so a save need not encode them to find
+    // that out. Each counts only while the store holds the row as it was then saved.
+    bool unchangedSinceSaved(const QString& row) const;
+    void keepAsSaved(const QString& row, quint32 sum);
+    QHash<QString, quint32> savedSums_;
     QList<NoteDataObject> savedNotes_;
-    quint32 savedNotesSum_ = 0;
-    bool notesSaved_ = false;
+    QList<BookmarkEntry> savedBookmarks_;
+    HighlightGrid savedHighlights_;
     QStringList lastWritten_;
     bool wrote_ = false;
 };
