@@ -739,6 +739,7 @@ private slots:
         QTest::newRow("a row's count of keys too high") << "row count";
         QTest::newRow("a row's checksum wrong") << "row checksum";
         QTest::newRow("a key in two rows") << "row repeated key";
+        QTest::newRow("a book's highlights row missing") << "row of a book missing";
     }
     void unreadableStoreIsKeptAside()
     {
@@ -756,6 +757,8 @@ private slots:
             QByteArray row = store.read(history).value;
             if (damage == u"row missing")
                 QVERIFY(store.write({RecordStore::Change{history, std::nullopt}}));
+            else if (damage == u"row of a book missing")
+                QVERIFY(store.write({ RecordStore::Change { u"state.highlights.65"_qs, std::nullopt } }));
             else if (damage == u"row list")
                 QVERIFY(store.write(history, QCborValue(QCborArray{1, 2}).toCbor()));
             else if (damage == u"row trailing bytes")

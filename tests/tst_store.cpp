@@ -838,8 +838,8 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         const QString generation = QLatin1StringView(StateStore::kGenerationRow);
         QTest::newRow("nothing") << "nothing" << QStringList {};
-        QTest::newRow("a highlight") << "highlight" << QStringList { u"state.highlights"_qs, generation };
-        QTest::newRow("an edited note") << "note" << QStringList { u"state.notes"_qs, generation };
+        QTest::newRow("a highlight") << "highlight" << QStringList { u"state.highlights.1"_qs, generation };
+        QTest::newRow("an edited note") << "note" << QStringList { u"state.notes.0"_qs, generation };
         QTest::newRow("a bookmark") << "bookmark" << QStringList { u"state.bookmarks"_qs, generation };
         QTest::newRow("a chapter turn")
             << "turn" << QStringList { u"state.place"_qs, u"state.tabs"_qs, u"state.history"_qs, generation };
@@ -883,6 +883,52 @@ private slots:
         QCOMPARE(Global::notes[1].note, change == u"note" ? QStringLiteral("Edited") : QStringLiteral("For God so loved the world"));
         QCOMPARE(Global::currentBook, change == u"turn" ? 5 : 0);
         QCOMPARE(planprogress::isCompleted(0, 0, 0), change == u"tick");
+    }
+
+    // The notes are written in pages: an edited or an added note writes its page, a deletion
+    // the pages from its own on, and pages the list no longer reaches go.
+    void notesAreSavedInPages_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("rows");
+        const QString generation = QLatin1StringView(StateStore::kGenerationRow);
+        QTest::newRow("a note edited on the second page") << "edit" << QStringList { u"state.notes.1"_qs, generation };
+        QTest::newRow("a note added") << "add" << QStringList { u"state.notes.2"_qs, generation };
+        QTest::newRow("a note deleted on the second page")
+            << "delete" << QStringList { u"state.notes.1"_qs, u"state.notes.2"_qs, generation };
+        QTest::newRow("the last page's notes deleted")
+            << "delete last" << QStringList { u"state.notes"_qs, u"state.notes.2"_qs, generation };
+    }
+    void notesAreSavedInPages()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, rows);
+        AppFixture f;
+        f.writeShippedAssets();
+        kindrel& app = f.start();
+        // 300 notes: pages of 128, 128 and 44.
+        for (int i = 1; i < 300; ++i)
+            Global::notes << NoteDataObject { 0, i % 66, 0, 2026, 0, 1, QStringLiteral("Note %1").arg(i),
+                QStringLiteral("Body") };
+        app.saveSharedObjectData();
+        if (change == u"edit")
+            Global::notes[200].note = QStringLiteral("Edited");
+        else if (change == u"add")
+            Global::notes << NoteDataObject { 0, 1, 0, 2026, 0, 1, QStringLiteral("Added"), {} };
+        else if (change == u"delete")
+            Global::notes.removeAt(130);
+        else
+            Global::notes.resize(256);
+        const QList<NoteDataObject> expected = Global::notes;
+        app.saveSharedObjectData();
+        QCOMPARE(app.stateStore()->lastWrittenRows(), rows);
+
+        f.start();
+        QCOMPARE(Global::notes, expected);
+        RecordStore look(f.data(kStore));
+        QVERIFY(look.open().ok);
+        QCOMPARE(look.peek(u"state.notes.2"_qs).status,
+            change == u"delete last" ? RecordStore::ReadStatus::Missing : RecordStore::ReadStatus::Found);
     }
 
     // Another program's save of any row, even one this save does not write, refuses this

@@ -500,6 +500,112 @@ const QList<Part>& parts()
     return all;
 }
 
+namespace {
+constexpr auto kHighlightBooksKey = "highlightBooks";
+constexpr qint64 kMostHighlightBooks = 1000; // far beyond the canon: a head row naming more is damage
+} // namespace
+
+QString highlightBookRow(int book)
+{
+    return QStringLiteral("%1.%2").arg(QLatin1StringView(kHighlightsRow)).arg(book);
+}
+
+std::pair<qsizetype, qsizetype> highlightBookCells(int book)
+{
+    static const std::vector<qsizetype> starts = [] {
+        std::vector<qsizetype> s { 0 };
+        for (const auto& chapters : canon::verseCounts()) {
+            qsizetype n = 0;
+            for (int verses : chapters)
+                n += verses;
+            s.push_back(s.back() + n);
+        }
+        return s;
+    }();
+    return { starts[size_t(book)], starts[size_t(book) + 1] - starts[size_t(book)] };
+}
+
+QByteArray encodeHighlightBook(int book)
+{
+    QByteArray bytes;
+    CborWriter w(bytes);
+    const auto& chapters = canon::verseCounts()[size_t(book)];
+    const std::uint8_t* cell = Global::highlights.cells() + highlightBookCells(book).first;
+    w.startArray(chapters.size());
+    for (int verses : chapters) {
+        w.startArray(std::uint64_t(verses));
+        w.smallCodes(cell, verses);
+        cell += verses;
+    }
+    return bytes;
+}
+
+// A part's row that says how many rows hold its value.
+QByteArray splitHead(const char* key, int rows)
+{
+    QByteArray bytes;
+    CborWriter w(bytes);
+    w.startMap(1);
+    w.key(key);
+    w.integer(rows);
+    return bytes;
+}
+
+std::optional<int> splitRowsIn(const QByteArray& row, const char* key, qint64 most)
+{
+    if (row.size() > 64)
+        return std::nullopt; // the value itself
+    const QCborValue head = QCborValue::fromCbor(row);
+    const QCborValue rows = head.toMap().value(QLatin1StringView(key));
+    if (!head.isMap() || head.toMap().size() != 1 || !rows.isInteger() || rows.toInteger() < 0
+        || rows.toInteger() > most)
+        return std::nullopt;
+    return int(rows.toInteger());
+}
+
+QByteArray highlightBooksHead(int books)
+{
+    return splitHead(kHighlightBooksKey, books);
+}
+
+std::optional<int> highlightBooksIn(const QByteArray& highlightsRow)
+{
+    return splitRowsIn(highlightsRow, kHighlightBooksKey, kMostHighlightBooks);
+}
+
+namespace {
+constexpr auto kNotePagesKey = "notePages";
+} // namespace
+
+QString notePageRow(int page)
+{
+    return QStringLiteral("%1.%2").arg(QLatin1StringView(kNotesRow)).arg(page);
+}
+
+QByteArray encodeNotePage(int page)
+{
+    const qsizetype first = qsizetype(page) * kNotesPerPage;
+    const qsizetype end = std::min(first + kNotesPerPage, Global::notes.size());
+    QByteArray bytes;
+    bytes.reserve((end - first) * 256);
+    CborWriter w(bytes);
+    w.startArray(std::uint64_t(end - first));
+    for (qsizetype i = first; i < end; ++i)
+        writeNote(w, Global::notes.at(i));
+    return bytes;
+}
+
+QByteArray notePagesHead(int pages)
+{
+    return splitHead(kNotePagesKey, pages);
+}
+
+std::optional<int> notePagesIn(const QByteArray& notesRow)
+{
+    // A store holds no more than a few million notes.
+    return splitRowsIn(notesRow, kNotePagesKey, 100000);
+}
+
 QByteArray encodePart(const Part& part)
 {
     QByteArray bytes;
@@ -529,6 +635,28 @@ QList<std::pair<QString, QByteArray>> rowsOf(const QCborMap& record)
     const SplitRecord split = splitRecord(record);
     QList<std::pair<QString, QByteArray>> rows { { QLatin1StringView(kExtrasRow), encodeExtras(split.extras) } };
     for (const Part& part : parts()) {
+        const QCborValue highlights = split.known.value(u"highlights"_qs);
+        if (part.row == QLatin1StringView(kHighlightsRow) && highlights.isArray()) {
+            const QCborArray books = highlights.toArray();
+            rows.append({ part.row, highlightBooksHead(int(books.size())) });
+            for (qsizetype b = 0; b < books.size(); ++b)
+                rows.append({ highlightBookRow(int(b)), books.at(b).toCbor() });
+            continue;
+        }
+        const QCborValue notes = split.known.value(u"notes"_qs);
+        if (part.row == QLatin1StringView(kNotesRow) && notes.isArray()) {
+            const QCborArray all = notes.toArray();
+            const int pages = int((all.size() + kNotesPerPage - 1) / kNotesPerPage);
+            rows.append({ part.row, notePagesHead(pages) });
+            for (int page = 0; page < pages; ++page) {
+                QCborArray items;
+                for (qsizetype i = qsizetype(page) * kNotesPerPage;
+                     i < std::min(all.size(), qsizetype(page + 1) * kNotesPerPage); ++i)
+                    items.append(all.at(i));
+                rows.append({ notePageRow(page), QCborValue(items).toCbor() });
+            }
+            continue;
+        }
         QCborMap map;
         for (int key : part.keys) {
             const QCborValue value = split.known.value(persistedKeys().at(key));
@@ -593,6 +721,47 @@ const char* skipItem(const char* p, const char* end, int depth = 0)
 }
 
 } // namespace
+
+std::optional<QByteArray> highlightsFromBooks(const QList<QByteArray>& books)
+{
+    QByteArray row;
+    CborWriter w(row);
+    w.startMap(1);
+    w.key("highlights");
+    w.startArray(std::uint64_t(books.size()));
+    for (const QByteArray& book : books) {
+        if (skipItem(book.constData(), book.constData() + book.size()) != book.constData() + book.size())
+            return std::nullopt;
+        row.append(book);
+    }
+    return row;
+}
+
+std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages)
+{
+    std::uint64_t notes = 0;
+    qsizetype size = 0;
+    QList<qsizetype> bodies;
+    for (const QByteArray& page : pages) {
+        const char* p = page.constData();
+        const char* end = p + page.size();
+        const auto head = itemHead(p, end);
+        if (!head || head->first != 4 || skipItem(page.constData(), end) != end)
+            return std::nullopt;
+        notes += head->second;
+        bodies.append(p - page.constData());
+        size += page.size();
+    }
+    QByteArray row;
+    row.reserve(size + 16);
+    CborWriter w(row);
+    w.startMap(1);
+    w.key("notes");
+    w.startArray(notes);
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        row.append(pages[i].constData() + bodies[i], pages[i].size() - bodies[i]);
+    return row;
+}
 
 std::optional<QByteArray> joinRows(const QList<QByteArray>& rows)
 {

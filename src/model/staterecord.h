@@ -37,6 +37,29 @@ inline constexpr auto kNotesRow = "state.notes";
 inline constexpr auto kHighlightsRow = "state.highlights";
 inline constexpr auto kBookmarksRow = "state.bookmarks";
 
+// The highlights grid in a row for each book, so a highlight writes its book's row alone. The
+// highlights row then says how many book rows there are; a value of another shape (a record
+// this build did not write) stays in the highlights row itself.
+QString highlightBookRow(int book);
+QByteArray encodeHighlightBook(int book);
+QByteArray highlightBooksHead(int books);
+std::optional<int> highlightBooksIn(const QByteArray& highlightsRow);
+// The highlights row as one map of its book rows; nothing when one is not exactly one item.
+std::optional<QByteArray> highlightsFromBooks(const QList<QByteArray>& books);
+// Where a book's cells lie in the grid: the first and how many.
+std::pair<qsizetype, qsizetype> highlightBookCells(int book);
+
+// The notes in pages of kNotesPerPage in creation order, so an edited or an added note writes
+// its page alone. The notes row then says how many pages there are; as with the highlights, a
+// value of another shape stays in the notes row itself.
+inline constexpr int kNotesPerPage = 128;
+QString notePageRow(int page);
+QByteArray encodeNotePage(int page);
+QByteArray notePagesHead(int pages);
+std::optional<int> notePagesIn(const QByteArray& notesRow);
+// The notes row as one map of its pages; nothing when one is not exactly one list.
+std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages);
+
 // A part's row as Global holds it now.
 QByteArray encodePart(const Part& part);
 QByteArray encodeExtras(const QCborMap& extraKeys);

@@ -1,10 +1,13 @@
 #include "model/statestore.h"
 
+#include "model/canon.h"
 #include "model/global.h"
 #include "model/staterecord.h"
 #include "platform/recordstore.h"
 
 #include <QCborValue>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -55,18 +58,57 @@ template <class Look> StateStore::Read StateStore::readWith(Look look)
         result.error = generation.error;
         return result;
     }
+    auto fetch = [&](const QString& name) -> std::optional<QByteArray> {
+        const RecordStore::ReadResult row = look(name);
+        if (row.status == RecordStore::ReadStatus::Found)
+            return row.value;
+        // A row missing beside the others is damage, not a first start.
+        result.status = row.status == RecordStore::ReadStatus::Missing ? Status::Damaged : statusOf(row.status);
+        result.error = row.status == RecordStore::ReadStatus::Missing
+            ? QStringLiteral("the row %1 is missing").arg(name)
+            : row.error;
+        return std::nullopt;
+    };
     QList<QByteArray> rows;
     for (const QString& name : stateRows()) {
-        const RecordStore::ReadResult row = look(name);
-        if (row.status != RecordStore::ReadStatus::Found) {
-            // A row missing beside the others is damage, not a first start.
-            result.status = row.status == RecordStore::ReadStatus::Missing ? Status::Damaged : statusOf(row.status);
-            result.error = row.status == RecordStore::ReadStatus::Missing
-                ? QStringLiteral("the row %1 is missing").arg(name)
-                : row.error;
+        std::optional<QByteArray> row = fetch(name);
+        if (!row)
             return result;
+        if (name == QLatin1StringView(staterecord::kNotesRow)) {
+            if (const std::optional<int> count = staterecord::notePagesIn(*row)) {
+                QList<QByteArray> pages;
+                for (int page = 0; page < *count; ++page) {
+                    std::optional<QByteArray> bytes = fetch(staterecord::notePageRow(page));
+                    if (!bytes)
+                        return result;
+                    pages.append(std::move(*bytes));
+                }
+                row = staterecord::notesFromPages(pages);
+                if (!row) {
+                    result.status = Status::Damaged;
+                    result.error = QStringLiteral("a page of notes is not one list");
+                    return result;
+                }
+            }
         }
-        rows.append(row.value);
+        if (name == QLatin1StringView(staterecord::kHighlightsRow)) {
+            if (const std::optional<int> count = staterecord::highlightBooksIn(*row)) {
+                QList<QByteArray> books;
+                for (int b = 0; b < *count; ++b) {
+                    std::optional<QByteArray> book = fetch(staterecord::highlightBookRow(b));
+                    if (!book)
+                        return result;
+                    books.append(std::move(*book));
+                }
+                row = staterecord::highlightsFromBooks(books);
+                if (!row) {
+                    result.status = Status::Damaged;
+                    result.error = QStringLiteral("a book's highlights are not one item");
+                    return result;
+                }
+            }
+        }
+        rows.append(std::move(*row));
     }
     std::optional<QByteArray> joined = staterecord::joinRows(rows);
     if (!joined) {
@@ -85,12 +127,15 @@ StateStore::Read StateStore::read()
     generation_ = 0;
     singleRecordLeft_ = false;
     savedSums_.clear();
+    notePagesStored_ = 0;
     if (result.status != Status::Found)
         return result;
     if (result.earlierLayout) {
         singleRecordLeft_ = true;
     } else {
         generation_ = QCborValue::fromCbor(store_.peek(QLatin1StringView(kGenerationRow)).value).toInteger();
+        notePagesStored_
+            = staterecord::notePagesIn(store_.peek(QLatin1StringView(staterecord::kNotesRow)).value).value_or(0);
         // A record left beside the rows goes with the next save.
         singleRecordLeft_ = store_.read(QLatin1StringView(kSingleRecord)).status == RecordStore::ReadStatus::Found;
     }
@@ -107,26 +152,21 @@ bool StateStore::unchangedSinceSaved(const QString& row) const
     const auto sum = savedSums_.constFind(row);
     if (sum == savedSums_.cend() || !store_.lastSeenAs(row, *sum))
         return false;
-    if (row == QLatin1StringView(staterecord::kNotesRow))
-        return savedNotes_.isSharedWith(Global::notes);
     if (row == QLatin1StringView(staterecord::kBookmarksRow))
         return savedBookmarks_.isSharedWith(Global::bookmarks);
-    if (row == QLatin1StringView(staterecord::kHighlightsRow))
-        return savedHighlights_ == Global::highlights;
     return false;
 }
 
 void StateStore::keepAsSaved(const QString& row, quint32 sum)
 {
-    if (row == QLatin1StringView(staterecord::kNotesRow))
-        savedNotes_ = Global::notes;
-    else if (row == QLatin1StringView(staterecord::kBookmarksRow))
-        savedBookmarks_ = Global::bookmarks;
-    else if (row == QLatin1StringView(staterecord::kHighlightsRow))
-        savedHighlights_ = Global::highlights;
-    else
-        return;
     savedSums_.insert(row, sum);
+    if (row == QLatin1StringView(staterecord::kBookmarksRow)) {
+        savedBookmarks_ = Global::bookmarks;
+    } else if (row.startsWith(QLatin1StringView(staterecord::kHighlightsRow))
+        && row != QLatin1StringView(staterecord::kHighlightsRow)) {
+        const auto [first, count] = staterecord::highlightBookCells(row.mid(row.lastIndexOf(u'.') + 1).toInt());
+        std::memcpy(savedHighlights_.cells() + first, Global::highlights.cells() + first, size_t(count));
+    }
 }
 
 bool StateStore::save(const QCborMap& extraKeys)
@@ -145,6 +185,14 @@ bool StateStore::save(const QCborMap& extraKeys)
     };
     consider(QLatin1StringView(staterecord::kExtrasRow), staterecord::encodeExtras(extraKeys));
     for (const staterecord::Part& part : staterecord::parts()) {
+        if (part.row == QLatin1StringView(staterecord::kHighlightsRow)) {
+            considerHighlights(consider);
+            continue;
+        }
+        if (part.row == QLatin1StringView(staterecord::kNotesRow)) {
+            considerNotes(consider, changes);
+            continue;
+        }
         if (!unchangedSinceSaved(part.row))
             consider(part.row, staterecord::encodePart(part));
     }
@@ -164,7 +212,66 @@ bool StateStore::save(const QCborMap& extraKeys)
     // Every row encoded now is what the store holds, written or found the same.
     for (const auto& [row, sum] : std::as_const(encoded))
         keepAsSaved(row, sum);
+    // So is every page of notes: encoded now, or found as saved.
+    savedNotes_ = Global::notes;
+    notePagesStored_ = notePages(Global::notes.size());
     return true;
+}
+
+bool StateStore::notePageAsSaved(int page) const
+{
+    const QString row = staterecord::notePageRow(page);
+    const auto sum = savedSums_.constFind(row);
+    if (sum == savedSums_.cend() || !store_.lastSeenAs(row, *sum))
+        return false;
+    if (savedNotes_.isSharedWith(Global::notes))
+        return true;
+    const qsizetype first = qsizetype(page) * staterecord::kNotesPerPage;
+    const qsizetype end = std::min(first + staterecord::kNotesPerPage, Global::notes.size());
+    if (std::min(first + staterecord::kNotesPerPage, savedNotes_.size()) != end)
+        return false;
+    // Nothing a screen changes leaves a note's texts shared with the saved ones'.
+    for (qsizetype i = first; i < end; ++i) {
+        const NoteDataObject& now = Global::notes.at(i);
+        const NoteDataObject& saved = savedNotes_.at(i);
+        if (now.identity != saved.identity || !now.title.isSharedWith(saved.title) || !now.note.isSharedWith(saved.note)
+            || now.book != saved.book || now.chapter != saved.chapter || now.verse != saved.verse
+            || now.year != saved.year || now.month != saved.month || now.day != saved.day)
+            return false;
+    }
+    return true;
+}
+
+int StateStore::notePages(qsizetype notes)
+{
+    return int((notes + staterecord::kNotesPerPage - 1) / staterecord::kNotesPerPage);
+}
+
+template <class Consider> void StateStore::considerNotes(Consider& consider, QList<RecordStore::Change>& changes)
+{
+    const int pages = notePages(Global::notes.size());
+    consider(QLatin1StringView(staterecord::kNotesRow), staterecord::notePagesHead(pages));
+    for (int page = 0; page < pages; ++page) {
+        if (!notePageAsSaved(page))
+            consider(staterecord::notePageRow(page), staterecord::encodeNotePage(page));
+    }
+    // Pages past the end, left by deleted notes, go with the save that shortens the list.
+    for (int page = pages; page < notePagesStored_; ++page)
+        changes.append({ staterecord::notePageRow(page), std::nullopt });
+}
+
+template <class Consider> void StateStore::considerHighlights(Consider& consider)
+{
+    consider(QLatin1StringView(staterecord::kHighlightsRow), staterecord::highlightBooksHead(canon::kBookCount));
+    for (int b = 0; b < canon::kBookCount; ++b) {
+        const QString row = staterecord::highlightBookRow(b);
+        const auto [first, count] = staterecord::highlightBookCells(b);
+        const auto sum = savedSums_.constFind(row);
+        if (sum != savedSums_.cend() && store_.lastSeenAs(row, *sum)
+            && std::memcmp(savedHighlights_.cells() + first, Global::highlights.cells() + first, size_t(count)) == 0)
+            continue;
+        consider(row, staterecord::encodeHighlightBook(b));
+    }
 }
 
 bool StateStore::writeRecord(RecordStore& store, const QCborMap& record)

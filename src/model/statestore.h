@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-class RecordStore;
+#include "platform/recordstore.h"
 
 // The persisted part of Global in the store's rows: each part in a row of its own, and a
 // generation row that every save moves on. A save writes only the rows whose bytes changed,
@@ -63,6 +63,11 @@ private:
     // that out. Each counts only while the store holds the row as it was then saved.
     bool unchangedSinceSaved(const QString& row) const;
     void keepAsSaved(const QString& row, quint32 sum);
+    template <class Consider> void considerHighlights(Consider& consider);
+    template <class Consider> void considerNotes(Consider& consider, QList<RecordStore::Change>& changes);
+    bool notePageAsSaved(int page) const;
+    static int notePages(qsizetype notes);
+    int notePagesStored_ = 0; // pages the store holds, read or last saved
     QHash<QString, quint32> savedSums_;
     QList<NoteDataObject> savedNotes_;
     QList<BookmarkEntry> savedBookmarks_;
