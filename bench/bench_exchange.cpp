@@ -1,44 +1,91 @@
-// Export and import of the user data file at three sizes, so the growth shows, each beside
-// its floor: writing the same bytes to a file, and pugixml parsing the same file.
+// Export and import of the user data file at 0, 10,000 and 50,000 notes (each with every one of
+// the 31,102 verses highlighted and 10,000 bookmarks), each timed in turns with its floor in the
+// same iterations, so their ratio holds on a busy machine: an export beside writing the same
+// bytes, an import beside pugixml parsing the same file, and a one-note --import of the whole
+// program into such a store beside the same into an empty store.
 #include "model/canon.h"
 #include "model/global.h"
 #include "model/userdatafile.h"
 #include "platform/files.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <pugixml.hpp>
+#include <vector>
 
 namespace {
 
-// At scale 4: 50,000 notes, every one of the 31,102 verses highlighted, 10,000 bookmarks.
-void fill(int scale)
+constexpr int kBookmarks = 10000;
+
+void fill(int notes)
 {
     Global::notes.clear();
     Global::bookmarks.clear();
     Global::highlights.clear();
-    const int notes = 12500 * scale;
     for (int i = 0; i < notes; ++i) {
         const int book = i % 66;
         const int chapter = i % canon::chapterCount(book);
-        Global::notes << NoteDataObject{chapter, book, i % canon::verseCount(book, chapter), 2000 + i % 27, i % 12,
-                                        1 + i % 28, QStringLiteral("Note %1 & more").arg(i),
-                                        QStringLiteral("A few sentences of a typical note, written while reading.\n").repeated(3)};
+        Global::notes << NoteDataObject { chapter, book, i % canon::verseCount(book, chapter), 2000 + i % 27, i % 12,
+            1 + i % 28, QStringLiteral("Note %1 & more").arg(i),
+            QStringLiteral("A few sentences of a typical note, written while reading.\n").repeated(3) };
     }
     int cell = 0;
-    const int highlighted = canon::kVerseTotal * scale / 4;
     for (int b = 0; b < canon::kBookCount; ++b)
         for (int c = 0; c < canon::chapterCount(b); ++c)
             for (int v = 0; v < canon::verseCount(b, c); ++v, ++cell)
-                if (cell < highlighted)
-                    Global::highlights.set(b, c, v, 1 + cell % 6);
-    const int bookmarks = 2500 * scale;
-    for (int i = 0; i < bookmarks; ++i) {
+                Global::highlights.set(b, c, v, 1 + cell % 6);
+    for (int i = 0; i < kBookmarks; ++i) {
         const int book = i % 66;
         const int chapter = (i / 66) % canon::chapterCount(book);
-        Global::bookmarks << BookmarkEntry{book, chapter, (i / 66 / canon::chapterCount(book)) % canon::verseCount(book, chapter)};
+        Global::bookmarks << BookmarkEntry { book, chapter,
+            (i / 66 / canon::chapterCount(book)) % canon::verseCount(book, chapter) };
     }
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double msOf(const std::function<void()>& run)
+{
+    QElapsedTimer t;
+    t.start();
+    run();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Each iteration times `measured` and `floor` once, in turns; the iteration's time is the
+// measured one, and the ratio is of the medians.
+void inTurns(benchmark::State& state, const std::function<void()>& prepare, const std::function<void()>& measured,
+    const std::function<void()>& floor)
+{
+    std::vector<double> times;
+    std::vector<double> floors;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        prepare();
+        if (floorFirst)
+            floors.push_back(msOf(floor));
+        const double ms = msOf(measured);
+        if (!floorFirst)
+            floors.push_back(msOf(floor));
+        floorFirst = !floorFirst;
+        times.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["median_ms"] = median(times);
+    state.counters["floor_ms"] = median(floors);
+    state.counters["ratio"] = median(times) / median(floors);
 }
 
 void BM_Export(benchmark::State& state)
@@ -46,63 +93,170 @@ void BM_Export(benchmark::State& state)
     fill(int(state.range(0)));
     QTemporaryDir dir;
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 7));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(userdatafile::exportToFolder(dir.path(), when).ok);
-    state.counters["file_MB"] = double(userdatafile::exportBytes().size()) / (1 << 20);
+    const QByteArray bytes = userdatafile::exportBytes();
+    const QString floorPath = dir.filePath(QStringLiteral("floor.xml"));
+    bool ok = true;
+    inTurns(
+        state, [] {}, [&] { ok = userdatafile::exportToFolder(dir.path(), when).ok && ok; },
+        [&] { ok = files::writeAtomically(floorPath, bytes) && ok; });
+    if (!ok)
+        state.SkipWithError("a write failed");
+    state.counters["file_MB"] = double(bytes.size()) / (1 << 20);
 }
 
-void BM_Floor_WriteSameBytes(benchmark::State& state)
+// The file read and merged as the import screen does it, beside pugixml reading and parsing it.
+void importInTurns(benchmark::State& state, bool intoSame)
 {
     fill(int(state.range(0)));
-    const QByteArray bytes = userdatafile::exportBytes();
+    const auto notes = Global::notes;
+    const auto highlights = Global::highlights;
+    const auto bookmarks = Global::bookmarks;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("floor.xml"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(files::writeAtomically(path, bytes));
+    const QString path = dir.filePath(QStringLiteral("data.xml"));
+    const QByteArray path8 = QFile::encodeName(path);
+    files::writeAtomically(path, userdatafile::exportBytes());
+    bool ok = true;
+    inTurns(
+        state,
+        [&] {
+            Global::notes = intoSame ? notes : QList<NoteDataObject> {};
+            Global::highlights = intoSame ? highlights : HighlightGrid {};
+            Global::bookmarks = intoSame ? bookmarks : QList<BookmarkEntry> {};
+        },
+        [&] { ok = userdatafile::importFile(path).has_value() && ok; },
+        [&] {
+            pugi::xml_document doc;
+            ok = doc.load_file(path8.constData(), pugi::parse_default & ~pugi::parse_eol, pugi::encoding_utf8) && ok;
+        });
+    if (!ok)
+        state.SkipWithError("the file did not read");
 }
 
 // Into an empty state: everything is new.
 void BM_ImportIntoEmpty(benchmark::State& state)
 {
-    fill(int(state.range(0)));
-    const QByteArray bytes = userdatafile::exportBytes();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Global::notes.clear();
-        Global::bookmarks.clear();
-        Global::highlights.clear();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(userdatafile::importBytes(bytes));
-    }
+    importInTurns(state, false);
 }
 
-// Into the state it came from: every note and bookmark is tested against all the others.
+// Into the state it came from: every note and bookmark is a duplicate.
 void BM_ImportIntoSame(benchmark::State& state)
 {
-    fill(int(state.range(0)));
-    const QByteArray bytes = userdatafile::exportBytes();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(userdatafile::importBytes(bytes));
+    importInTurns(state, true);
 }
 
-void BM_Floor_ParseSameFile(benchmark::State& state)
+// ---- the whole program ----
+
+QString assetsDir()
 {
-    fill(int(state.range(0)));
-    const QByteArray bytes = userdatafile::exportBytes();
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(bytes.constData(), size_t(bytes.size()),
-                                                 pugi::parse_default & ~pugi::parse_eol, pugi::encoding_utf8));
+    return QFileInfo(QStringLiteral(KINDREL_ASSETS)).absolutePath();
+}
+
+int runProgram(const QString& root, const QStringList& job)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(KINDREL_BINARY),
+        QStringList { QStringLiteral("--data-dir"), root + QStringLiteral("/data"), QStringLiteral("--home-dir"),
+            root + QStringLiteral("/home"), QStringLiteral("--assets-dir"), assetsDir() }
+            + job);
+    if (!p.waitForFinished(120000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(file, target))
+            return false;
     }
+    return true;
+}
+
+// A data and a home folder whose store holds the state of fill(notes), made by the program
+// itself, so this works whatever the store's layout. Its first save of the day made the
+// day's backup copy already, as at every later save of a day.
+bool makeStore(const QString& root, int notes)
+{
+    if (notes < 0) {
+        Global::notes.clear();
+        Global::highlights.clear();
+        Global::bookmarks.clear();
+    } else {
+        fill(notes);
+    }
+    const QString file = root + QStringLiteral("/fill.xml");
+    return files::writeAtomically(file, userdatafile::exportBytes())
+        && runProgram(root, { QStringLiteral("--import"), file }) == 0;
+}
+
+// A one-note --import, the whole process from exec to exit, into a store of `range(0)` notes
+// with the highlights and bookmarks, in turns with the same into an empty store (the first
+// start's seed and nothing else); each run on a fresh copy of its store.
+void BM_Process_ImportOneNote(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty"));
+    const QString full = dir.filePath(QStringLiteral("full"));
+    if (!makeStore(empty, -1) || !makeStore(full, int(state.range(0)))) {
+        state.SkipWithError("the stores could not be made");
+        return;
+    }
+    Global::notes = { NoteDataObject { 2, 42, 15, 2026, 2, 5, QStringLiteral("One more"), QStringLiteral("note") } };
+    Global::highlights.clear();
+    Global::bookmarks.clear();
+    const QString oneNote = dir.filePath(QStringLiteral("one.xml"));
+    files::writeAtomically(oneNote, userdatafile::exportBytes());
+    const QStringList job { QStringLiteral("--import"), oneNote };
+
+    int run = 0;
+    bool ok = true;
+    auto importInto = [&](const QString& store) {
+        const QString copy = dir.filePath(QStringLiteral("run%1").arg(run++));
+        if (!copyTree(store, copy)) {
+            ok = false;
+            return 0.0;
+        }
+        const double ms = msOf([&] { ok = runProgram(copy, job) == 0 && ok; });
+        QDir(copy).removeRecursively();
+        return ms;
+    };
+    std::vector<double> times;
+    std::vector<double> floors;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        floorFirst = !floorFirst;
+        double floor = floorFirst ? importInto(empty) : 0;
+        const double ms = importInto(full);
+        if (!floorFirst)
+            floor = importInto(empty);
+        times.push_back(ms);
+        floors.push_back(floor);
+        state.SetIterationTime(ms / 1e3);
+    }
+    if (!ok)
+        state.SkipWithError("an import failed");
+    state.counters["median_ms"] = median(times);
+    state.counters["empty_ms"] = median(floors);
+    state.counters["ratio"] = median(times) / median(floors);
 }
 
 } // namespace
 
-BENCHMARK(BM_Export)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor_WriteSameBytes)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportIntoEmpty)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportIntoSame)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor_ParseSameFile)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)->Arg(0)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportIntoEmpty)->Arg(0)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportIntoSame)->Arg(0)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Process_ImportOneNote)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Iterations(12)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
