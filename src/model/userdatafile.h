@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/records.h"
+#include "platform/files.h"
 
 // The exchange file of the user's notes, highlights and bookmarks: written from Global
 // byte for byte in one fixed layout, and merged back into Global by the import.
@@ -21,6 +22,9 @@ QString fileName(const QDateTime& localTime);
 QByteArray exportBytes();
 // The whole file for `data`.
 QByteArray exportBytes(const UserDataSet& data);
+// The file for the data now in Global, handed to `sink` piece by piece as it is made;
+// false when the sink refused a piece.
+bool exportTo(const files::ByteSink& sink);
 
 struct ImportCounts {
     int prayerItems = 0; // the file carries none; kept for the message
@@ -32,8 +36,9 @@ struct ImportCounts {
 };
 
 // Merges the file into Global. Nothing is returned, and nothing changed, when the bytes
-// are not well-formed XML or do not carry the user-data check text.
-std::optional<ImportCounts> importBytes(const QByteArray& bytes);
+// are not well-formed XML or do not carry the user-data check text. The bytes are parsed
+// where they stand: hand them over (std::move) and the file is not copied.
+std::optional<ImportCounts> importBytes(QByteArray bytes);
 
 // The status-line texts, with their leading and trailing line breaks.
 QString exportCompleteMessage(const QString& folderPath, const QString& name);

@@ -1,5 +1,10 @@
 #include "model/xmlchars.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
 namespace xmlchars {
 
 bool canCarry(char32_t c)
@@ -28,22 +33,38 @@ int carriedAt(QStringView text, qsizetype i)
 
 } // namespace
 
+// Whether the 16 units at `units` are all carried whole: none a control other than tab, LF
+// and CR, none from the surrogates up. Without a branch per unit, so compilers test them
+// side by side.
+bool plainBlock(const ushort* units)
+{
+    ushort other = 0;
+    for (int k = 0; k < 16; ++k) {
+        const ushort u = units[k];
+        other
+            |= (ushort(u < 0x20) & ushort(u != u'\t') & ushort(u != u'\n') & ushort(u != u'\r')) | ushort(u >= 0xD800);
+    }
+    return other == 0;
+}
+
 QString carriable(const QString& text)
 {
-    // Most text is below the surrogates and above the controls: that is tested first.
+    // Most text is below the surrogates and above the controls: 16 units at a time while it
+    // is, unit by unit through a block that is not.
     const ushort* units = text.utf16();
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
-        const ushort u = units[i];
-        if (u >= 0x20 && u < 0xD800) {
-            ++i;
+        if (size - i >= 16 && plainBlock(units + i)) {
+            i += 16;
             continue;
         }
-        const int carried = carriedAt(text, i);
+        const qsizetype blockEnd = std::min(size, i + 16);
+        int carried = 1;
+        while (i < blockEnd && (carried = carriedAt(text, i)) > 0)
+            i += carried;
         if (carried == 0)
             break;
-        i += carried;
     }
     if (i == size)
         return text;
@@ -59,6 +80,72 @@ QString carriable(const QString& text)
         }
         out.append(text.mid(i, units));
         i += units;
+    }
+    return out;
+}
+
+namespace {
+
+enum class Ascii : unsigned char { Plain, Dropped, Amp, Lt, Gt };
+
+constexpr std::array<Ascii, 0x80> kAscii = [] {
+    std::array<Ascii, 0x80> table {};
+    for (char c = 0; c < 0x20; ++c)
+        table[size_t(c)] = c == '\t' || c == '\n' || c == '\r' ? Ascii::Plain : Ascii::Dropped;
+    table['&'] = Ascii::Amp;
+    table['<'] = Ascii::Lt;
+    table['>'] = Ascii::Gt;
+    return table;
+}();
+
+char* put(char* out, std::string_view s)
+{
+    std::memcpy(out, s.data(), s.size());
+    return out + s.size();
+}
+
+} // namespace
+
+char* putEscaped(char* out, QStringView text)
+{
+    const char16_t* s = text.utf16();
+    const char16_t* const end = s + text.size();
+    while (s < end) {
+        const char16_t u = *s++;
+        if (u < 0x80) {
+            switch (kAscii[u]) {
+            case Ascii::Plain:
+                *out++ = char(u);
+                break;
+            case Ascii::Dropped:
+                break;
+            case Ascii::Amp:
+                out = put(out, "&amp;");
+                break;
+            case Ascii::Lt:
+                out = put(out, "&lt;");
+                break;
+            case Ascii::Gt:
+                out = put(out, "&gt;");
+                break;
+            }
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            // A pair is one character; a surrogate alone stands for nothing and is left out.
+            if (QChar::isHighSurrogate(u) && s < end && QChar::isLowSurrogate(*s)) {
+                const char32_t c = QChar::surrogateToUcs4(u, *s++);
+                *out++ = char(0xF0 | (c >> 18));
+                *out++ = char(0x80 | ((c >> 12) & 0x3F));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        } else if (canCarry(u)) {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        }
     }
     return out;
 }

@@ -43,7 +43,7 @@ bool openRegularFile(QFile& file, const QString& path, QString* error)
         // Checked again on what was opened, and opened without waiting: a pipe put in the
         // file's place after the check above would otherwise block the open itself.
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        struct stat st {};
+        struct stat st { };
         if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             setError(error, fd < 0 ? qt_error_string(errno) : QStringLiteral("not a regular file"));
             if (fd >= 0)
@@ -109,49 +109,76 @@ QString writeFailureCause(int osError, QFileDevice::FileError fileError)
     auto tr = [](const char* text) { return QCoreApplication::translate("files", text); };
     switch (osError) {
     case ENOSPC:
-    case EDQUOT: return tr("the disk is full");
-    case EROFS: return tr("the disk can only be read, not written");
+    case EDQUOT:
+        return tr("the disk is full");
+    case EROFS:
+        return tr("the disk can only be read, not written");
     case EACCES:
-    case EPERM: return tr("permission to write there was refused");
-    case ENOENT: return tr("the folder does not exist");
-    case ENOTDIR: return tr("a file stands where a folder should be");
-    case EISDIR: return tr("a folder stands where the file should be");
-    case ENAMETOOLONG: return tr("the name is too long");
-    case EIO: return tr("the disk reported a fault");
+    case EPERM:
+        return tr("permission to write there was refused");
+    case ENOENT:
+        return tr("the folder does not exist");
+    case ENOTDIR:
+        return tr("a file stands where a folder should be");
+    case EISDIR:
+        return tr("a folder stands where the file should be");
+    case ENAMETOOLONG:
+        return tr("the name is too long");
+    case EIO:
+        return tr("the disk reported a fault");
     case EMFILE:
-    case ENFILE: return tr("too many files are open");
+    case ENFILE:
+        return tr("too many files are open");
     case EBUSY:
-    case ETXTBSY: return tr("the file is in use");
-    default: break;
+    case ETXTBSY:
+        return tr("the file is in use");
+    default:
+        break;
     }
     if (osError != 0)
         return QString::fromLocal8Bit(std::strerror(osError));
     switch (fileError) {
-    case QFileDevice::OpenError: return tr("the file could not be created");
-    case QFileDevice::RenameError: return tr("the file could not be put in place");
-    default: return tr("the file could not be written");
+    case QFileDevice::OpenError:
+        return tr("the file could not be created");
+    case QFileDevice::RenameError:
+        return tr("the file could not be put in place");
+    default:
+        return tr("the file could not be written");
     }
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
+    return writeAtomically(
+        path, [&](const ByteSink& sink) { return sink(bytes); }, error);
+}
+
+bool writeAtomically(const QString& path, const std::function<bool(const ByteSink&)>& produce, QString* error)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     // Unbuffered: a buffered save file meets a full disk only while committing, and then
-    // reports success over an empty file. The system's error is read right after the step
+    // reports success over an empty file. The system's error is kept right after the step
     // that failed: a short write leaves Qt's own text at "Unknown error".
     errno = 0;
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    int osError = errno;
     if (ok) {
-        errno = 0;
-        ok = file.write(bytes) == bytes.size();
+        ok = produce([&](QByteArrayView piece) {
+            errno = 0;
+            if (file.write(piece.data(), piece.size()) == piece.size())
+                return true;
+            osError = errno;
+            return false;
+        });
     }
     if (ok) {
         errno = 0;
         ok = file.commit();
+        osError = errno;
     }
     if (!ok && error)
-        *error = writeFailureCause(errno, file.error());
+        *error = writeFailureCause(osError, file.error());
     return ok;
 }
 

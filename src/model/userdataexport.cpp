@@ -1,0 +1,231 @@
+#include "model/userdatafile.h"
+
+#include "model/canon.h"
+#include "model/global.h"
+#include "model/xmlchars.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace userdatafile {
+
+namespace {
+
+// The file as it is made: kept whole in a buffer reserved once, or handed to a sink in pieces
+// of kPieceBytes, so an export to a file never holds the whole file.
+class Output {
+public:
+    static constexpr qsizetype kPieceBytes = 256 * 1024;
+
+    explicit Output(qsizetype mostBytes) { buffer_.resize(mostBytes); }
+    explicit Output(const files::ByteSink& sink)
+        : sink_(&sink)
+    {
+        buffer_.resize(kPieceBytes);
+    }
+
+    // Room for `n` more bytes at the place returned; `wrote` then says where they end.
+    char* room(qsizetype n)
+    {
+        if (buffer_.size() - used_ < n)
+            makeRoom(n);
+        return buffer_.data() + used_;
+    }
+    void wrote(const char* end) { used_ = end - buffer_.constData(); }
+
+    // False once the sink refused a piece; what follows is then not kept.
+    bool ok() const { return ok_; }
+
+    bool finish()
+    {
+        handOn();
+        return ok_;
+    }
+    QByteArray takeBytes()
+    {
+        buffer_.truncate(used_);
+        buffer_.squeeze();
+        return std::move(buffer_);
+    }
+
+private:
+    void handOn()
+    {
+        if (sink_ && used_ > 0) {
+            ok_ = ok_ && (*sink_)(QByteArrayView(buffer_.constData(), used_));
+            used_ = 0;
+        }
+    }
+    void makeRoom(qsizetype n)
+    {
+        handOn();
+        if (buffer_.size() - used_ < n)
+            buffer_.resize(std::max(used_ + n, buffer_.size() * 2));
+    }
+
+    QByteArray buffer_;
+    qsizetype used_ = 0;
+    const files::ByteSink* sink_ = nullptr;
+    bool ok_ = true;
+};
+
+char* put(char* out, std::string_view bytes)
+{
+    std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
+}
+
+void put(Output& out, std::string_view bytes)
+{
+    out.wrote(put(out.room(qsizetype(bytes.size())), bytes));
+}
+
+// Characters XML cannot carry are left out, so the file is well-formed whatever a note holds.
+void putText(Output& out, QStringView text)
+{
+    // In slices, so a long note needs no more room than a piece; never between the two
+    // halves of a surrogate pair, which would then be left out as two lone ones.
+    constexpr qsizetype kSliceUnits = 16 * 1024;
+    while (!text.isEmpty()) {
+        qsizetype n = std::min(text.size(), kSliceUnits);
+        if (n < text.size() && text[n - 1].isHighSurrogate())
+            --n;
+        out.wrote(xmlchars::putEscaped(out.room(n * xmlchars::kMostEscapedBytesPerUnit), text.first(n)));
+        text = text.sliced(n);
+    }
+}
+
+struct ValueTag {
+    std::string_view open;
+    std::string_view close;
+};
+
+// The most bytes of one value element: its tags and an int with its sign.
+constexpr qsizetype kMostValueBytes = 32;
+
+char* putValue(char* out, const ValueTag& tag, int value)
+{
+    out = put(out, tag.open);
+    out = std::to_chars(out, out + 11, value).ptr;
+    return put(out, tag.close);
+}
+
+constexpr ValueTag kYear { "<year>\n", "\n</year>\n" };
+constexpr ValueTag kMonth { "<month>\n", "\n</month>\n" };
+constexpr ValueTag kDay { "<day>\n", "\n</day>\n" };
+constexpr ValueTag kBook { "<book>\n", "\n</book>\n" };
+constexpr ValueTag kChapter { "<chapter>\n", "\n</chapter>\n" };
+constexpr ValueTag kVerse { "<verse>\n", "\n</verse>\n" };
+constexpr ValueTag kVerse1 { "<verse1>\n", "\n</verse1>\n" };
+constexpr ValueTag kVerse2 { "<verse2>\n", "\n</verse2>\n" };
+constexpr ValueTag kColour { "<colour>\n", "\n</colour>\n" };
+
+// The most bytes of a note besides its title and body.
+constexpr qsizetype kMostNoteBytes = 40 + 7 * kMostValueBytes;
+
+void putNote(Output& out, const NoteDataObject& n)
+{
+    put(out, "<note>\n<content>\n");
+    putText(out, n.title);
+    put(out, "\r");
+    putText(out, n.note);
+    char* p = out.room(kMostNoteBytes);
+    p = put(p, "\n</content>\n");
+    p = putValue(p, kYear, n.year);
+    p = putValue(p, kMonth, n.month);
+    p = putValue(p, kDay, n.day);
+    p = putValue(p, kBook, n.book);
+    p = putValue(p, kChapter, n.chapter);
+    p = putValue(p, kVerse1, n.verse);
+    p = putValue(p, kVerse2, n.verse);
+    out.wrote(put(p, "</note>\n"));
+}
+
+constexpr qsizetype kMostHighlightBytes = 40 + 4 * kMostValueBytes;
+
+void putHighlights(Output& out, const HighlightGrid& highlights)
+{
+    put(out, "<highlightsList>\n");
+    const std::uint8_t* cell = highlights.cells();
+    const auto& counts = canon::verseCounts();
+    for (int b = 0; b < int(counts.size()) && out.ok(); ++b) {
+        for (int c = 0; c < int(counts[b].size()); ++c) {
+            for (int v = 0; v < counts[b][c]; ++v, ++cell) {
+                if (*cell == 0)
+                    continue;
+                char* p = put(out.room(kMostHighlightBytes), "<highlightitem>\n");
+                p = putValue(p, kBook, b);
+                p = putValue(p, kChapter, c);
+                p = putValue(p, kVerse, v);
+                p = putValue(p, kColour, *cell - 1);
+                out.wrote(put(p, "</highlightitem>\n"));
+            }
+        }
+    }
+    put(out, "</highlightsList>");
+}
+
+constexpr qsizetype kMostBookmarkBytes = 40 + 3 * kMostValueBytes;
+
+void putFile(Output& out, const UserDataSet& data)
+{
+    put(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dataList>\n<check>kindreluserdata</check>\n");
+    if (!data.notes.isEmpty()) {
+        put(out, "<notesList>\n");
+        for (const NoteDataObject& n : std::as_const(data.notes)) {
+            if (!out.ok())
+                return;
+            putNote(out, n);
+        }
+        put(out, "</notesList>");
+    }
+    putHighlights(out, data.highlights);
+    if (!data.bookmarks.isEmpty()) {
+        put(out, "<bookmarksList>\n");
+        for (const BookmarkEntry& bookmark : std::as_const(data.bookmarks)) {
+            char* p = put(out.room(kMostBookmarkBytes), "<bookmarkitem>\n");
+            p = putValue(p, kBook, bookmark.book);
+            p = putValue(p, kChapter, bookmark.chapter);
+            p = putValue(p, kVerse, bookmark.verse);
+            out.wrote(put(p, "</bookmarkitem>\n"));
+        }
+        put(out, "</bookmarksList>");
+    }
+    put(out, "</dataList>");
+}
+
+// Enough for the whole file, so the buffer is reserved once; pages never written are
+// never touched, and the rest is given back at the end.
+qsizetype mostFileBytes(const UserDataSet& data)
+{
+    qsizetype bytes = 256;
+    for (const NoteDataObject& n : std::as_const(data.notes))
+        bytes += (n.title.size() + n.note.size()) * xmlchars::kMostEscapedBytesPerUnit + kMostNoteBytes + 32;
+    return bytes + qsizetype(data.highlights.highlightedCount()) * kMostHighlightBytes
+        + data.bookmarks.size() * kMostBookmarkBytes;
+}
+
+} // namespace
+
+QByteArray exportBytes()
+{
+    return exportBytes(UserDataSet { Global::notes, Global::highlights, Global::bookmarks });
+}
+
+QByteArray exportBytes(const UserDataSet& data)
+{
+    Output out(mostFileBytes(data));
+    putFile(out, data);
+    return out.takeBytes();
+}
+
+bool exportTo(const files::ByteSink& sink)
+{
+    Output out(sink);
+    putFile(out, UserDataSet { Global::notes, Global::highlights, Global::bookmarks });
+    return out.finish();
+}
+
+} // namespace userdatafile
