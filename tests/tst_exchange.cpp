@@ -3,15 +3,15 @@
 #include "model/userdatafile.h"
 #include "platform/files.h"
 #include "platform/timekeeper.h"
+#include "testsupport.h"
 #include "views/editnoteview.h"
 #include "views/exportfileview.h"
 #include "views/importfileview.h"
-#include "testsupport.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 #include <sys/stat.h>
 
@@ -23,7 +23,7 @@ using userdatafile::ImportCounts;
 namespace {
 
 NoteDataObject note(int book, int chapter, int verse, const QString& title, const QString& body, int year = 2024,
-                    int month = 2, int day = 5)
+    int month = 2, int day = 5)
 {
     NoteDataObject n;
     n.book = book;
@@ -50,9 +50,11 @@ QByteArray fileWith(const QByteArray& lists)
         + "</dataList>";
 }
 
-QByteArray noteItem(const QByteArray& content, int year, int month, int day, int book, int chapter, int verse1, int verse2)
+QByteArray noteItem(
+    const QByteArray& content, int year, int month, int day, int book, int chapter, int verse1, int verse2)
 {
-    auto v = [](const char* tag, int n) { return "<" + QByteArray(tag) + ">" + QByteArray::number(n) + "</" + tag + ">"; };
+    auto v
+        = [](const char* tag, int n) { return "<" + QByteArray(tag) + ">" + QByteArray::number(n) + "</" + tag + ">"; };
     return "<note><content>" + content + "</content>" + v("year", year) + v("month", month) + v("day", day)
         + v("book", book) + v("chapter", chapter) + v("verse1", verse1) + v("verse2", verse2) + "</note>";
 }
@@ -83,9 +85,12 @@ private slots:
     {
         QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("name");
-        QTest::newRow("5 March 2010, 09:07") << QDateTime(QDate(2010, 3, 5), QTime(9, 7)) << "KindrelUserData_201035_97.xml";
-        QTest::newRow("January, midnight") << QDateTime(QDate(2026, 1, 1), QTime(0, 0)) << "KindrelUserData_202611_00.xml";
-        QTest::newRow("December") << QDateTime(QDate(2026, 12, 31), QTime(23, 59)) << "KindrelUserData_20261231_2359.xml";
+        QTest::newRow("5 March 2010, 09:07")
+            << QDateTime(QDate(2010, 3, 5), QTime(9, 7)) << "KindrelUserData_201035_97.xml";
+        QTest::newRow("January, midnight")
+            << QDateTime(QDate(2026, 1, 1), QTime(0, 0)) << "KindrelUserData_202611_00.xml";
+        QTest::newRow("December") << QDateTime(QDate(2026, 12, 31), QTime(23, 59))
+                                  << "KindrelUserData_20261231_2359.xml";
     }
     void fileNameHasNoLeadingZeros()
     {
@@ -98,41 +103,42 @@ private slots:
     // entities, the CR between title and body, highlights in canon order, no final break.
     void layoutIsByteExact()
     {
-        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dataList>\n<check>kindreluserdata</check>\n";
+        const QByteArray head
+            = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dataList>\n<check>kindreluserdata</check>\n";
         QCOMPARE(userdatafile::exportBytes(), head + "<highlightsList>\n</highlightsList></dataList>");
 
-        Global::notes = {note(42, 2, 15, u"Love & <life>"_qs, u"For God\nso loved"_qs, 2010, 11, 31)};
+        Global::notes = { note(42, 2, 15, u"Love & <life>"_qs, u"For God\nso loved"_qs, 2010, 11, 31) };
         QCOMPARE(userdatafile::exportBytes(),
-                 head
-                     + "<notesList>\n<note>\n<content>\nLove &amp; &lt;life&gt;\rFor God\nso loved\n</content>\n"
-                       "<year>\n2010\n</year>\n<month>\n11\n</month>\n<day>\n31\n</day>\n<book>\n42\n</book>\n"
-                       "<chapter>\n2\n</chapter>\n<verse1>\n15\n</verse1>\n<verse2>\n15\n</verse2>\n</note>\n"
-                       "</notesList><highlightsList>\n</highlightsList></dataList>");
+            head
+                + "<notesList>\n<note>\n<content>\nLove &amp; &lt;life&gt;\rFor God\nso loved\n</content>\n"
+                  "<year>\n2010\n</year>\n<month>\n11\n</month>\n<day>\n31\n</day>\n<book>\n42\n</book>\n"
+                  "<chapter>\n2\n</chapter>\n<verse1>\n15\n</verse1>\n<verse2>\n15\n</verse2>\n</note>\n"
+                  "</notesList><highlightsList>\n</highlightsList></dataList>");
 
         Global::notes.clear();
         Global::highlights.set(65, 21, 20, 6); // made first, written last
         Global::highlights.set(0, 0, 9, 1);
         Global::highlights.set(0, 0, 2, 3);
-        Global::bookmarks = {{18, 22, 0}};
+        Global::bookmarks = { { 18, 22, 0 } };
         auto item = [](int b, int c, int v, int colour) {
-            return "<highlightitem>\n<book>\n" + QByteArray::number(b) + "\n</book>\n<chapter>\n" + QByteArray::number(c)
-                + "\n</chapter>\n<verse>\n" + QByteArray::number(v) + "\n</verse>\n<colour>\n"
+            return "<highlightitem>\n<book>\n" + QByteArray::number(b) + "\n</book>\n<chapter>\n"
+                + QByteArray::number(c) + "\n</chapter>\n<verse>\n" + QByteArray::number(v) + "\n</verse>\n<colour>\n"
                 + QByteArray::number(colour) + "\n</colour>\n</highlightitem>\n";
         };
         QCOMPARE(userdatafile::exportBytes(),
-                 head + "<highlightsList>\n" + item(0, 0, 2, 2) + item(0, 0, 9, 0) + item(65, 21, 20, 5)
-                     + "</highlightsList><bookmarksList>\n<bookmarkitem>\n<book>\n18\n</book>\n<chapter>\n22\n"
-                       "</chapter>\n<verse>\n0\n</verse>\n</bookmarkitem>\n</bookmarksList></dataList>");
+            head + "<highlightsList>\n" + item(0, 0, 2, 2) + item(0, 0, 9, 0) + item(65, 21, 20, 5)
+                + "</highlightsList><bookmarksList>\n<bookmarkitem>\n<book>\n18\n</book>\n<chapter>\n22\n"
+                  "</chapter>\n<verse>\n0\n</verse>\n</bookmarkitem>\n</bookmarksList></dataList>");
     }
 
     // Export, then import into an empty state and into the state it came from.
     void roundTrip()
     {
-        Global::notes = {note(0, 0, 0, u"In the beginning"_qs, u"Light & dark"_qs),
-                         note(42, 2, 15, u"Ünïcödé 愛"_qs, u"two\nlines\rand a CR"_qs, 1999, 0, 1)};
+        Global::notes = { note(0, 0, 0, u"In the beginning"_qs, u"Light & dark"_qs),
+            note(42, 2, 15, u"Ünïcödé 愛"_qs, u"two\nlines\rand a CR"_qs, 1999, 0, 1) };
         Global::highlights.set(0, 0, 0, 1);
         Global::highlights.set(65, 21, 20, 6);
-        Global::bookmarks = {{0, 0, 0}, {18, 118, 175}};
+        Global::bookmarks = { { 0, 0, 0 }, { 18, 118, 175 } };
         const auto notes = Global::notes;
         const auto highlights = Global::highlights;
         const auto bookmarks = Global::bookmarks;
@@ -140,18 +146,18 @@ private slots:
 
         clearUserData();
         QCOMPARE(counts(userdatafile::importBytes(file)),
-                 u"2 notes, 0 note duplicates, 2 highlights, 2 bookmarks, 0 bookmark duplicates"_qs);
+            u"2 notes, 0 note duplicates, 2 highlights, 2 bookmarks, 0 bookmark duplicates"_qs);
         QCOMPARE(Global::notes, notes);
         QCOMPARE(Global::highlights, highlights);
         QCOMPARE(Global::bookmarks, bookmarks);
 
         // Into the same state: only the highlights count again.
         QCOMPARE(counts(userdatafile::importBytes(file)),
-                 u"0 notes, 2 note duplicates, 2 highlights, 0 bookmarks, 2 bookmark duplicates"_qs);
+            u"0 notes, 2 note duplicates, 2 highlights, 0 bookmarks, 2 bookmark duplicates"_qs);
         QCOMPARE(Global::notes, notes);
         QCOMPARE(Global::bookmarks, bookmarks);
         QCOMPARE(userdatafile::importCompleteMessage(*userdatafile::importBytes(file)),
-                 u"\nImported 0 prayer items, 0 notes, 2 highlights, and 0 bookmarks.\n4 duplicate items skipped.\n "_qs);
+            u"\nImported 0 prayer items, 0 notes, 2 highlights, and 0 bookmarks.\n4 duplicate items skipped.\n "_qs);
     }
 
     // How the content text becomes title and body, and whether a second import adds it again.
@@ -162,7 +168,10 @@ private slots:
         QTest::addColumn<QString>("importedTitle");
         QTest::addColumn<QString>("importedBody");
         const QString forty = u"abcdefghijklmnopqrstuvwxyz0123456789ABCD"_qs;
-        QTest::newRow("title and body") << "Title" << "Body\rwith a CR" << "Title" << "Body\rwith a CR";
+        QTest::newRow("title and body") << "Title"
+                                        << "Body\rwith a CR"
+                                        << "Title"
+                                        << "Body\rwith a CR";
         QTest::newRow("empty title") << "" << forty << forty.left(29) << forty;
         QTest::newRow("empty body") << forty << "" << forty.left(29) << forty;
         // 29 UTF-16 code units, each emoji two: the cut keeps whole characters only.
@@ -171,7 +180,10 @@ private slots:
         const QString narrowThenWide = u"a"_qs + wide;
         QTest::newRow("29 code units, the last a whole emoji")
             << "" << narrowThenWide << narrowThenWide.left(29) << narrowThenWide;
-        QTest::newRow("surrounding space") << "  Title " << " Body  " << "Title " << " Body";
+        QTest::newRow("surrounding space") << "  Title "
+                                           << " Body  "
+                                           << "Title "
+                                           << " Body";
     }
     void titleAndBodySplit()
     {
@@ -179,7 +191,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, importedTitle);
         QFETCH(QString, importedBody);
-        Global::notes = {note(0, 0, 0, title, body)};
+        Global::notes = { note(0, 0, 0, title, body) };
         const QByteArray file = userdatafile::exportBytes();
         Global::notes.clear();
         QCOMPARE(userdatafile::importBytes(file)->notes, 1);
@@ -192,13 +204,14 @@ private slots:
         staterecord::readGlobal(*stored, 3);
         QCOMPARE(Global::notes.at(0).title, importedTitle);
         QCOMPARE(counts(userdatafile::importBytes(file)),
-                 u"0 notes, 1 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
+            u"0 notes, 1 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
         QCOMPARE(Global::notes.size(), 1);
     }
 
     void contentWithoutCrKeepsTheWholeText()
     {
-        const QByteArray file = fileWith("<notesList>" + noteItem("abcdefghijklmnopqrstuvwxyz0123456789ABCD", 2020, 0, 1, 0, 0, 0, 0) + "</notesList>");
+        const QByteArray file = fileWith("<notesList>"
+            + noteItem("abcdefghijklmnopqrstuvwxyz0123456789ABCD", 2020, 0, 1, 0, 0, 0, 0) + "</notesList>");
         QCOMPARE(userdatafile::importBytes(file)->notes, 1);
         QCOMPARE(Global::notes.at(0).title, u"abcdefghijklmnopqrstuvwxyz012"_qs);
         QCOMPARE(Global::notes.at(0).note, u"abcdefghijklmnopqrstuvwxyz0123456789ABCD"_qs);
@@ -217,23 +230,23 @@ private slots:
     void crlfCopyReadsAsWritten()
     {
         QFETCH(bool, crToo);
-        Global::notes = {note(5, 1, 2, u"Joshua"_qs, u"Be strong\nand of good courage\n\n1:9"_qs),
-                         note(18, 22, 0, u"One line"_qs, u"no break"_qs), note(0, 0, 0, {}, u"no title\nbut two lines"_qs),
-                         note(0, 0, 1, u"no body"_qs, {})};
-        Global::bookmarks = {{5, 1, 2}};
+        Global::notes = { note(5, 1, 2, u"Joshua"_qs, u"Be strong\nand of good courage\n\n1:9"_qs),
+            note(18, 22, 0, u"One line"_qs, u"no break"_qs), note(0, 0, 0, {}, u"no title\nbut two lines"_qs),
+            note(0, 0, 1, u"no body"_qs, {}) };
+        Global::bookmarks = { { 5, 1, 2 } };
         QByteArray file = userdatafile::exportBytes();
         if (crToo)
             file.replace("\r", "\n");
         file.replace("\n", "\r\n");
         QCOMPARE(counts(userdatafile::importBytes(file)),
-                 u"0 notes, 4 note duplicates, 0 highlights, 0 bookmarks, 1 bookmark duplicates"_qs);
+            u"0 notes, 4 note duplicates, 0 highlights, 0 bookmarks, 1 bookmark duplicates"_qs);
 
         const auto notes = Global::notes;
         clearUserData();
         QCOMPARE(userdatafile::importBytes(file)->notes, 4);
         QCOMPARE(Global::notes.mid(0, 2), notes.mid(0, 2));
         QCOMPARE(counts(userdatafile::importBytes(file)),
-                 u"0 notes, 4 note duplicates, 0 highlights, 0 bookmarks, 1 bookmark duplicates"_qs);
+            u"0 notes, 4 note duplicates, 0 highlights, 0 bookmarks, 1 bookmark duplicates"_qs);
     }
 
     // A reference to U+0000 cut the rest of the note; it and every character XML 1.0 cannot
@@ -243,29 +256,33 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
-        QTest::newRow("reference to U+0000") << QByteArray("ab&#0;cd\rthe rest") << "abcd" << "the rest";
+        QTest::newRow("reference to U+0000") << QByteArray("ab&#0;cd\rthe rest") << "abcd"
+                                             << "the rest";
         QTest::newRow("hex references, zeros before")
-            << QByteArray("&#x0000;T&#x1;&#X2;\rB&#00011;&#x0C;&#xFFFE;&#xffff;.") << "T&#X2;" << "B.";
+            << QByteArray("&#x0000;T&#x1;&#X2;\rB&#00011;&#x0C;&#xFFFE;&#xffff;.") << "T&#X2;"
+            << "B.";
         QTest::newRow("references to surrogates and past U+10FFFF")
-            << QByteArray("T&#xD800;&#57343;&#x110000;&#99999999999999999999;\rB") << "T" << "B";
-        QTest::newRow("raw control characters")
-            << QByteArray("T\x01\x08\x0B\x0C\x0E\x1F\rB\x7F") << "T" << "B\x7F";
-        QTest::newRow("raw U+FFFE and U+FFFF") << QByteArray("T\xEF\xBF\xBE\rB\xEF\xBF\xBF") << "T" << "B";
+            << QByteArray("T&#xD800;&#57343;&#x110000;&#99999999999999999999;\rB") << "T"
+            << "B";
+        QTest::newRow("raw control characters") << QByteArray("T\x01\x08\x0B\x0C\x0E\x1F\rB\x7F") << "T"
+                                                << "B\x7F";
+        QTest::newRow("raw U+FFFE and U+FFFF") << QByteArray("T\xEF\xBF\xBE\rB\xEF\xBF\xBF") << "T"
+                                               << "B";
         QTest::newRow("what XML carries stays")
             << QByteArray("a&#9;b&#x1F600;&#xE000;&#xFFFD;\r&amp;#0; &lt;&gt;&quot;&apos; &unknown; & x")
             << QString(u"a\tb😀\uE000\uFFFD"_qs) << "&#0; <>\"' &unknown; & x";
-        QTest::newRow("a CDATA section holds no references")
-            << QByteArray("<![CDATA[a&#0;b\rc]]>") << "a&#0;b" << "c";
+        QTest::newRow("a CDATA section holds no references") << QByteArray("<![CDATA[a&#0;b\rc]]>") << "a&#0;b"
+                                                             << "c";
     }
     void importDropsWhatXmlCannotCarry()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, title);
         QFETCH(QString, body);
-        QCOMPARE(userdatafile::importBytes(fileWith("<notesList>" + noteItem(content, 2020, 0, 1, 0, 0, 0, 0)
-                                                    + "</notesList>"))
+        QCOMPARE(userdatafile::importBytes(
+                     fileWith("<notesList>" + noteItem(content, 2020, 0, 1, 0, 0, 0, 0) + "</notesList>"))
                      ->notes,
-                 1);
+            1);
         QCOMPARE(Global::notes.at(0).title, title);
         QCOMPARE(Global::notes.at(0).note, body);
     }
@@ -277,8 +294,8 @@ private slots:
     {
         const QString unwanted = QString(QChar(0x1)) + QChar(0xB) + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD83D)
             + QChar(0x0) + QChar(0xDE00) + QChar(0x1F);
-        Global::notes = {note(0, 0, 0, u"kept"_qs + unwanted, u"from before"_qs + unwanted + u" & after"_qs),
-                         note(42, 2, 15, {}, {})};
+        Global::notes = { note(0, 0, 0, u"kept"_qs + unwanted, u"from before"_qs + unwanted + u" & after"_qs),
+            note(42, 2, 15, {}, {}) };
         EditNoteView editor;
         editor.initNote(EditNoteView::dataFor(Global::notes.at(1)));
         editor.saveNote(u"typed"_qs + unwanted, unwanted + u"pasted 😀"_qs + unwanted);
@@ -291,24 +308,25 @@ private slots:
         writeFile(path, userdatafile::exportBytes());
         QProcess parser;
         if (!QStandardPaths::findExecutable(u"xmllint"_qs).isEmpty())
-            parser.start(u"xmllint"_qs, {u"--noout"_qs, path});
+            parser.start(u"xmllint"_qs, { u"--noout"_qs, path });
         else if (!QStandardPaths::findExecutable(u"python3"_qs).isEmpty())
-            parser.start(u"python3"_qs, {u"-c"_qs, u"import sys, xml.etree.ElementTree as e; e.parse(sys.argv[1])"_qs, path});
+            parser.start(
+                u"python3"_qs, { u"-c"_qs, u"import sys, xml.etree.ElementTree as e; e.parse(sys.argv[1])"_qs, path });
         else
             QSKIP("neither xmllint nor python3 is installed to read the file with");
         QVERIFY(parser.waitForFinished(30000));
         QVERIFY2(parser.exitStatus() == QProcess::NormalExit && parser.exitCode() == 0,
-                 parser.readAllStandardError().constData());
+            parser.readAllStandardError().constData());
 
         QCOMPARE(counts(userdatafile::importBytes(files::readAll(path, 1 << 20).value())),
-                 u"0 notes, 2 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
+            u"0 notes, 2 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
     }
 
     void sameNoteTwiceInOneFile()
     {
         const QByteArray item = noteItem("T\rB", 2020, 0, 1, 0, 0, 0, 0);
         QCOMPARE(counts(userdatafile::importBytes(fileWith("<notesList>" + item + item + "</notesList>"))),
-                 u"1 notes, 1 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
+            u"1 notes, 1 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
     }
 
     // Every bound of the validation: inside it is imported, outside it is skipped uncounted.
@@ -352,20 +370,20 @@ private slots:
         QTest::newRow("highlight, colour 6") << highlight("6", 0, 0, 0) << none;
         QTest::newRow("highlight, colour -1") << highlight("-1", 0, 0, 0) << none;
         QTest::newRow("highlight, verse past the chapter") << highlight("1", 18, 116, 2) << none;
-        QTest::newRow("highlight without colour")
-            << QByteArray("<highlightsList><highlightitem><book>0</book><chapter>0</chapter><verse>0</verse>"
-                          "</highlightitem></highlightsList>")
-            << none;
+        QTest::newRow("highlight without colour") << QByteArray(
+            "<highlightsList><highlightitem><book>0</book><chapter>0</chapter><verse>0</verse>"
+            "</highlightitem></highlightsList>") << none;
         auto bookmark = [](int b, int c, int v) {
             return "<bookmarkitem><book>" + QByteArray::number(b) + "</book><chapter>" + QByteArray::number(c)
                 + "</chapter><verse>" + QByteArray::number(v) + "</verse></bookmarkitem>";
         };
         QTest::newRow("bookmarks, one twice, one out of range")
             << "<bookmarksList>" + bookmark(18, 118, 175) + bookmark(18, 118, 175) + bookmark(18, 150, 0)
-                   + "</bookmarksList>"
+                + "</bookmarksList>"
             << u"0 notes, 0 note duplicates, 0 highlights, 1 bookmarks, 1 bookmark duplicates"_qs;
         QTest::newRow("lists that are not children of the root")
-            << QByteArray("<other><notesList>") + noteItem("a\rb", 1, 0, 1, 0, 0, 0, 0) + "</notesList></other>" << none;
+            << QByteArray("<other><notesList>") + noteItem("a\rb", 1, 0, 1, 0, 0, 0, 0) + "</notesList></other>"
+            << none;
     }
     void validation()
     {
@@ -396,8 +414,11 @@ private slots:
         QTest::newRow("check text in the wrong case")
             << QByteArray("<dataList><check>KindrelUserData</check><bookmarksList><bookmarkitem><book>0</book>"
                           "<chapter>0</chapter><verse>0</verse></bookmarkitem></bookmarksList></dataList>");
-        QTest::newRow("check not first")
-            << QByteArray("<dataList><bookmarksList/><check>kindreluserdata</check></dataList>");
+        QTest::newRow("check not first") << QByteArray(
+            "<dataList><bookmarksList/><check>kindreluserdata</check></dataList>");
+        QTest::newRow("text before the check")
+            << QByteArray("<dataList>text<check>kindreluserdata</check><bookmarksList><bookmarkitem><book>0</book>"
+                          "<chapter>0</chapter><verse>0</verse></bookmarkitem></bookmarksList></dataList>");
         QTest::newRow("a reading plan file")
             << QByteArray("<?xml version=\"1.0\"?><plan><check>kindrelplan</check><name>Plan</name><day><p>1;1</p>"
                           "</day></plan>");
@@ -405,7 +426,7 @@ private slots:
     void failures()
     {
         QFETCH(QByteArray, bytes);
-        Global::notes = {note(0, 0, 0, u"kept"_qs, u"kept"_qs)};
+        Global::notes = { note(0, 0, 0, u"kept"_qs, u"kept"_qs) };
         QVERIFY(!userdatafile::importBytes(bytes));
         QCOMPARE(Global::notes.size(), 1);
         QCOMPARE(Global::bookmarks.size(), 0);
@@ -413,9 +434,51 @@ private slots:
 
     void byteOrderMarkAndRootNameAreAccepted()
     {
-        const QByteArray file = "\xEF\xBB\xBF<anything><check>kindreluserdata</check><bookmarksList><bookmarkitem>"
-                                "<book>1</book><chapter>2</chapter><verse>3</verse></bookmarkitem></bookmarksList></anything>";
+        const QByteArray file
+            = "\xEF\xBB\xBF<anything><check>kindreluserdata</check><bookmarksList><bookmarkitem>"
+              "<book>1</book><chapter>2</chapter><verse>3</verse></bookmarkitem></bookmarksList></anything>";
         QCOMPARE(userdatafile::importBytes(file)->bookmarks, 1);
+        // The first child of the root is what is checked, also when it is text, not an element.
+        QCOMPARE(counts(userdatafile::importBytes("<dataList> kindreluserdata <bookmarksList><bookmarkitem><book>1"
+                                                  "</book><chapter>2</chapter><verse>4</verse></bookmarkitem>"
+                                                  "</bookmarksList></dataList>")),
+            u"0 notes, 0 note duplicates, 0 highlights, 1 bookmarks, 0 bookmark duplicates"_qs);
+    }
+
+    // Notes of one date and verse are told apart by their whole text, not by where they
+    // begin and end: these differ only in the middle.
+    void notesOfOnePlaceDifferingInTheMiddle()
+    {
+        const QString begin = u"The same long beginning of two notes, "_qs;
+        const QString end = u", and the same long end of the two."_qs;
+        Global::notes = { note(0, 0, 0, u"Title"_qs, begin + u"one"_qs + end),
+            note(0, 0, 0, u"Title"_qs, begin + u"two"_qs + end) };
+        const QByteArray file = userdatafile::exportBytes();
+        clearUserData();
+        QCOMPARE(counts(userdatafile::importBytes(file)),
+            u"2 notes, 0 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
+        QCOMPARE(counts(userdatafile::importBytes(file)),
+            u"0 notes, 2 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
+    }
+
+    // The file written to a folder is made in pieces: it is the same file, also where a long
+    // note is cut between pieces inside a character of two UTF-16 units.
+    void exportToAFolderWritesTheWholeFile()
+    {
+        const QString wide = u"a"_qs + u"😀"_qs.repeated(40000);
+        Global::notes = { note(0, 0, 0, wide, u"body & more"_qs), note(65, 21, 20, u"last"_qs, wide) };
+        for (int i = 0; i < 3000; ++i)
+            Global::bookmarks.append({ i % 66, 0, i % 10 });
+        QTemporaryDir dir;
+        const auto outcome = userdatafile::exportToFolder(dir.path(), QDateTime(QDate(2026, 3, 5), QTime(9, 7)));
+        QVERIFY(outcome.ok);
+        const QByteArray bytes = userdatafile::exportBytes();
+        QCOMPARE(bytes.count("\xF0\x9F\x98\x80"), 80000);
+        QCOMPARE(files::readAll(dir.filePath(outcome.fileName), 16 << 20).value(), bytes);
+        const auto notes = Global::notes;
+        clearUserData();
+        QCOMPARE(userdatafile::importBytes(bytes)->notes, 2);
+        QCOMPARE(Global::notes, notes);
     }
 
     void unreadableFilesFail()
@@ -441,7 +504,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const QString toDevice = dir.filePath(u"zero.xml"_qs);
         QVERIFY(QFile::link(u"/dev/zero"_qs, toDevice));
-        for (const QString& path : {u"/dev/zero"_qs, toDevice, fifo})
+        for (const QString& path : { u"/dev/zero"_qs, toDevice, fifo })
             QVERIFY2(!userdatafile::importFile(path), qPrintable(path));
 
         // A file of the proc file system reports a size of 0 and holds more.
@@ -464,7 +527,7 @@ private slots:
         const QString music = dir.filePath(u"Music"_qs);
         QVERIFY(QDir().mkpath(music + u"/Hymns"_qs));
         QVERIFY(QDir().mkpath(music + u"/Psalms"_qs));
-        for (const char* name : {"a.xml", "B.XML", "c.txt", "d.xml"})
+        for (const char* name : { "a.xml", "B.XML", "c.txt", "d.xml" })
             writeFile(music + u'/' + QLatin1StringView(name), "x");
 
         FolderBrowser browser;
@@ -473,18 +536,18 @@ private slots:
         QCOMPARE(browser.foldersAvailable().first(), QDir(dir.path()).absolutePath());
         QStringList subfolders = browser.folderRows().mid(1);
         subfolders.sort();
-        QCOMPARE(subfolders, (QStringList{u"  Hymns"_qs, u"  Psalms"_qs})); // files are not listed
+        QCOMPARE(subfolders, (QStringList { u"  Hymns"_qs, u"  Psalms"_qs })); // files are not listed
         QVERIFY(browser.fileRows().isEmpty());
 
         browser.setListFiles(true);
         QStringList files = browser.fileRows();
         files.sort();
-        QCOMPARE(files, (QStringList{u"a.xml"_qs, u"d.xml"_qs})); // ".XML" is not offered
+        QCOMPARE(files, (QStringList { u"a.xml"_qs, u"d.xml"_qs })); // ".XML" is not offered
 
         const int hymns = int(browser.folderRows().indexOf(u"  Hymns"_qs));
         browser.chooseFolder(hymns);
         QCOMPARE(browser.currentFolder(), music + u"/Hymns"_qs);
-        QCOMPARE(browser.folderRows(), QStringList{u"../Hymns"_qs});
+        QCOMPARE(browser.folderRows(), QStringList { u"../Hymns"_qs });
         browser.chooseFolder(5); // below the last row
         QCOMPARE(browser.currentFolder(), music + u"/Hymns"_qs);
 
@@ -512,12 +575,13 @@ private slots:
         } uninstall;
         WindowedApp w(f.options);
         QVERIFY(w.start());
-        Global::notes = {note(0, 0, 0, u"Export me"_qs, u"body"_qs)};
-        Global::bookmarks = {{1, 1, 1}};
+        Global::notes = { note(0, 0, 0, u"Export me"_qs, u"body"_qs) };
+        Global::bookmarks = { { 1, 1, 1 } };
 
         // Export: into the folder the user walked to.
         QVERIFY(w.open(u"ExportFileView"_qs));
-        QCOMPARE(findItem(w.top(), u"actionBarTitle"_qs)->property("text").toString(), u"Select Folder to Save File"_qs);
+        QCOMPARE(
+            findItem(w.top(), u"actionBarTitle"_qs)->property("text").toString(), u"Select Folder to Save File"_qs);
         auto* exporter = w.top()->property("view").value<ExportFileView*>();
         QCOMPARE(exporter->folders()->currentFolder(), f.options.homeDir);
         tapRow(w, findItem(w.top(), u"foldersList"_qs), u"  Backups"_qs);
@@ -528,8 +592,8 @@ private slots:
         const QString exported = f.options.homeDir + u"/Backups/KindrelUserData_202635_97.xml"_qs;
         QVERIFY(QFile::exists(exported));
         QCOMPARE(status->property("text").toString(),
-                 u"\nExport complete.\nUser data saved in "_qs + f.options.homeDir
-                     + u"/Backups with filename: KindrelUserData_202635_97.xml\n "_qs);
+            u"\nExport complete.\nUser data saved in "_qs + f.options.homeDir
+                + u"/Backups with filename: KindrelUserData_202635_97.xml\n "_qs);
         QCOMPARE(status->x(), findItem(w.top(), u"foldersList"_qs)->width() * 0.1);
         clock->advance(2999);
         QVERIFY(status->x() < 3000);
@@ -551,12 +615,12 @@ private slots:
         QVERIFY(w.open(u"ImportFileView"_qs));
         QCOMPARE(findItem(w.top(), u"actionBarTitle"_qs)->property("text").toString(), u"Select File to Import"_qs);
         auto* importer = w.top()->property("view").value<ImportFileView*>();
-        QCOMPARE(importer->folders()->fileRows(), QStringList{u"data.xml"_qs});
+        QCOMPARE(importer->folders()->fileRows(), QStringList { u"data.xml"_qs });
         QCOMPARE(importer->selectedFile(), 0);
         w.tap(findItem(w.top(), u"importButton"_qs));
         status = findItem(w.top(), u"statusLabel"_qs);
         QCOMPARE(status->property("text").toString(),
-                 u"\nImported 0 prayer items, 1 notes, 1 highlights, and 1 bookmarks.\n0 duplicate items skipped.\n "_qs);
+            u"\nImported 0 prayer items, 1 notes, 1 highlights, and 1 bookmarks.\n0 duplicate items skipped.\n "_qs);
         QCOMPARE(status->x(), findItem(w.top(), u"listsGroup"_qs)->width() * 0.1);
         QCOMPARE(Global::notes.at(0).title, u"Export me"_qs);
         // Saved: a new start over the same store finds what was imported.
@@ -577,12 +641,12 @@ private slots:
         WindowedApp w(f.options);
         QVERIFY(w.start());
         QVERIFY(QDir(f.options.homeDir).removeRecursively());
-        for (const QString& screen : {u"ExportFileView"_qs, u"ImportFileView"_qs}) {
+        for (const QString& screen : { u"ExportFileView"_qs, u"ImportFileView"_qs }) {
             QVERIFY(w.open(screen));
             QQuickItem* status = findItem(w.top(), u"statusLabel"_qs);
             QCOMPARE(status->property("text").toString(), FolderBrowser::unreadableMessage());
             auto* folders = w.top()->property("view").value<QObject*>()->property("folders").value<FolderBrowser*>();
-            QCOMPARE(folders->folderRows(), QStringList{u"../home"_qs});
+            QCOMPARE(folders->folderRows(), QStringList { u"../home"_qs });
         }
         w.tap(findItem(w.top(), u"importButton"_qs)); // no file: nothing happens
         QCOMPARE(findItem(w.top(), u"statusLabel"_qs)->property("text").toString(), FolderBrowser::unreadableMessage());
@@ -599,33 +663,36 @@ private slots:
             QProcess p;
             p.setProcessChannelMode(QProcess::MergedChannels);
             p.start(QStringLiteral(KINDREL_BINARY),
-                    QStringList{u"--data-dir"_qs, f.options.dataDir, u"--assets-dir"_qs, f.options.assetsDir} + args);
+                QStringList { u"--data-dir"_qs, f.options.dataDir, u"--assets-dir"_qs, f.options.assetsDir } + args);
             if (!p.waitForFinished(60000))
                 return -1;
             *printed = QString::fromLocal8Bit(p.readAll());
             return p.exitCode();
         };
         QString printed;
-        QCOMPARE(run({u"--export"_qs, out}, &printed), 0);
-        const QStringList written = QDir(out).entryList({u"*.xml"_qs}, QDir::Files);
+        QCOMPARE(run({ u"--export"_qs, out }, &printed), 0);
+        const QStringList written = QDir(out).entryList({ u"*.xml"_qs }, QDir::Files);
         QCOMPARE(written.size(), 1);
-        QCOMPARE(printed, u"Export complete.\nUser data saved in "_qs + out + u" with filename: "_qs + written.first() + u'\n');
+        QCOMPARE(printed,
+            u"Export complete.\nUser data saved in "_qs + out + u" with filename: "_qs + written.first() + u'\n');
 
         // The seeded instruction note is already there: the import finds it a duplicate.
         const QString file = out + u'/' + written.first();
-        QCOMPARE(run({u"--import"_qs, file}, &printed), 0);
-        QCOMPARE(printed, u"Imported 0 prayer items, 0 notes, 0 highlights, and 0 bookmarks.\n1 duplicate items skipped.\n"_qs);
+        QCOMPARE(run({ u"--import"_qs, file }, &printed), 0);
+        QCOMPARE(printed,
+            u"Imported 0 prayer items, 0 notes, 0 highlights, and 0 bookmarks.\n1 duplicate items skipped.\n"_qs);
 
-        writeFile(file, fileWith("<bookmarksList><bookmarkitem><book>1</book><chapter>2</chapter><verse>3</verse>"
-                                 "</bookmarkitem></bookmarksList>"));
-        QCOMPARE(run({u"--import"_qs, file}, &printed), 0);
+        writeFile(file,
+            fileWith("<bookmarksList><bookmarkitem><book>1</book><chapter>2</chapter><verse>3</verse>"
+                     "</bookmarkitem></bookmarksList>"));
+        QCOMPARE(run({ u"--import"_qs, file }, &printed), 0);
         QVERIFY(printed.contains(u"1 bookmarks"_qs));
-        QCOMPARE(run({u"--dump-state"_qs}, &printed), 0);
+        QCOMPARE(run({ u"--dump-state"_qs }, &printed), 0);
         QVERIFY(printed.contains(u"[1, 2, 3]"_qs));
 
-        QCOMPARE(run({u"--import"_qs, f.root.filePath(u"missing.xml"_qs)}, &printed), 1);
+        QCOMPARE(run({ u"--import"_qs, f.root.filePath(u"missing.xml"_qs) }, &printed), 1);
         QCOMPARE(printed, u"Import failed.\nFile selected for import is invalid.\n"_qs);
-        QCOMPARE(run({u"--export"_qs, f.root.filePath(u"no-such-folder"_qs)}, &printed), 1);
+        QCOMPARE(run({ u"--export"_qs, f.root.filePath(u"no-such-folder"_qs) }, &printed), 1);
         QVERIFY(printed.startsWith(u"Export failed: "_qs));
     }
 

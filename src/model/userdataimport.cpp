@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <pugixml.hpp>
@@ -277,15 +278,37 @@ size_t qHash(const Place& p, size_t seed = 0)
 // compared whole, so this tells them apart well enough, and a long note costs no more.
 size_t textHash(QStringView text, size_t seed)
 {
-    constexpr qsizetype kEnd = 24;
-    const size_t bytes = sizeof(char16_t) * size_t(std::min(text.size(), kEnd));
-    const size_t head = qHashBits(text.data(), bytes, seed ^ size_t(text.size()));
-    return text.size() <= kEnd ? head : qHashBits(text.data() + text.size() - kEnd, bytes, head);
+    constexpr qsizetype kEnd = 16;
+    auto mix = [](std::uint64_t h, std::uint64_t word) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    };
+    const qsizetype size = text.size();
+    std::uint64_t h = mix(seed, std::uint64_t(size));
+    std::uint64_t word = 0;
+    // Four units to a word.
+    auto add = [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) {
+            word = (word << 16) | text[k].unicode();
+            if ((k & 3) == 3)
+                h = mix(h, word);
+        }
+    };
+    const qsizetype headEnd = std::min(size, kEnd);
+    add(0, headEnd);
+    add(std::max(headEnd, size - kEnd), size);
+    return size_t(mix(h, word));
 }
 
 // Entries by a hash; several share one only when their hashes collide.
 class HashChains {
 public:
+    void reserve(qsizetype entries)
+    {
+        latest_.reserve(entries);
+        links_.reserve(size_t(entries));
+    }
+
     void add(size_t hash, qsizetype entry)
     {
         qsizetype& latest = latest_[hash]; // the last link of the hash, + 1
@@ -317,6 +340,13 @@ private:
 // and body are the kept note's (as when a content text without a CR came in before).
 class KeptNotes {
 public:
+    void reserve(qsizetype notes)
+    {
+        kept_.reserve(size_t(notes));
+        byTexts_.reserve(notes);
+        byContent_.reserve(notes);
+    }
+
     // The note at `i` of Global, with its title and body as compared.
     void add(qsizetype i, NoteTexts texts)
     {
@@ -327,7 +357,7 @@ public:
         kept_.push_back({ place, std::move(texts) });
     }
 
-    // `content` is the note's content text as compared, asked for only when its title and
+    // `content` gives the note's content text as compared, asked for only when its title and
     // body are not a kept note's.
     template <typename Content> bool hold(const NoteDataObject& n, const NoteTexts& texts, const Content& content)
     {
@@ -337,7 +367,7 @@ public:
                 return k.place == place && k.texts.title == texts.title && k.texts.body == texts.body;
             }))
             return true;
-        const QString text = content();
+        const QStringView text = content();
         return byContent_.any(contentHash(place, text), [&](qsizetype e) {
             const Kept& k = kept_[size_t(e)];
             return k.place == place && contentTextIn(scratch_, k.texts) == text;
@@ -437,54 +467,68 @@ std::optional<NoteDataObject> readNote(const pugi::xml_node& node, bool crlfFile
 void importNotes(const pugi::xml_node& root, bool crlfFile, ImportCounts& counts)
 {
     // The file's valid notes are appended in order first; then each is kept, or taken out
-    // again as a duplicate. How many notes of the file, and then of Global, stand at each
-    // of the file's places: a note alone at its place is no duplicate, and its text need
-    // not be compared at all.
+    // again as a duplicate. Each of the file's places counts the notes of the file, and then
+    // of Global, that stand there: a note alone at its place is no duplicate, and its text
+    // need not be compared at all.
     const qsizetype first = Global::notes.size();
-    std::vector<bool> splitAtCr;
-    QHash<Place, int> sharing;
+    QHash<Place, int> placeSlots; // slot + 1
+    std::vector<int> atPlace; // by slot
+    struct Read {
+        int slot;
+        bool splitAtCr;
+    };
+    std::vector<Read> read;
+    qsizetype items = 0;
+    for (pugi::xml_node list : root.children("notesList"))
+        items += std::distance(list.children("note").begin(), list.children("note").end());
+    Global::notes.reserve(first + items);
+    placeSlots.reserve(items);
+    read.reserve(size_t(items));
     for (pugi::xml_node list : root.children("notesList")) {
         for (pugi::xml_node node : list.children("note")) {
             bool split = false;
             if (std::optional<NoteDataObject> n = readNote(node, crlfFile, split)) {
-                ++sharing[placeOf(*n)];
-                splitAtCr.push_back(split);
+                // A new place gets the next slot.
+                int& slot = placeSlots[placeOf(*n)];
+                if (slot == 0) {
+                    atPlace.push_back(0);
+                    slot = int(atPlace.size());
+                }
+                ++atPlace[size_t(slot - 1)];
+                read.push_back(Read { slot - 1, split });
                 Global::notes.append(*std::move(n));
             }
         }
     }
-    if (splitAtCr.empty())
+    if (read.empty())
         return;
     KeptNotes kept;
+    kept.reserve(std::count_if(atPlace.begin(), atPlace.end(), [](int n) { return n > 1; }) + first);
     for (qsizetype i = 0; i < first; ++i) {
-        const auto it = sharing.find(placeOf(Global::notes.at(i)));
-        if (it != sharing.end()) {
-            ++*it;
+        const auto it = placeSlots.constFind(placeOf(Global::notes.at(i)));
+        if (it != placeSlots.cend()) {
+            ++atPlace[size_t(*it - 1)];
             kept.add(i, comparedTexts(Global::notes.at(i)));
         }
     }
     qsizetype end = first;
     QString scratch;
     for (qsizetype i = first; i < Global::notes.size(); ++i) {
-        const NoteDataObject& n = Global::notes.at(i);
-        if (sharing.value(placeOf(n)) == 1) {
-            if (end != i)
-                Global::notes[end] = std::move(Global::notes[i]);
-            ++end;
-            ++counts.notes;
-            continue;
-        }
-        // Read from the file, title and body hold only what XML carries, and the title no CR.
-        const bool split = splitAtCr[size_t(i - first)];
-        NoteTexts texts { n.title, split ? withLfLineEnds(n.note) : n.note };
-        // A note split at its CR is its content text again; one without a CR is not.
-        if (kept.hold(n, texts, [&] { return split ? contentTextIn(scratch, texts).toString() : n.note; })) {
-            ++counts.noteDuplicates;
-            continue;
+        const Read& r = read[size_t(i - first)];
+        if (atPlace[size_t(r.slot)] > 1) {
+            const NoteDataObject& n = Global::notes.at(i);
+            // Read from the file, title and body hold only what XML carries, and the title no CR.
+            NoteTexts texts { n.title, r.splitAtCr ? withLfLineEnds(n.note) : n.note };
+            // A note split at its CR is its content text again; one without a CR is not.
+            const auto content = [&] { return r.splitAtCr ? contentTextIn(scratch, texts) : QStringView(n.note); };
+            if (kept.hold(n, texts, content)) {
+                ++counts.noteDuplicates;
+                continue;
+            }
+            kept.add(end, std::move(texts));
         }
         if (end != i)
             Global::notes[end] = std::move(Global::notes[i]);
-        kept.add(end, std::move(texts));
         ++end;
         ++counts.notes;
     }
@@ -518,7 +562,7 @@ constexpr std::array<std::string_view, 3> kBookmarkFields { "book", "chapter", "
 void importBookmarks(const pugi::xml_node& root, ImportCounts& counts)
 {
     // One flag per verse of the canon: a bookmark out of range is never one of the file's.
-    std::vector<bool> present(size_t(canon::kVerseTotal));
+    std::vector<bool> present(static_cast<size_t>(canon::kVerseTotal));
     for (const BookmarkEntry& b : std::as_const(Global::bookmarks)) {
         if (isVerse(b.book, b.chapter, b.verse))
             present[size_t(canon::verseOrdinal(b.book, b.chapter, b.verse))] = true;
@@ -551,12 +595,15 @@ std::optional<ImportCounts> importBytes(QByteArray bytes)
     pugi::xml_document doc;
     // Without end-of-line handling a raw CR stays a CR: it is what separates title and body.
     // References are decoded by trimmedText, which keeps what follows a reference to U+0000.
-    // Parsed in place: the document's names and texts are the file's own bytes.
-    const unsigned options = pugi::parse_default & ~pugi::parse_eol & ~pugi::parse_escapes;
+    // Parsed in place: the document's names and texts are the file's own bytes. The text of
+    // an element that holds nothing else is kept in the element, not in a node of its own:
+    // half the nodes, and a value is read without stepping to a child.
+    const unsigned options = (pugi::parse_default | pugi::parse_embed_pcdata) & ~pugi::parse_eol & ~pugi::parse_escapes;
     if (!doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()), options, pugi::encoding_utf8))
         return std::nullopt;
     const pugi::xml_node root = doc.document_element();
-    if (!root || trimmedText(root.first_child()) != u"kindreluserdata")
+    // Text before the root's first element is kept in the root itself, and is its first child.
+    if (!root || trimmedText(*root.value() ? root : root.first_child()) != u"kindreluserdata")
         return std::nullopt;
     ImportCounts counts;
     importNotes(root, crlfFile, counts);
