@@ -106,11 +106,30 @@ char* put(char* out, std::string_view s)
 
 } // namespace
 
+// Whether the 16 units at `s` are all printable ASCII other than the markup characters: written
+// as they are, one byte each. Without a branch per unit, so compilers test them side by side.
+bool plainAsciiBlock(const char16_t* s)
+{
+    ushort other = 0;
+    for (int k = 0; k < 16; ++k) {
+        const char16_t u = s[k];
+        other |= ushort(ushort(u - 0x20) >= 0x60) | ushort(u == u'&') | ushort(u == u'<') | ushort(u == u'>');
+    }
+    return other == 0;
+}
+
 char* putEscaped(char* out, QStringView text)
 {
     const char16_t* s = text.utf16();
     const char16_t* const end = s + text.size();
     while (s < end) {
+        if (end - s >= 16 && plainAsciiBlock(s)) {
+            for (int k = 0; k < 16; ++k)
+                out[k] = char(s[k]);
+            s += 16;
+            out += 16;
+            continue;
+        }
         const char16_t u = *s++;
         if (u < 0x80) {
             switch (kAscii[u]) {
