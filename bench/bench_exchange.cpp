@@ -1,9 +1,9 @@
-// Export and import of the user data file at 0, 10,000 and 50,000 notes (each with every one of
-// the 31,102 verses highlighted and 10,000 bookmarks), each timed in turns with its floor in the
-// same iterations, so their ratio holds on a busy machine: an export beside writing the same
-// bytes, an import beside pugixml parsing the same file, and a one-note --import of the whole
-// program into such a store beside the same into an empty store.
-#include "model/canon.h"
+// Export and import of the user data file at 0, 10,000 and 50,000 notes of the large state
+// (each with every one of the 31,102 verses highlighted and 10,000 bookmarks), each timed in turns with its floor in
+// the same iterations, so their ratio holds on a busy machine: an export beside writing the same bytes, an import
+// beside pugixml parsing the same file, and a one-note --import of the whole program into such a store beside the same
+// into an empty store.
+#include "largestate.h"
 #include "model/global.h"
 #include "model/userdatafile.h"
 #include "platform/files.h"
@@ -23,31 +23,10 @@
 
 namespace {
 
-constexpr int kBookmarks = 10000;
-
+// The state of the other benchmarks: `notes` notes, every verse highlighted, 10,000 bookmarks.
 void fill(int notes)
 {
-    Global::notes.clear();
-    Global::bookmarks.clear();
-    Global::highlights.clear();
-    for (int i = 0; i < notes; ++i) {
-        const int book = i % 66;
-        const int chapter = i % canon::chapterCount(book);
-        Global::notes << NoteDataObject { chapter, book, i % canon::verseCount(book, chapter), 2000 + i % 27, i % 12,
-            1 + i % 28, QStringLiteral("Note %1 & more").arg(i),
-            QStringLiteral("A few sentences of a typical note, written while reading.\n").repeated(3) };
-    }
-    int cell = 0;
-    for (int b = 0; b < canon::kBookCount; ++b)
-        for (int c = 0; c < canon::chapterCount(b); ++c)
-            for (int v = 0; v < canon::verseCount(b, c); ++v, ++cell)
-                Global::highlights.set(b, c, v, 1 + cell % 6);
-    for (int i = 0; i < kBookmarks; ++i) {
-        const int book = i % 66;
-        const int chapter = (i / 66) % canon::chapterCount(book);
-        Global::bookmarks << BookmarkEntry { book, chapter,
-            (i / 66 / canon::chapterCount(book)) % canon::verseCount(book, chapter) };
-    }
+    largestate::fillUserData(notes);
 }
 
 double median(std::vector<double> values)
@@ -146,18 +125,13 @@ void BM_ImportIntoSame(benchmark::State& state)
 
 // ---- the whole program ----
 
-QString assetsDir()
-{
-    return QFileInfo(QStringLiteral(KINDREL_ASSETS)).absolutePath();
-}
-
 int runProgram(const QString& root, const QStringList& job)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(KINDREL_BINARY),
         QStringList { QStringLiteral("--data-dir"), root + QStringLiteral("/data"), QStringLiteral("--home-dir"),
-            root + QStringLiteral("/home"), QStringLiteral("--assets-dir"), assetsDir() }
+            root + QStringLiteral("/home"), QStringLiteral("--assets-dir"), largestate::optionsIn(root).assetsDir }
             + job);
     if (!p.waitForFinished(120000))
         return -1;
@@ -177,21 +151,19 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
-// A data and a home folder whose store holds the state of fill(notes), made by the program
-// itself, so this works whatever the store's layout. Its first save of the day made the
-// day's backup copy already, as at every later save of a day.
+// A data and a home folder whose store holds the large state of `notes` notes, or with
+// `notes` < 0 what a first start stores and nothing else. Written by the application's own
+// save, so this works whatever the store's layout is; that save made the day's backup copy
+// already, as at every later save of a day.
 bool makeStore(const QString& root, int notes)
 {
-    if (notes < 0) {
-        Global::notes.clear();
-        Global::highlights.clear();
-        Global::bookmarks.clear();
-    } else {
-        fill(notes);
-    }
-    const QString file = root + QStringLiteral("/fill.xml");
-    return files::writeAtomically(file, userdatafile::exportBytes())
-        && runProgram(root, { QStringLiteral("--import"), file }) == 0;
+    if (notes >= 0)
+        return largestate::writeFolders(root, notes);
+    Global::reset();
+    kindrel app(largestate::optionsIn(root), ScreenInfo {});
+    app.init();
+    app.saveSharedObjectData();
+    return !app.changesNotSaved();
 }
 
 // A one-note --import, the whole process from exec to exit, into a store of `range(0)` notes

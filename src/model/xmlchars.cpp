@@ -104,22 +104,61 @@ char* put(char* out, std::string_view s)
     return out + s.size();
 }
 
-} // namespace
-
-// Whether the 16 units at `s` are all printable ASCII other than the markup characters: written
-// as they are, one byte each. Without a branch per unit, so compilers test them side by side.
+// Whether the 16 units at `s` are all printable ASCII other than the markup characters, or
+// tab, LF or CR: written as they are, one byte each. Without a branch per unit, so compilers test them side by side.
 bool plainAsciiBlock(const char16_t* s)
 {
     ushort other = 0;
     for (int k = 0; k < 16; ++k) {
         const char16_t u = s[k];
-        other |= ushort(ushort(u - 0x20) >= 0x60) | ushort(u == u'&') | ushort(u == u'<') | ushort(u == u'>');
+        const ushort printable
+            = ushort(ushort(u - 0x20) < 0x60) & ushort(u != u'&') & ushort(u != u'<') & ushort(u != u'>');
+        other |= ushort(printable == 0) & ushort(u != u'\n') & ushort(u != u'\t') & ushort(u != u'\r');
     }
     return other == 0;
 }
 
+// One character of `s`, one or two units, as putEscaped writes it.
+char* putCharacter(char* out, const char16_t*& s, const char16_t* end)
+{
+    const char16_t u = *s++;
+    if (u < 0x80) {
+        // Plain first and not by a jump table: nearly every character is.
+        const Ascii kind = kAscii[u];
+        if (kind == Ascii::Plain)
+            *out++ = char(u);
+        else if (kind == Ascii::Amp)
+            out = put(out, "&amp;");
+        else if (kind == Ascii::Lt)
+            out = put(out, "&lt;");
+        else if (kind == Ascii::Gt)
+            out = put(out, "&gt;");
+    } else if (u < 0x800) {
+        *out++ = char(0xC0 | (u >> 6));
+        *out++ = char(0x80 | (u & 0x3F));
+    } else if (QChar::isSurrogate(u)) {
+        // A pair is one character; a surrogate alone stands for nothing and is left out.
+        if (QChar::isHighSurrogate(u) && s < end && QChar::isLowSurrogate(*s)) {
+            const char32_t c = QChar::surrogateToUcs4(u, *s++);
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    } else if (canCarry(u)) {
+        *out++ = char(0xE0 | (u >> 12));
+        *out++ = char(0x80 | ((u >> 6) & 0x3F));
+        *out++ = char(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
+} // namespace
+
 char* putEscaped(char* out, QStringView text)
 {
+    // 16 units at a time while they are plain ASCII, character by character through a block
+    // that is not.
     const char16_t* s = text.utf16();
     const char16_t* const end = s + text.size();
     while (s < end) {
@@ -130,41 +169,9 @@ char* putEscaped(char* out, QStringView text)
             out += 16;
             continue;
         }
-        const char16_t u = *s++;
-        if (u < 0x80) {
-            switch (kAscii[u]) {
-            case Ascii::Plain:
-                *out++ = char(u);
-                break;
-            case Ascii::Dropped:
-                break;
-            case Ascii::Amp:
-                out = put(out, "&amp;");
-                break;
-            case Ascii::Lt:
-                out = put(out, "&lt;");
-                break;
-            case Ascii::Gt:
-                out = put(out, "&gt;");
-                break;
-            }
-        } else if (u < 0x800) {
-            *out++ = char(0xC0 | (u >> 6));
-            *out++ = char(0x80 | (u & 0x3F));
-        } else if (QChar::isSurrogate(u)) {
-            // A pair is one character; a surrogate alone stands for nothing and is left out.
-            if (QChar::isHighSurrogate(u) && s < end && QChar::isLowSurrogate(*s)) {
-                const char32_t c = QChar::surrogateToUcs4(u, *s++);
-                *out++ = char(0xF0 | (c >> 18));
-                *out++ = char(0x80 | ((c >> 12) & 0x3F));
-                *out++ = char(0x80 | ((c >> 6) & 0x3F));
-                *out++ = char(0x80 | (c & 0x3F));
-            }
-        } else if (canCarry(u)) {
-            *out++ = char(0xE0 | (u >> 12));
-            *out++ = char(0x80 | ((u >> 6) & 0x3F));
-            *out++ = char(0x80 | (u & 0x3F));
-        }
+        const char16_t* const blockEnd = s + std::min<qsizetype>(end - s, 16);
+        while (s < blockEnd)
+            out = putCharacter(out, s, end);
     }
     return out;
 }
