@@ -843,7 +843,8 @@ private slots:
         QTest::newRow("a bookmark") << "bookmark" << QStringList { u"state.bookmarks"_qs, generation };
         QTest::newRow("a chapter turn")
             << "turn" << QStringList { u"state.place"_qs, u"state.tabs"_qs, u"state.history"_qs, generation };
-        QTest::newRow("a plan's passage ticked") << "tick" << QStringList { u"state.planProgress"_qs, generation };
+        QTest::newRow("a plan's first passage ticked")
+            << "tick" << QStringList { u"state.planProgress"_qs, u"state.planStatus.0.0"_qs, generation };
         QTest::newRow("a theme") << "theme" << QStringList { u"state.settings"_qs, generation };
     }
     void aSaveWritesWhatChanged()
@@ -929,6 +930,33 @@ private slots:
         QVERIFY(look.open().ok);
         QCOMPARE(look.peek(u"state.notes.2"_qs).status,
             change == u"delete last" ? RecordStore::ReadStatus::Missing : RecordStore::ReadStatus::Found);
+    }
+
+    // A plan's completion is kept in pages of days: a tick in a long plan writes its day's page,
+    // and a reset that shortens nothing writes every page once.
+    void aTickWritesItsDaysPage()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        kindrel& app = f.start();
+        for (int day = 0; day < 1000; ++day)
+            planprogress::createDayEntries(1, day, 3);
+        app.saveSharedObjectData();
+        planprogress::togglePassage(1, 700, 2);
+        app.saveSharedObjectData();
+        QCOMPARE(app.stateStore()->lastWrittenRows(),
+            (QStringList { u"state.planStatus.1.2"_qs, QLatin1StringView(StateStore::kGenerationRow) }));
+        Global::plansStatus[1] = QCborArray {}; // a plan's completion emptied: its pages go
+        app.saveSharedObjectData();
+        QCOMPARE(app.stateStore()->lastWrittenRows().size(), 6); // the progress row, four pages gone, the generation
+        planprogress::togglePassage(1, 700, 2);
+        app.saveSharedObjectData();
+        const QCborArray saved = Global::plansStatus;
+
+        f.start();
+        QCOMPARE(Global::plansStatus, saved);
+        QVERIFY(planprogress::isCompleted(1, 700, 2));
+        QCOMPARE(Global::plansStatus.at(1).toArray().size(), 701);
     }
 
     // Another program's save of any row, even one this save does not write, refuses this

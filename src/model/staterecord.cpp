@@ -494,7 +494,7 @@ const QList<Part>& parts()
         { u"state.highlights"_qs, { 16 } },
         { u"state.bookmarks"_qs, { 17 } },
         { u"state.history"_qs, { 18 } },
-        { u"state.planProgress"_qs, { 19, 20, 21 } },
+        { QLatin1StringView(kPlanProgressRow), { 19, 20, 21 } },
         { u"state.importedPlans"_qs, { 22 } },
     };
     return all;
@@ -760,6 +760,115 @@ std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages)
     w.startArray(notes);
     for (qsizetype i = 0; i < pages.size(); ++i)
         row.append(pages[i].constData() + bodies[i], pages[i].size() - bodies[i]);
+    return row;
+}
+
+namespace {
+constexpr auto kPlanStatusPagesKey = "planStatusPages";
+} // namespace
+
+QString planStatusRow(int plan, int page)
+{
+    return QStringLiteral("state.planStatus.%1.%2").arg(plan).arg(page);
+}
+
+QList<std::pair<QString, QByteArray>> encodePlanProgress()
+{
+    QList<std::pair<QString, QByteArray>> rows{{QLatin1StringView(kPlanProgressRow), QByteArray()}};
+    QByteArray head;
+    CborWriter w(head);
+    w.startMap(3);
+    w.key("myPlans");
+    w.value(Global::myPlans);
+    w.key("plansDay");
+    w.value(Global::plansDay);
+    w.key(kPlanStatusPagesKey);
+    w.startArray(std::uint64_t(Global::plansStatus.size()));
+    for (qsizetype plan = 0; plan < Global::plansStatus.size(); ++plan) {
+        const QCborValue status = Global::plansStatus.at(plan);
+        if (!status.isArray()) {
+            w.startArray(1);
+            w.value(status);
+            continue;
+        }
+        const QByteArray bytes = status.toCbor();
+        const char* p = bytes.constData();
+        const char* end = p + bytes.size();
+        const std::uint64_t days = itemHead(p, end)->second;
+        const int pages = int((days + kDaysPerPage - 1) / kDaysPerPage);
+        w.integer(pages);
+        for (int page = 0; page < pages; ++page) {
+            const std::uint64_t count = std::min<std::uint64_t>(kDaysPerPage, days - std::uint64_t(page) * kDaysPerPage);
+            const char* from = p;
+            for (std::uint64_t d = 0; d < count; ++d)
+                p = skipItem(p, end);
+            QByteArray row;
+            CborWriter(row).startArray(count);
+            row.append(from, p - from);
+            rows.append({planStatusRow(int(plan), page), std::move(row)});
+        }
+    }
+    rows.first().second = std::move(head);
+    return rows;
+}
+
+std::optional<QList<int>> planPagesIn(const QByteArray& progressRow)
+{
+    const QCborMap row = QCborValue::fromCbor(progressRow).toMap();
+    const QCborValue pages = row.value(QLatin1StringView(kPlanStatusPagesKey));
+    if (!pages.isArray())
+        return std::nullopt;
+    QList<int> counts;
+    for (const QCborValue& plan : pages.toArray()) {
+        // A count beyond any plan's days is damage, and so is a value in another shape.
+        if (plan.isInteger() && plan.toInteger() >= 0 && plan.toInteger() <= 100000)
+            counts << int(plan.toInteger());
+        else if (plan.isArray() && plan.toArray().size() == 1)
+            counts << -1;
+        else
+            return QList<int>{-2};
+    }
+    return counts;
+}
+
+std::optional<QByteArray> planProgressFromPages(const QByteArray& progressRow, const QList<QList<QByteArray>>& pages)
+{
+    const QCborMap head = QCborValue::fromCbor(progressRow).toMap();
+    const QCborArray plans = head.value(QLatin1StringView(kPlanStatusPagesKey)).toArray();
+    if (head.size() != 3 || plans.size() != pages.size())
+        return std::nullopt;
+    QByteArray row;
+    CborWriter w(row);
+    w.startMap(3);
+    for (const char* key : {"myPlans", "plansDay"}) {
+        const QCborValue value = head.value(QLatin1StringView(key));
+        if (value.isUndefined())
+            return std::nullopt;
+        w.key(key);
+        w.value(value);
+    }
+    w.key("plansStatus");
+    w.startArray(std::uint64_t(plans.size()));
+    for (qsizetype plan = 0; plan < plans.size(); ++plan) {
+        if (plans.at(plan).isArray()) {
+            w.value(plans.at(plan).toArray().at(0));
+            continue;
+        }
+        std::uint64_t days = 0;
+        QList<qsizetype> bodies;
+        for (const QByteArray& page : pages[plan]) {
+            const char* p = page.constData();
+            const char* end = p + page.size();
+            const auto pageHead = itemHead(p, end);
+            if (!pageHead || pageHead->first != 4 || skipItem(page.constData(), end) != end)
+                return std::nullopt;
+            days += pageHead->second;
+            bodies << (p - page.constData());
+        }
+        w.startArray(days);
+        for (qsizetype k = 0; k < pages[plan].size(); ++k)
+            row.append(pages[plan][k].constData() + bodies[k], pages[plan][k].size() - bodies[k]);
+    }
     return row;
 }
 

@@ -60,6 +60,20 @@ std::optional<int> notePagesIn(const QByteArray& notesRow);
 // The notes row as one map of its pages; nothing when one is not exactly one list.
 std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages);
 
+// The plan progress: membership and days in the progress row, and each plan's completion in
+// pages of kDaysPerPage days, so a tick writes its page alone. A progress row of the earlier
+// form holds the completion itself.
+inline constexpr auto kPlanProgressRow = "state.planProgress";
+inline constexpr int kDaysPerPage = 256;
+QString planStatusRow(int plan, int page);
+// The progress row first, then every page, as Global holds them now.
+QList<std::pair<QString, QByteArray>> encodePlanProgress();
+// How many pages each plan's completion has (-1: it is in the row); nothing for the earlier form.
+std::optional<QList<int>> planPagesIn(const QByteArray& progressRow);
+// The progress row with each plan's completion put back from its pages; nothing when one is
+// not exactly one list.
+std::optional<QByteArray> planProgressFromPages(const QByteArray& progressRow, const QList<QList<QByteArray>>& pages);
+
 // A part's row as Global holds it now.
 QByteArray encodePart(const Part& part);
 QByteArray encodeExtras(const QCborMap& extraKeys);

@@ -74,6 +74,31 @@ template <class Look> StateStore::Read StateStore::readWith(Look look)
         std::optional<QByteArray> row = fetch(name);
         if (!row)
             return result;
+        if (name == QLatin1StringView(staterecord::kPlanProgressRow)) {
+            if (const std::optional<QList<int>> counts = staterecord::planPagesIn(*row)) {
+                QList<QList<QByteArray>> pages;
+                for (qsizetype plan = 0; plan < counts->size(); ++plan) {
+                    pages.append(QList<QByteArray> {});
+                    if (counts->at(plan) < -1) {
+                        result.status = Status::Damaged;
+                        result.error = QStringLiteral("the plan progress names pages in no known shape");
+                        return result;
+                    }
+                    for (int page = 0; page < counts->at(plan); ++page) {
+                        std::optional<QByteArray> bytes = fetch(staterecord::planStatusRow(int(plan), page));
+                        if (!bytes)
+                            return result;
+                        pages.last().append(std::move(*bytes));
+                    }
+                }
+                row = staterecord::planProgressFromPages(*row, pages);
+                if (!row) {
+                    result.status = Status::Damaged;
+                    result.error = QStringLiteral("a page of plan progress is not one list");
+                    return result;
+                }
+            }
+        }
         if (name == QLatin1StringView(staterecord::kNotesRow)) {
             if (const std::optional<int> count = staterecord::notePagesIn(*row)) {
                 QList<QByteArray> pages;
@@ -128,6 +153,7 @@ StateStore::Read StateStore::read()
     singleRecordLeft_ = false;
     savedSums_.clear();
     notePagesStored_ = 0;
+    planPagesStored_.clear();
     if (result.status != Status::Found)
         return result;
     if (result.earlierLayout) {
@@ -136,6 +162,8 @@ StateStore::Read StateStore::read()
         generation_ = QCborValue::fromCbor(store_.peek(QLatin1StringView(kGenerationRow)).value).toInteger();
         notePagesStored_
             = staterecord::notePagesIn(store_.peek(QLatin1StringView(staterecord::kNotesRow)).value).value_or(0);
+        planPagesStored_ = staterecord::planPagesIn(store_.peek(QLatin1StringView(staterecord::kPlanProgressRow)).value)
+                               .value_or(QList<int> {});
         // A record left beside the rows goes with the next save.
         singleRecordLeft_ = store_.read(QLatin1StringView(kSingleRecord)).status == RecordStore::ReadStatus::Found;
     }
@@ -193,6 +221,17 @@ bool StateStore::save(const QCborMap& extraKeys)
             considerNotes(consider, changes);
             continue;
         }
+        if (part.row == QLatin1StringView(staterecord::kPlanProgressRow)) {
+            for (auto& [row, bytes] : staterecord::encodePlanProgress())
+                consider(row, std::move(bytes));
+            // Pages past a plan's end, or of a plan whose completion is no longer a list, go.
+            const QList<int> pages = planPages();
+            for (qsizetype plan = 0; plan < planPagesStored_.size(); ++plan) {
+                for (int page = std::max(0, pages.value(plan, -1)); page < planPagesStored_.at(plan); ++page)
+                    changes.append({ staterecord::planStatusRow(int(plan), page), std::nullopt });
+            }
+            continue;
+        }
         if (!unchangedSinceSaved(part.row))
             consider(part.row, staterecord::encodePart(part));
     }
@@ -215,6 +254,7 @@ bool StateStore::save(const QCborMap& extraKeys)
     // So is every page of notes: encoded now, or found as saved.
     savedNotes_ = Global::notes;
     notePagesStored_ = notePages(Global::notes.size());
+    planPagesStored_ = planPages();
     return true;
 }
 
@@ -240,6 +280,16 @@ bool StateStore::notePageAsSaved(int page) const
             return false;
     }
     return true;
+}
+
+QList<int> StateStore::planPages()
+{
+    QList<int> pages;
+    for (const QCborValue& status : std::as_const(Global::plansStatus))
+        pages << (status.isArray()
+                ? int((status.toArray().size() + staterecord::kDaysPerPage - 1) / staterecord::kDaysPerPage)
+                : -1);
+    return pages;
 }
 
 int StateStore::notePages(qsizetype notes)

@@ -68,6 +68,8 @@ private:
     bool notePageAsSaved(int page) const;
     static int notePages(qsizetype notes);
     int notePagesStored_ = 0; // pages the store holds, read or last saved
+    static QList<int> planPages();
+    QList<int> planPagesStored_; // each plan's pages of completion the store holds
     QHash<QString, quint32> savedSums_;
     QList<NoteDataObject> savedNotes_;
     QList<BookmarkEntry> savedBookmarks_;
