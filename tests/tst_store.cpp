@@ -846,6 +846,7 @@ private slots:
         QTest::newRow("a plan's first passage ticked")
             << "tick" << QStringList { u"state.planProgress"_qs, u"state.planStatus.0.0"_qs, generation };
         QTest::newRow("a theme") << "theme" << QStringList { u"state.settings"_qs, generation };
+        QTest::newRow("a plan imported") << "import plan" << QStringList { u"state.importedPlans"_qs, generation };
     }
     void aSaveWritesWhatChanged()
     {
@@ -869,6 +870,8 @@ private slots:
             planprogress::togglePassage(0, 0, 0);
         else if (change == u"theme")
             Global::theme = 0;
+        else if (change == u"import plan")
+            Global::userPlans.append(QCborMap { { u"rpName"_qs, u"Imported"_qs } });
         if (change == u"turn")
             app.updateHistory();
         else
@@ -884,6 +887,7 @@ private slots:
         QCOMPARE(Global::notes[1].note, change == u"note" ? QStringLiteral("Edited") : QStringLiteral("For God so loved the world"));
         QCOMPARE(Global::currentBook, change == u"turn" ? 5 : 0);
         QCOMPARE(planprogress::isCompleted(0, 0, 0), change == u"tick");
+        QCOMPARE(Global::userPlans.size(), change == u"import plan" ? 1 : 0);
     }
 
     // The notes are written in pages: an edited or an added note writes its page, a deletion

@@ -495,7 +495,7 @@ const QList<Part>& parts()
         { u"state.bookmarks"_qs, { 17 } },
         { u"state.history"_qs, { 18 } },
         { QLatin1StringView(kPlanProgressRow), { 19, 20, 21 } },
-        { u"state.importedPlans"_qs, { 22 } },
+        { QLatin1StringView(kImportedPlansRow), { 22 } },
     };
     return all;
 }

@@ -36,6 +36,7 @@ inline constexpr auto kExtrasRow = "state.extras";
 inline constexpr auto kNotesRow = "state.notes";
 inline constexpr auto kHighlightsRow = "state.highlights";
 inline constexpr auto kBookmarksRow = "state.bookmarks";
+inline constexpr auto kImportedPlansRow = "state.importedPlans";
 
 // The highlights grid in a row for each book, so a highlight writes its book's row alone. The
 // highlights row then says how many book rows there are; a value of another shape (a record

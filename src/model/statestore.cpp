@@ -154,6 +154,7 @@ StateStore::Read StateStore::read()
     savedSums_.clear();
     notePagesStored_ = 0;
     planPagesStored_.clear();
+    planProgressKept_ = false;
     if (result.status != Status::Found)
         return result;
     if (result.earlierLayout) {
@@ -182,6 +183,9 @@ bool StateStore::unchangedSinceSaved(const QString& row) const
         return false;
     if (row == QLatin1StringView(staterecord::kBookmarksRow))
         return savedBookmarks_.isSharedWith(Global::bookmarks);
+    // An imported plan of 20,000 days takes far longer to encode than to compare.
+    if (row == QLatin1StringView(staterecord::kImportedPlansRow))
+        return savedUserPlans_ == Global::userPlans;
     return false;
 }
 
@@ -190,6 +194,8 @@ void StateStore::keepAsSaved(const QString& row, quint32 sum)
     savedSums_.insert(row, sum);
     if (row == QLatin1StringView(staterecord::kBookmarksRow)) {
         savedBookmarks_ = Global::bookmarks;
+    } else if (row == QLatin1StringView(staterecord::kImportedPlansRow)) {
+        savedUserPlans_ = Global::userPlans;
     } else if (row.startsWith(QLatin1StringView(staterecord::kHighlightsRow))
         && row != QLatin1StringView(staterecord::kHighlightsRow)) {
         const auto [first, count] = staterecord::highlightBookCells(row.mid(row.lastIndexOf(u'.') + 1).toInt());
@@ -201,8 +207,10 @@ bool StateStore::save(const QCborMap& extraKeys)
 {
     // A store made again where the old one vanished holds nothing of what was seen: every row
     // is written whole.
-    if (!store_.fileStillThere())
+    if (!store_.fileStillThere()) {
         savedSums_.clear();
+        planProgressKept_ = false;
+    }
     QList<RecordStore::Change> changes;
     QList<std::pair<QString, quint32>> encoded; // rows encoded now, with their checksums
     auto consider = [&](const QString& row, QByteArray bytes) {
@@ -222,6 +230,8 @@ bool StateStore::save(const QCborMap& extraKeys)
             continue;
         }
         if (part.row == QLatin1StringView(staterecord::kPlanProgressRow)) {
+            if (planProgressAsSaved())
+                continue;
             for (auto& [row, bytes] : staterecord::encodePlanProgress())
                 consider(row, std::move(bytes));
             // Pages past a plan's end, or of a plan whose completion is no longer a list, go.
@@ -255,7 +265,19 @@ bool StateStore::save(const QCborMap& extraKeys)
     savedNotes_ = Global::notes;
     notePagesStored_ = notePages(Global::notes.size());
     planPagesStored_ = planPages();
+    savedMyPlans_ = Global::myPlans;
+    savedPlansDay_ = Global::plansDay;
+    savedPlansStatus_ = Global::plansStatus;
+    planProgressKept_ = savedSums_.contains(QLatin1StringView(staterecord::kPlanProgressRow));
     return true;
+}
+
+bool StateStore::planProgressAsSaved() const
+{
+    const auto sum = savedSums_.constFind(QLatin1StringView(staterecord::kPlanProgressRow));
+    return planProgressKept_ && sum != savedSums_.cend()
+        && store_.lastSeenAs(QLatin1StringView(staterecord::kPlanProgressRow), *sum) && savedMyPlans_ == Global::myPlans
+        && savedPlansDay_ == Global::plansDay && savedPlansStatus_ == Global::plansStatus;
 }
 
 bool StateStore::notePageAsSaved(int page) const

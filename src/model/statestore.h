@@ -3,6 +3,7 @@
 #include "model/records.h"
 
 #include <QByteArray>
+#include <QCborArray>
 #include <QCborMap>
 #include <QHash>
 #include <QList>
@@ -70,6 +71,12 @@ private:
     int notePagesStored_ = 0; // pages the store holds, read or last saved
     static QList<int> planPages();
     QList<int> planPagesStored_; // each plan's pages of completion the store holds
+    bool planProgressAsSaved() const;
+    bool planProgressKept_ = false;
+    QCborArray savedMyPlans_;
+    QCborArray savedPlansDay_;
+    QCborArray savedPlansStatus_;
+    QCborArray savedUserPlans_;
     QHash<QString, quint32> savedSums_;
     QList<NoteDataObject> savedNotes_;
     QList<BookmarkEntry> savedBookmarks_;
