@@ -401,10 +401,13 @@ private slots:
                 zeroBytesInsideTheNote(store);
         } else if (damage.startsWith(u"cut")) {
             const QByteArray bytes = readBytes(store);
-            QVERIFY2(bytes.size() > 65536 && bytes.size() % 65536 == 0, QByteArray::number(bytes.size()).constData());
+            // The page size is the header's big-endian 16 bits at offset 16.
+            const qsizetype page = (qsizetype(std::uint8_t(bytes[16])) << 8) | std::uint8_t(bytes[17]);
+            QVERIFY2(page >= 512 && bytes.size() > page && bytes.size() % page == 0,
+                QByteArray::number(bytes.size()).constData());
             const qsizetype kept = damage == u"cut 1" ? bytes.size() - 1
-                : damage == u"cut page"               ? bytes.size() - 65536
-                                                      : 65536;
+                : damage == u"cut page"               ? bytes.size() - page
+                                                      : page;
             writeFile(store, bytes.left(kept));
         } else if (damage == u"flip last" || damage == u"flip value end") {
             QByteArray bytes = readBytes(store);

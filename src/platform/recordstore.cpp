@@ -309,8 +309,8 @@ bool RecordStore::prepareForWriting(QString* error)
     if (!tables)
         return fail(sqlError);
     const bool hasTable = tables->toInt() > 0;
-    // The record is one large value rewritten whole: big pages mean few frames per save.
-    if (!hasTable && !run(db_, QStringLiteral("PRAGMA page_size=65536"), &sqlError))
+    // A save writes the few rows that changed: small pages keep it to a few small frames.
+    if (!hasTable && !run(db_, QStringLiteral("PRAGMA page_size=4096"), &sqlError))
         return fail(sqlError);
     const std::optional<QString> mode = firstValue(db_, QStringLiteral("PRAGMA journal_mode=WAL"), &sqlError);
     if (!mode)
