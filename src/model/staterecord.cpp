@@ -720,6 +720,37 @@ const char* skipItem(const char* p, const char* end, int depth = 0)
     }
 }
 
+// Rows that each hold exactly one list (major type 4) or map (5): their counts summed, and
+// where each one's items begin, so they can be joined under one head.
+struct ContainerBodies {
+    std::uint64_t count = 0;
+    qsizetype size = 0;
+    QList<qsizetype> starts;
+};
+
+std::optional<ContainerBodies> containerBodies(const QList<QByteArray>& rows, int major)
+{
+    ContainerBodies bodies;
+    for (const QByteArray& row : rows) {
+        const char* p = row.constData();
+        const char* end = p + row.size();
+        const auto head = itemHead(p, end);
+        if (!head || head->first != major || skipItem(row.constData(), end) != end)
+            return std::nullopt;
+        bodies.count += head->second;
+        bodies.starts.append(p - row.constData());
+        bodies.size += row.size();
+    }
+    return bodies;
+}
+
+// The items of every row, one after the other, after a head the caller has written.
+void appendBodies(QByteArray& out, const QList<QByteArray>& rows, const ContainerBodies& bodies)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        out.append(rows[i].constData() + bodies.starts[i], rows[i].size() - bodies.starts[i]);
+}
+
 } // namespace
 
 std::optional<QByteArray> highlightsFromBooks(const QList<QByteArray>& books)
@@ -739,27 +770,16 @@ std::optional<QByteArray> highlightsFromBooks(const QList<QByteArray>& books)
 
 std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages)
 {
-    std::uint64_t notes = 0;
-    qsizetype size = 0;
-    QList<qsizetype> bodies;
-    for (const QByteArray& page : pages) {
-        const char* p = page.constData();
-        const char* end = p + page.size();
-        const auto head = itemHead(p, end);
-        if (!head || head->first != 4 || skipItem(page.constData(), end) != end)
-            return std::nullopt;
-        notes += head->second;
-        bodies.append(p - page.constData());
-        size += page.size();
-    }
+    const auto bodies = containerBodies(pages, 4);
+    if (!bodies)
+        return std::nullopt;
     QByteArray row;
-    row.reserve(size + 16);
+    row.reserve(bodies->size + 16);
     CborWriter w(row);
     w.startMap(1);
     w.key("notes");
-    w.startArray(notes);
-    for (qsizetype i = 0; i < pages.size(); ++i)
-        row.append(pages[i].constData() + bodies[i], pages[i].size() - bodies[i]);
+    w.startArray(bodies->count);
+    appendBodies(row, pages, *bodies);
     return row;
 }
 
@@ -854,44 +874,24 @@ std::optional<QByteArray> planProgressFromPages(const QByteArray& progressRow, c
             w.value(plans.at(plan).toArray().at(0));
             continue;
         }
-        std::uint64_t days = 0;
-        QList<qsizetype> bodies;
-        for (const QByteArray& page : pages[plan]) {
-            const char* p = page.constData();
-            const char* end = p + page.size();
-            const auto pageHead = itemHead(p, end);
-            if (!pageHead || pageHead->first != 4 || skipItem(page.constData(), end) != end)
-                return std::nullopt;
-            days += pageHead->second;
-            bodies << (p - page.constData());
-        }
-        w.startArray(days);
-        for (qsizetype k = 0; k < pages[plan].size(); ++k)
-            row.append(pages[plan][k].constData() + bodies[k], pages[plan][k].size() - bodies[k]);
+        const auto days = containerBodies(pages[plan], 4);
+        if (!days)
+            return std::nullopt;
+        w.startArray(days->count);
+        appendBodies(row, pages[plan], *days);
     }
     return row;
 }
 
 std::optional<QByteArray> joinRows(const QList<QByteArray>& rows)
 {
-    std::uint64_t pairs = 0;
-    qsizetype size = 0;
-    QList<qsizetype> bodies;
-    for (const QByteArray& row : rows) {
-        const char* p = row.constData();
-        const char* end = p + row.size();
-        const auto head = itemHead(p, end);
-        if (!head || head->first != 5 || skipItem(row.constData(), end) != end)
-            return std::nullopt;
-        pairs += head->second;
-        bodies.append(p - row.constData());
-        size += row.size();
-    }
+    const auto bodies = containerBodies(rows, 5);
+    if (!bodies)
+        return std::nullopt;
     QByteArray joined;
-    joined.reserve(size + 9);
-    CborWriter(joined).startMap(pairs);
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        joined.append(rows[i].constData() + bodies[i], rows[i].size() - bodies[i]);
+    joined.reserve(bodies->size + 9);
+    CborWriter(joined).startMap(bodies->count);
+    appendBodies(joined, rows, *bodies);
     return joined;
 }
 
