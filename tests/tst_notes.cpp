@@ -283,14 +283,14 @@ private slots:
     // Typing is never lost, however the user leaves the editor.
     // A right-to-left book name in the editor's title stays one piece in its place: the
     // verse and the date after it read left to right, as the sentence does.
-    void editorTitleKeepsARightToLeftNameApart_data()
+    void titlesKeepARightToLeftNameApart_data()
     {
         QTest::addColumn<QString>("bookName");
         QTest::newRow("Hebrew") << u"\u05EA\u05D4\u05D9\u05DC\u05D9\u05DD"_qs;
         QTest::newRow("Arabic") << u"\u0627\u0644\u0645\u0632\u0627\u0645\u064A\u0631"_qs;
         QTest::newRow("left to right") << u"Psalms"_qs;
     }
-    void editorTitleKeepsARightToLeftNameApart()
+    void titlesKeepARightToLeftNameApart()
     {
         QFETCH(QString, bookName);
         AppFixture f;
@@ -300,34 +300,43 @@ private slots:
         Global::notes = { note(18, 22, 0, 2024, 11, 31, u"shepherd"_qs) };
         EditNoteView view;
         view.initNote(EditNoteView::dataFor(Global::notes.at(0)));
-        const QString title = view.title();
-        const QString after = u" 23:1 (2024-12-31)"_qs;
-        QVERIFY(title.startsWith(u"Edit Note for "_qs) && title.endsWith(after));
-        QVERIFY(title.contains(bookName));
+        // The editor's title and the notes list's row: a sentence around the name, whose
+        // parts after it read left to right after it, and which stays a left-to-right line.
+        const struct {
+            QString text, before, after;
+        } sentences[] = {
+            { view.title(), u"Edit Note for "_qs, u" 23:1 (2024-12-31)"_qs },
+            { NotesListView::itemText(Global::notes.at(0)), QString(), u" 23:1 (2024-12-31) - shepherd"_qs },
+        };
+        for (const auto& [title, before, after] : sentences) {
+            QVERIFY2(title.startsWith(before) && title.endsWith(after), qPrintable(title));
+            QVERIFY(title.contains(bookName));
+            QVERIFY2(!title.isRightToLeft(), qPrintable(title));
 
-        // Where each character lands on the line, as the action bar's label lays it out.
-        QTextLayout layout(title, QFont());
-        QTextOption option;
-        option.setTextDirection(Qt::LayoutDirectionAuto);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(10000);
-        layout.endLayout();
-        const int nameStart = int(title.indexOf(bookName));
-        const int nameEnd = nameStart + int(bookName.size());
-        auto left = [&](int i) { return std::min(line.cursorToX(i), line.cursorToX(i + 1)); };
-        qreal nameLeft = 1e9, nameRight = -1e9;
-        for (int i = nameStart; i < nameEnd; ++i) {
-            nameLeft = std::min(nameLeft, left(i));
-            nameRight = std::max(nameRight, left(i));
-        }
-        for (int i = 0; i < int(u"Edit Note for "_qs.size()); ++i)
-            QVERIFY2(left(i) < nameLeft, qPrintable(QString::number(i)));
-        for (int i = int(title.size() - after.size()); i < title.size(); ++i) {
-            QVERIFY2(left(i) > nameRight, qPrintable(QString::number(i)));
-            if (i + 1 < title.size())
-                QVERIFY2(left(i) < left(i + 1), qPrintable(QString::number(i)));
+            // Where each character lands on the line, as the labels lay it out.
+            QTextLayout layout(title, QFont());
+            QTextOption option;
+            option.setTextDirection(Qt::LayoutDirectionAuto);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(10000);
+            layout.endLayout();
+            const int nameStart = int(title.indexOf(bookName));
+            const int nameEnd = nameStart + int(bookName.size());
+            auto left = [&](int i) { return std::min(line.cursorToX(i), line.cursorToX(i + 1)); };
+            qreal nameLeft = 1e9, nameRight = -1e9;
+            for (int i = nameStart; i < nameEnd; ++i) {
+                nameLeft = std::min(nameLeft, left(i));
+                nameRight = std::max(nameRight, left(i));
+            }
+            for (int i = 0; i < int(before.size()); ++i)
+                QVERIFY2(left(i) < nameLeft, qPrintable(QString::number(i)));
+            for (int i = int(title.size() - after.size()); i < title.size(); ++i) {
+                QVERIFY2(left(i) > nameRight, qPrintable(title + u' ' + QString::number(i)));
+                if (i + 1 < title.size())
+                    QVERIFY2(left(i) < left(i + 1), qPrintable(title + u' ' + QString::number(i)));
+            }
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/kindrel.h"
 #include "model/global.h"
+#include "model/isolate.h"
 #include "skins/theme.h"
 #include "views/editnoteview.h"
 
@@ -108,11 +109,19 @@ QString NotesListView::itemText(const NoteDataObject& n)
     put(u") - ");
     const qsizetype middleSize = p - middle;
     const QString title = shownTitle(n.title);
-    QString text(book.size() + middleSize + title.size(), Qt::Uninitialized);
+    // A right-to-left name is isolated, as in the editor's title: otherwise it turns the row's
+    // direction and takes the verse and date after it along.
+    const bool isolate = book.isRightToLeft();
+    const qsizetype bookSize = book.size() + (isolate ? 2 : 0);
+    QString text(bookSize + middleSize + title.size(), Qt::Uninitialized);
     QChar* out = text.data();
-    std::copy_n(book.constData(), book.size(), out);
-    std::copy_n(reinterpret_cast<const QChar*>(middle), middleSize, out + book.size());
-    std::copy_n(title.constData(), title.size(), out + book.size() + middleSize);
+    if (isolate) {
+        out[0] = kFirstStrongIsolate;
+        out[bookSize - 1] = kPopDirectionalIsolate;
+    }
+    std::copy_n(book.constData(), book.size(), out + (isolate ? 1 : 0));
+    std::copy_n(reinterpret_cast<const QChar*>(middle), middleSize, out + bookSize);
+    std::copy_n(title.constData(), title.size(), out + bookSize + middleSize);
     return text;
 }
 
