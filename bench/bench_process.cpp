@@ -70,6 +70,39 @@ Start startOnce(const QString& program, const QStringList& args)
     return start;
 }
 
+using Program = std::pair<QString, QStringList>;
+
+// Every program once a round, each round starting one further along so none always runs
+// first; the iteration's time is program `timed`'s. Empty when a start reported no frame.
+std::vector<std::vector<Start>> startInTurns(benchmark::State& state, const std::vector<Program>& programs, size_t timed)
+{
+    std::vector<std::vector<Start>> starts(programs.size());
+    size_t round = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < programs.size(); ++k) {
+            const size_t which = (round + k) % programs.size();
+            const Start start = startOnce(programs[which].first, programs[which].second);
+            if (!start.shown) {
+                state.SkipWithError("no first frame reported");
+                return {};
+            }
+            starts[which].push_back(start);
+            if (which == timed)
+                state.SetIterationTime(start.ms / 1e3);
+        }
+        ++round;
+    }
+    return starts;
+}
+
+std::vector<double> field(const std::vector<Start>& starts, double Start::*member)
+{
+    std::vector<double> values;
+    for (const Start& s : starts)
+        values.push_back(s.*member);
+    return values;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -126,27 +159,17 @@ void BM_Ratio_ReaderOverFloor(benchmark::State& state)
         state.SkipWithError("no first frame reported");
         return;
     }
-    const std::vector<std::pair<QString, QStringList>> programs = {
+    const std::vector<Program> programs = {
         {QStringLiteral(KINDREL_BINARY), reader},
         {QStringLiteral(KINDREL_BARE_WINDOW), {}},
         {QStringLiteral(KINDREL_BARE_WINDOW), {QStringLiteral("controls")}},
     };
+    const std::vector<std::vector<Start>> starts = startInTurns(state, programs, 0);
+    if (starts.empty())
+        return;
     std::vector<double> times[3];
-    size_t round = 0;
-    for (auto _ : state) {
-        for (size_t k = 0; k < programs.size(); ++k) {
-            const size_t which = (round + k) % programs.size();
-            const Start start = startOnce(programs[which].first, programs[which].second);
-            if (!start.shown) {
-                state.SkipWithError("no first frame reported");
-                return;
-            }
-            times[which].push_back(start.ms);
-            if (which == 0)
-                state.SetIterationTime(start.ms / 1e3);
-        }
-        ++round;
-    }
+    for (size_t i = 0; i < 3; ++i)
+        times[i] = field(starts[i], &Start::ms);
     const double readerMs = median(times[0]);
     state.counters["reader_ms"] = readerMs;
     state.counters["bare_ms"] = median(times[1]);
@@ -163,7 +186,7 @@ void BM_Scale_ReaderOverFloor(benchmark::State& state)
     constexpr std::array<int, 3> kNotes = { 0, 10000, 50000 };
     std::array<std::unique_ptr<QTemporaryDir>, 3> roots;
     std::array<double, 3> notesMiB {};
-    std::vector<std::pair<QString, QStringList>> programs;
+    std::vector<Program> programs;
     for (size_t i = 0; i < kNotes.size(); ++i) {
         roots[i] = std::make_unique<QTemporaryDir>();
         if (!largestate::writeFolders(roots[i]->path(), kNotes[i])) {
@@ -174,22 +197,13 @@ void BM_Scale_ReaderOverFloor(benchmark::State& state)
         programs.emplace_back(QStringLiteral(KINDREL_BINARY), probeArguments(*roots[i], "ReadBibleView"));
     }
     programs.emplace_back(QStringLiteral(KINDREL_BARE_WINDOW), QStringList {});
+    const std::vector<std::vector<Start>> starts = startInTurns(state, programs, 2);
+    if (starts.empty())
+        return;
     std::vector<double> times[4], peaks[4];
-    size_t round = 0;
-    for (auto _ : state) {
-        for (size_t k = 0; k < programs.size(); ++k) {
-            const size_t which = (round + k) % programs.size();
-            const Start start = startOnce(programs[which].first, programs[which].second);
-            if (!start.shown) {
-                state.SkipWithError("no first frame reported");
-                return;
-            }
-            times[which].push_back(start.ms);
-            peaks[which].push_back(start.peakMiB);
-            if (which == 2)
-                state.SetIterationTime(start.ms / 1e3);
-        }
-        ++round;
+    for (size_t i = 0; i < 4; ++i) {
+        times[i] = field(starts[i], &Start::ms);
+        peaks[i] = field(starts[i], &Start::peakMiB);
     }
     const double bare = median(times[3]);
     state.counters["bare_ms"] = bare;
