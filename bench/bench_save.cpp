@@ -213,32 +213,23 @@ void BM_Floor_WriteAndFsyncOnePage(benchmark::State& state)
     ::close(fd);
 }
 
+// At 0, 10,000 and 50,000 notes, timed by hand around the save alone.
+void atScale(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("notes")->Arg(0)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 BENCHMARK(saveAfterHighlight)
     ->Name("BM_Scale_SaveAfterHighlight")
-    ->ArgName("notes")
-    ->Arg(0)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(atScale);
 BENCHMARK(saveAfterNoteEdit)
     ->Name("BM_Scale_SaveAfterNoteEdit")
-    ->ArgName("notes")
-    ->Arg(0)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(atScale);
 BENCHMARK_CAPTURE(tickPassage, imported, true)
     ->Name("BM_Scale_TickPassage_20000DayPlan")
-    ->ArgName("notes")
-    ->Arg(0)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(atScale);
 BENCHMARK_CAPTURE(tickPassage, builtIn, false)
     ->Name("BM_Scale_TickPassage_BuiltInPlan")
     ->ArgName("notes")

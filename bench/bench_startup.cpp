@@ -90,7 +90,8 @@ void BM_Part_StoreRestore(benchmark::State& state)
 
 // A restored start in the process, on the large state of state.range(0) notes: the state
 // read (BM_Scale_Part_StoreRestore) and the whole of init. The 0-note figures are the floor.
-void BM_Scale_Init_Restored(benchmark::State& state)
+template <typename Step>
+void restoreLargeState(benchmark::State& state, Step step)
 {
     if (!haveAssets(state))
         return;
@@ -102,29 +103,23 @@ void BM_Scale_Init_Restored(benchmark::State& state)
     for (auto _ : state) {
         Global::reset();
         kindrel app(optionsIn(dir), ScreenInfo {});
-        app.init();
-        benchmark::DoNotOptimize(Global::bible1.get());
+        step(app);
     }
     if (Global::notes.size() != state.range(0))
         state.SkipWithError("the large state was not restored");
 }
 
+void BM_Scale_Init_Restored(benchmark::State& state)
+{
+    restoreLargeState(state, [](kindrel& app) {
+        app.init();
+        benchmark::DoNotOptimize(Global::bible1.get());
+    });
+}
+
 void BM_Scale_Part_StoreRestore(benchmark::State& state)
 {
-    if (!haveAssets(state))
-        return;
-    QTemporaryDir dir;
-    if (!largestate::writeFolders(dir.path(), int(state.range(0)))) {
-        state.SkipWithError("the large state was not saved");
-        return;
-    }
-    for (auto _ : state) {
-        Global::reset();
-        kindrel app(optionsIn(dir), ScreenInfo {});
-        app.getSharedObjectData();
-    }
-    if (Global::notes.size() != state.range(0))
-        state.SkipWithError("the large state was not restored");
+    restoreLargeState(state, [](kindrel& app) { app.getSharedObjectData(); });
 }
 
 void BM_Part_Catalog(benchmark::State& state)
