@@ -7,6 +7,7 @@
 #include "model/global.h"
 #include "model/planprogress.h"
 #include "model/readingplandata.h"
+#include "views/editnoteview.h"
 #include "views/managebiblesview.h"
 #include "views/settingsview.h"
 
@@ -200,7 +201,11 @@ int main(int argc, char** argv)
         app.popToFirst();
         if (name == u"kindrelHomeView")
             return true;
-        app.pushScreen(name);
+        // The editor opens on a note, as every screen that opens it gives one.
+        if (name == u"EditNoteView" && !Global::notes.isEmpty())
+            app.pushScreen(name, EditNoteView::dataFor(Global::notes.constFirst()));
+        else
+            app.pushScreen(name);
         if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2; }, 5000)) {
             std::fprintf(stderr, "shots: %s did not open\n", screen);
             return false;
