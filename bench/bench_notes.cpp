@@ -6,7 +6,7 @@
 #include "controls/itemlookup.h"
 #include "model/canon.h"
 #include "model/global.h"
-#include "views/noteslistview.h"
+#include "views/notes/noteslistview.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>

@@ -9,8 +9,8 @@
 #include "model/readingplandata.h"
 #include "model/staterecord.h"
 #include "platform/recordstore.h"
-#include "views/editnoteview.h"
-#include "views/rpdetailsview.h"
+#include "views/notes/editnoteview.h"
+#include "views/plans/rpdetailsview.h"
 
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>

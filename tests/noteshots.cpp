@@ -6,7 +6,7 @@
 #include "controls/itemlookup.h"
 #include "model/global.h"
 #include "shotsupport.h"
-#include "views/editnoteview.h"
+#include "views/notes/editnoteview.h"
 #include "views/readbibleview.h"
 
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "model/global.h"
 #include "model/planprogress.h"
 #include "model/readingplandata.h"
-#include "views/editnoteview.h"
 #include "views/managebiblesview.h"
+#include "views/notes/editnoteview.h"
 #include "views/settingsview.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "model/global.h"
 #include "shotsupport.h"
 #include "skins/theme.h"
-#include "views/editnoteview.h"
+#include "views/notes/editnoteview.h"
 
 #include <QImage>
 #include <QQmlApplicationEngine>

@@ -4,9 +4,9 @@
 #include "platform/files.h"
 #include "platform/timekeeper.h"
 #include "testsupport.h"
-#include "views/editnoteview.h"
-#include "views/exportfileview.h"
-#include "views/importfileview.h"
+#include "views/exchange/exportfileview.h"
+#include "views/exchange/importfileview.h"
+#include "views/notes/editnoteview.h"
 
 #include <QProcess>
 #include <QQmlApplicationEngine>

@@ -3,8 +3,8 @@
 #include "readerfixture.h"
 #include "platform/timekeeper.h"
 #include "platform/units.h"
-#include "views/editnoteview.h"
-#include "views/noteslistview.h"
+#include "views/notes/editnoteview.h"
+#include "views/notes/noteslistview.h"
 
 #include <QCborArray>
 #include <QCborMap>

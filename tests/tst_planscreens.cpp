@@ -6,10 +6,10 @@
 #include "platform/timekeeper.h"
 #include "platform/units.h"
 #include "testsupport.h"
-#include "views/importrpview.h"
+#include "views/plans/importrpview.h"
+#include "views/plans/readingplans.h"
+#include "views/plans/rpdetailsview.h"
 #include "views/readbibleview.h"
-#include "views/readingplans.h"
-#include "views/rpdetailsview.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>

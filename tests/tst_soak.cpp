@@ -3,11 +3,11 @@
 // (`./dev soak N`); KINDREL_SOAK_SEED picks another script.
 #include "model/userdatafile.h"
 #include "platform/timekeeper.h"
-#include "views/editnoteview.h"
-#include "views/exportfileview.h"
-#include "views/importfileview.h"
+#include "views/exchange/exportfileview.h"
+#include "views/exchange/importfileview.h"
+#include "views/notes/editnoteview.h"
+#include "views/plans/rpdetailsview.h"
 #include "views/readbibleview.h"
-#include "views/rpdetailsview.h"
 #include "views/settingsview.h"
 
 #include <QCborArray>

@@ -8,7 +8,7 @@
 #include "platform/timekeeper.h"
 #include "platform/units.h"
 #include "skins/theme.h"
-#include "views/editnoteview.h"
+#include "views/notes/editnoteview.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "views/readingplans.h"
+#include "views/plans/readingplans.h"
 
 #include "app/kindrel.h"
 #include "model/global.h"

@@ -1,4 +1,4 @@
-#include "views/importfileview.h"
+#include "views/exchange/importfileview.h"
 
 #include "app/kindrel.h"
 #include "model/userdatafile.h"

@@ -1,10 +1,10 @@
-#include "views/noteslistview.h"
+#include "views/notes/noteslistview.h"
 
 #include "app/kindrel.h"
 #include "model/global.h"
 #include "model/isolate.h"
 #include "skins/theme.h"
-#include "views/editnoteview.h"
+#include "views/notes/editnoteview.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>

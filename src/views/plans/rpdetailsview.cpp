@@ -1,4 +1,4 @@
-#include "views/rpdetailsview.h"
+#include "views/plans/rpdetailsview.h"
 
 #include "app/kindrel.h"
 #include "model/global.h"

@@ -1,4 +1,4 @@
-#include "views/exportfileview.h"
+#include "views/exchange/exportfileview.h"
 
 #include "app/kindrel.h"
 #include "model/userdatafile.h"

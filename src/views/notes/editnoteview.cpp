@@ -1,4 +1,4 @@
-#include "views/editnoteview.h"
+#include "views/notes/editnoteview.h"
 
 #include "app/kindrel.h"
 #include "library/bibletext.h"

@@ -1,4 +1,4 @@
-#include "views/importrpview.h"
+#include "views/plans/importrpview.h"
 
 #include "app/kindrel.h"
 #include "model/readingplanfile.h"
