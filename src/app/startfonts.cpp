@@ -1,9 +1,11 @@
 #include "app/startfonts.h"
 
+#include "app/applog.h"
 #include "platform/files.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QSet>
 #include <QVariant>
@@ -60,6 +62,33 @@ QStringList inUse(QQuickItem* root)
 bool write(const QString& path, const QStringList& descriptions, QString* error)
 {
     return files::writeAtomically(path, descriptions.mid(0, kMaxFonts).join(u'\n').toUtf8() + '\n', error);
+}
+
+void ThisRun::ready(const std::function<void()>& between)
+{
+    readied_ = read(path_);
+    for (const QString& font : std::as_const(readied_)) {
+        warm(font);
+        between();
+    }
+    // The application's own font too: no label shows it, but a title that shrinks to fit
+    // starts from it.
+    warm(QGuiApplication::font().toString());
+}
+
+void ThisRun::remember(QQuickItem* root)
+{
+    if (remembered_ || !root)
+        return;
+    remembered_ = true;
+    // The home screen stays beneath the reader, so both are walked.
+    const QStringList fonts = inUse(root);
+    auto asSet = [](const QStringList& list) { return QSet<QString>(list.cbegin(), list.cend()); };
+    if (fonts.isEmpty() || asSet(fonts) == asSet(readied_))
+        return;
+    QString error;
+    if (!write(path_, fonts, &error))
+        qCInfo(lcApp) << "the fonts for the next start are not kept:" << error;
 }
 
 } // namespace startfonts

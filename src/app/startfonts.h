@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QQuickItem;
 
@@ -27,5 +28,22 @@ QStringList inUse(QQuickItem* root);
 
 // Keeps `descriptions` in `path` (at most kMaxFonts of them), whole or not at all.
 bool write(const QString& path, const QStringList& descriptions, QString* error = nullptr);
+
+// One run's start fonts, kept in `path`.
+class ThisRun {
+public:
+    explicit ThisRun(QString path) : path_(std::move(path)) {}
+
+    // Readies the fonts the last start kept, `between` after each, then the application's.
+    void ready(const std::function<void()>& between);
+    // Once a run: keeps the fonts of the items under `root` for the next start when they are
+    // not those this one readied.
+    void remember(QQuickItem* root);
+
+private:
+    QString path_;
+    QStringList readied_;
+    bool remembered_ = false;
+};
 
 } // namespace startfonts

@@ -1,6 +1,6 @@
 #include "controls/iconpurposes.h"
 
-#include "app/kindrel.h"
+#include "platform/assets.h"
 #include "platform/files.h"
 
 #include <QHash>
@@ -66,10 +66,10 @@ QString IconPurposes::of(const QString& iconName) const
 
 bool IconPurposes::drawable(const QString& iconName) const
 {
-    const kindrel* app = kindrel::instance();
-    if (!app || iconName.isEmpty())
+    const Assets* assets = Assets::current();
+    if (!assets || iconName.isEmpty())
         return true;
-    return rememberedCheck(app->assetPath(u"assets/icons/"_qs + iconName + u".svg"_qs), looksWhole);
+    return rememberedCheck(assets->path(u"assets/icons/"_qs + iconName + u".svg"_qs), looksWhole);
 }
 
 bool IconPurposes::pictureDrawable(const QUrl& source) const

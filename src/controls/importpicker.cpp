@@ -1,6 +1,6 @@
 #include "controls/importpicker.h"
 
-#include "app/kindrel.h"
+#include "platform/assets.h"
 
 ImportPicker::ImportPicker(QObject* parent) : QObject(parent)
 {
@@ -19,7 +19,7 @@ void ImportPicker::selectFile(int row)
 
 void ImportPicker::initFilesList()
 {
-    folders_.open(kindrel::instance()->options().homeDir);
+    folders_.open(Assets::current()->homeDir());
     tellUnreadable();
 }
 

@@ -1,8 +1,7 @@
 #include "skins/theme.h"
 
-#include "app/kindrel.h"
 #include "model/global.h"
-#include "skins/skinpictures.h"
+#include "platform/assets.h"
 
 namespace {
 constexpr ThemeEntry kThemes[Theme::kCount] = {
@@ -26,17 +25,16 @@ unsigned Theme::fontColorFor(int theme)
 QUrl Theme::pictureUrl(int theme)
 {
     const QString relative = QLatin1StringView(entry(theme).picture);
-    if (kindrel* app = kindrel::instance())
-        return app->skinPicturesProvided() ? QUrl(u"image://"_qs + QLatin1StringView(SkinPictures::kScheme) + u'/' + relative)
-                                : app->assetUrl(relative);
+    if (const Assets* assets = Assets::current())
+        return assets->pictureUrl(relative);
     return QUrl(relative);
 }
 
 Theme::Theme(QObject* parent) : QObject(parent)
 {
     refresh();
-    if (kindrel* app = kindrel::instance())
-        connect(app, &kindrel::skinChanged, this, &Theme::refresh);
+    if (Assets* assets = Assets::current())
+        connect(assets, &Assets::skinApplied, this, &Theme::refresh);
     connect(&Global::notifier(), &GlobalNotifier::buttonSizeChanged, this, &Theme::buttonSizeChanged);
 }
 
