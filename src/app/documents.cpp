@@ -1,6 +1,7 @@
 #include "app/documents.h"
 
 #include "app/applog.h"
+#include "app/notices.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "library/commentary.h"
@@ -25,8 +26,8 @@ struct Documents::Loads {
     std::vector<std::future<TextLoad>> unwanted; // started on a guess the record did not confirm
 };
 
-Documents::Documents(const AppOptions& options, const Assets& assets, Tell tell)
-    : options_(options), assets_(assets), tell_(std::move(tell))
+Documents::Documents(const AppOptions& options, const Assets& assets, Notices& notices)
+    : options_(options), assets_(assets), notices_(notices)
 {
 }
 
@@ -64,7 +65,7 @@ void Documents::acceptCommentary(std::unique_ptr<Commentary> cmty, const QString
 {
     if (!cmty) {
         qCWarning(lcApp) << "commentary unreadable:" << error;
-        tell_(tr("The commentary could not be read; the notes panel shows your own notes only."));
+        notices_.add(tr("The commentary could not be read; the notes panel shows your own notes only."));
     }
     Global::cmty = std::move(cmty);
 }
@@ -79,7 +80,7 @@ std::shared_ptr<const BibleText> Documents::acceptTranslation(int index, TextLoa
     if (!load.text) {
         const QString name = Global::bibleShortNames.value(index, QString::number(index + 1));
         qCWarning(lcApp) << "translation" << index << "unreadable:" << load.error;
-        tell_(tr("The text of %1 could not be read.").arg(name));
+        notices_.add(tr("The text of %1 could not be read.").arg(name));
         if (index >= 2)
             Global::bibleUnreadable.insert(index);
     } else {

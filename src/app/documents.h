@@ -4,12 +4,12 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class Assets;
 class BibleText;
 class Commentary;
+class Notices;
 
 // The two translations' texts and the commentary. At start they are read on workers while
 // the state is restored, the texts first on a hunch from the stored record's first keys; the
@@ -18,13 +18,11 @@ class Documents {
     Q_DECLARE_TR_FUNCTIONS(Documents)
 
 public:
-    using Tell = std::function<void(const QString&)>;
     static constexpr auto kCommentary = "assets/CMTY_osis.xml";
     // The two shipped translations are found by these paths, not by their catalog file names.
     static constexpr const char* kShippedTexts[2] = {"assets/WEB.xml", "assets/KJV.xml"};
 
-    // `tell` takes the notices the home screen shows.
-    Documents(const AppOptions& options, const Assets& assets, Tell tell);
+    Documents(const AppOptions& options, const Assets& assets, Notices& notices);
     ~Documents();
 
     // The file of a translation of the catalog; empty when it names no plain file.
@@ -56,6 +54,6 @@ private:
 
     const AppOptions& options_;
     const Assets& assets_;
-    Tell tell_;
+    Notices& notices_;
     std::unique_ptr<Loads> loads_;
 };

@@ -3,6 +3,7 @@
 #include "app/applog.h"
 #include "app/documents.h"
 #include "app/multidpisplashscreen.h"
+#include "app/notices.h"
 #include "app/startfonts.h"
 #include "app/startupsequence.h"
 #include "app/storesession.h"
@@ -28,12 +29,13 @@ kindrel::kindrel(AppOptions options, ScreenInfo screen, QObject* parent)
       downloads_(new BibleDownloads(options_.libraryUrl, options_.dataDir, this))
 {
     theInstance = this;
-    auto tell = [this](const QString& text) { addNotice(text); };
-    session_ = std::make_unique<StoreSession>(options_, tell);
+    notices_ = std::make_unique<Notices>();
+    connect(notices_.get(), &Notices::added, this, &kindrel::noticesChanged);
+    session_ = std::make_unique<StoreSession>(options_, *notices_);
     connect(session_.get(), &StoreSession::changesNotSavedChanged, this, &kindrel::changesNotSavedChanged);
     connect(session_.get(), &StoreSession::notSavedReasonChanged, this, &kindrel::notSavedReasonChanged);
-    documents_ = std::make_unique<Documents>(options_, assets_, tell);
-    catalog_ = std::make_unique<WorkingCatalog>(options_, assets_, *downloads_, tell);
+    documents_ = std::make_unique<Documents>(options_, assets_, *notices_);
+    catalog_ = std::make_unique<WorkingCatalog>(options_, assets_, *downloads_, *notices_);
     connect(catalog_.get(), &WorkingCatalog::changed, this, &kindrel::catalogChanged);
     connect(catalog_.get(), &WorkingCatalog::checkFinished, this, &kindrel::catalogCheckFinished);
     views_ = std::make_unique<ViewStack>();
@@ -75,11 +77,9 @@ QString kindrel::appVersion() const
     return QStringLiteral(KINDREL_VERSION);
 }
 
-void kindrel::addNotice(const QString& text)
+QStringList kindrel::notices() const
 {
-    qCWarning(lcApp) << text;
-    notices_ << text;
-    emit noticesChanged();
+    return notices_->all();
 }
 
 void kindrel::setStarted()

@@ -12,6 +12,7 @@
 
 class BibleDownloads;
 class Documents;
+class Notices;
 class RecordStore;
 class StartupSequence;
 class StateStore;
@@ -101,7 +102,7 @@ public:
     Q_INVOKABLE QUrl assetUrl(const QString& relative) const { return assets_.url(relative); }
 
     QString skinName() const { return skinName_; }
-    QStringList notices() const { return notices_; }
+    QStringList notices() const;
     bool changesNotSaved() const;
     QString notSavedReason() const;
     bool started() const { return started_; }
@@ -125,7 +126,6 @@ signals:
 
 private:
     friend class StartupSequence;
-    void addNotice(const QString& text);
     void setStarted();
 
     AppOptions options_;
@@ -133,8 +133,8 @@ private:
     Assets assets_;
     BibleDownloads* downloads_ = nullptr; // a child
     QString skinName_;
-    QStringList notices_;
     bool started_ = false;
+    std::unique_ptr<Notices> notices_;
     // Destroyed from the last up: the catalog check's worker and the documents' loads are
     // waited for before the store closes.
     std::unique_ptr<StoreSession> session_;

@@ -2,6 +2,7 @@
 
 #include "app/applog.h"
 #include "app/dailybackup.h"
+#include "app/notices.h"
 #include "library/catalog.h"
 #include "model/global.h"
 #include "model/staterecord.h"
@@ -13,8 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-StoreSession::StoreSession(const AppOptions& options, Tell tell, QObject* parent)
-    : QObject(parent), options_(options), tell_(std::move(tell))
+StoreSession::StoreSession(const AppOptions& options, Notices& notices, QObject* parent)
+    : QObject(parent), options_(options), notices_(notices)
 {
 }
 
@@ -90,7 +91,7 @@ StoreSession::Stored StoreSession::read(
 
 void StoreSession::noticeKeptAside(const QString& path)
 {
-    tell_(tr("Your saved data could not be read; it was kept in %1.").arg(QDir::toNativeSeparators(path)));
+    notices_.add(tr("Your saved data could not be read; it was kept in %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void StoreSession::keepStoreAside(const QString& reason)
@@ -107,7 +108,7 @@ void StoreSession::stopSavingForThisRun(const QString& notice)
 {
     savingOff_ = true;
     startedOver_ = true;
-    tell_(notice);
+    notices_.add(notice);
     setChangesNotSaved(true);
 }
 
@@ -198,7 +199,7 @@ void StoreSession::writeDailyBackup()
     if (backup_->beforeSave(Timekeeper::current().now(), readStored, storedStateSeeded_, &error) || backupFailureTold_)
         return;
     backupFailureTold_ = true;
-    tell_(tr("The daily backup of your notes could not be written to %1 (%2).")
+    notices_.add(tr("The daily backup of your notes could not be written to %1 (%2).")
               .arg(QDir::toNativeSeparators(backup_->folder()), error));
 }
 

@@ -7,11 +7,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
 class DailyBackup;
+class Notices;
 class RecordStore;
 class StateStore;
 
@@ -22,12 +22,16 @@ class StoreSession : public QObject {
     Q_OBJECT
 
 public:
-    using Tell = std::function<void(const QString&)>;
     static constexpr auto kStoreFile = "kindrel.sqlite";
 
-    // `tell` takes the notices the home screen shows.
-    StoreSession(const AppOptions& options, Tell tell, QObject* parent = nullptr);
+    StoreSession(const AppOptions& options, Notices& notices, QObject* parent = nullptr);
     ~StoreSession() override;
+
+signals:
+    void changesNotSavedChanged();
+    void notSavedReasonChanged();
+
+public:
 
     // Opens the store, or finds it unusable for this run and says so.
     void open();
@@ -62,10 +66,6 @@ public:
     // Why, when it is not the storage refusing: empty otherwise.
     QString notSavedReason() const { return notSavedReason_; }
 
-signals:
-    void changesNotSavedChanged();
-    void notSavedReasonChanged();
-
 private:
     void noticeKeptAside(const QString& path);
     // Damage proven while reading: the store goes aside before anything is seeded over it.
@@ -76,7 +76,7 @@ private:
     void writeDailyBackup();
 
     const AppOptions& options_;
-    Tell tell_;
+    Notices& notices_;
     std::unique_ptr<RecordStore> store_;
     std::unique_ptr<StateStore> state_; // the state's rows in store_
     std::unique_ptr<DailyBackup> backup_;

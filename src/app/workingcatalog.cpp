@@ -1,6 +1,7 @@
 #include "app/workingcatalog.h"
 
 #include "app/applog.h"
+#include "app/notices.h"
 #include "library/bibledownload.h"
 #include "library/catalog.h"
 #include "library/catalogupdate.h"
@@ -30,8 +31,8 @@ QList<int> entriesInUse(const BibleDownloads& downloads)
 } // namespace
 
 WorkingCatalog::WorkingCatalog(
-    const AppOptions& options, const Assets& assets, const BibleDownloads& downloads, Tell tell, QObject* parent)
-    : QObject(parent), options_(options), assets_(assets), downloads_(downloads), tell_(std::move(tell))
+    const AppOptions& options, const Assets& assets, const BibleDownloads& downloads, Notices& notices, QObject* parent)
+    : QObject(parent), options_(options), assets_(assets), downloads_(downloads), notices_(notices)
 {
 }
 
@@ -70,7 +71,7 @@ void WorkingCatalog::read()
             catalog = std::move(fromAssets);
     }
     if (!catalog) {
-        tell_(tr("The list of translations could not be read."));
+        notices_.add(tr("The list of translations could not be read."));
         catalog = CatalogDocument{};
     }
     Global::bibleXMLVer = catalog->version;

@@ -4,13 +4,13 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <future>
 #include <memory>
 
 class Assets;
 class BibleDownloads;
 class CatalogDocument;
+class Notices;
 
 // The catalog of translations this run offers: the working copy in the data folder (the
 // shipped one put in its place when it is missing, unreadable or too old), the translation
@@ -20,12 +20,10 @@ class WorkingCatalog : public QObject {
     Q_OBJECT
 
 public:
-    using Tell = std::function<void(const QString&)>;
     static constexpr auto kShippedCatalog = "assets/biblesFlex12.xml";
     static constexpr auto kWorkingCatalog = "bibles.xml";
 
-    // `tell` takes the notices the home screen shows.
-    WorkingCatalog(const AppOptions& options, const Assets& assets, const BibleDownloads& downloads, Tell tell,
+    WorkingCatalog(const AppOptions& options, const Assets& assets, const BibleDownloads& downloads, Notices& notices,
         QObject* parent = nullptr);
     ~WorkingCatalog() override;
 
@@ -53,7 +51,7 @@ private:
     const AppOptions& options_;
     const Assets& assets_;
     const BibleDownloads& downloads_;
-    Tell tell_;
+    Notices& notices_;
     int checkTimer_ = -1;
     // The TLS library loading for the check; destroyed before anything the check uses.
     std::future<void> tlsReady_;

@@ -1,21 +1,17 @@
 #include "platform/assets.h"
 
 #include <QDir>
+#include <QPointer>
 
 namespace {
-Assets* theCurrent = nullptr;
+// Let go when it is destroyed.
+QPointer<Assets> theCurrent;
 }
 
 Assets::Assets(QString assetsDir, QString homeDir, QObject* parent)
     : QObject(parent), assetsDir_(std::move(assetsDir)), homeDir_(std::move(homeDir))
 {
     theCurrent = this;
-}
-
-Assets::~Assets()
-{
-    if (theCurrent == this)
-        theCurrent = nullptr;
 }
 
 Assets* Assets::current()

@@ -14,7 +14,6 @@ class Assets : public QObject {
 public:
     // The latest one set up becomes the current one, until it goes.
     Assets(QString assetsDir, QString homeDir, QObject* parent = nullptr);
-    ~Assets() override;
 
     static Assets* current();
 
