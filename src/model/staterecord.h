@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/notepages.h"
 #include "model/records.h"
 
 // Global <-> the stored record "kindreldata": key order, seed, migrations and the
@@ -33,7 +34,6 @@ struct Part {
 };
 const QList<Part>& parts();
 inline constexpr auto kExtrasRow = "state.extras";
-inline constexpr auto kNotesRow = "state.notes";
 inline constexpr auto kHighlightsRow = "state.highlights";
 inline constexpr auto kBookmarksRow = "state.bookmarks";
 inline constexpr auto kImportedPlansRow = "state.importedPlans";
@@ -49,17 +49,6 @@ std::optional<int> highlightBooksIn(const QByteArray& highlightsRow);
 std::optional<QByteArray> highlightsFromBooks(const QList<QByteArray>& books);
 // Where a book's cells lie in the grid: the first and how many.
 std::pair<qsizetype, qsizetype> highlightBookCells(int book);
-
-// The notes in pages of kNotesPerPage in creation order, so an edited or an added note writes
-// its page alone. The notes row then says how many pages there are; as with the highlights, a
-// value of another shape stays in the notes row itself.
-inline constexpr int kNotesPerPage = 128;
-QString notePageRow(int page);
-QByteArray encodeNotePage(int page);
-QByteArray notePagesHead(int pages);
-std::optional<int> notePagesIn(const QByteArray& notesRow);
-// The notes row as one map of its pages; nothing when one is not exactly one list.
-std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages);
 
 // The plan progress: membership and days in the progress row, and each plan's completion in
 // pages of kDaysPerPage days, so a tick writes its page alone. A progress row of the earlier

@@ -1,0 +1,270 @@
+#include "model/notepages.h"
+
+#include "model/canon.h"
+#include "model/cborwriter.h"
+#include "model/global.h"
+#include "model/stateparts.h"
+
+#include <QCborArray>
+#include <QByteArrayView>
+#include <QCborStreamReader>
+#include <QCborValue>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace staterecord {
+
+using namespace detail;
+
+void writeNote(CborWriter& w, const NoteDataObject& n)
+{
+    w.startMap(8);
+    w.key("chapter");
+    w.integer(n.chapter);
+    w.key("book");
+    w.integer(n.book);
+    w.key("verse");
+    w.integer(n.verse);
+    w.key("year");
+    w.integer(n.year);
+    w.key("month");
+    w.integer(n.month);
+    w.key("day");
+    w.integer(n.day);
+    w.key("title");
+    w.text(n.title);
+    w.key("note");
+    w.text(n.note);
+}
+
+namespace {
+
+// True when the note was mended.
+bool mend(NoteDataObject& n, NoteRepairs& repairs)
+{
+    if (n.month == 12)
+        repairs.monthTwelve = true;
+    const NoteDataObject before = n;
+    // A note keeps its words even when its place is damaged: it moves to the nearest verse.
+    clampPlace(n.book, n.chapter, n.verse);
+    n.month = clampInt(n.month, 0, 11);
+    n.day = clampInt(n.day, 1, 31);
+    return !(before == n);
+}
+
+} // namespace
+
+QList<NoteDataObject> readNotes(const QCborArray& raw, NoteRepairs& repairs)
+{
+    QList<NoteDataObject> notes;
+    bool damaged = false;
+    for (const QCborValue& item : raw) {
+        if (!item.isMap()) {
+            damaged = true;
+            continue;
+        }
+        const QCborMap m = item.toMap();
+        auto field = [&](const char* name, int fallback) {
+            auto i = intOf(m.value(QLatin1StringView(name)));
+            damaged |= !i.has_value();
+            return i.value_or(fallback);
+        };
+        NoteDataObject n;
+        n.chapter = field("chapter", 0);
+        n.book = field("book", 0);
+        n.verse = field("verse", 0);
+        n.year = field("year", 2010);
+        n.month = field("month", 0);
+        n.day = field("day", 1);
+        n.title = m.value(QLatin1StringView("title")).toString();
+        n.note = m.value(QLatin1StringView("note")).toString();
+        damaged |= mend(n, repairs);
+        notes << n;
+    }
+    repairs.mended |= damaged;
+    return notes;
+}
+
+namespace {
+constexpr auto kNotePagesKey = "notePages";
+} // namespace
+
+QString notePageRow(int page)
+{
+    return QStringLiteral("%1.%2").arg(QLatin1StringView(kNotesRow)).arg(page);
+}
+
+QByteArray encodeNotePage(int page)
+{
+    const qsizetype first = qsizetype(page) * kNotesPerPage;
+    const qsizetype end = std::min(first + kNotesPerPage, Global::notes.size());
+    QByteArray bytes;
+    bytes.reserve((end - first) * 256);
+    CborWriter w(bytes);
+    w.startArray(std::uint64_t(end - first));
+    for (qsizetype i = first; i < end; ++i)
+        writeNote(w, Global::notes.at(i));
+    return bytes;
+}
+
+QByteArray notePagesHead(int pages)
+{
+    return splitHead(kNotePagesKey, pages);
+}
+
+std::optional<int> notePagesIn(const QByteArray& notesRow)
+{
+    // A store holds no more than a few million notes.
+    return splitRowsIn(notesRow, kNotePagesKey, 100000);
+}
+
+std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages)
+{
+    const auto bodies = containerBodies(pages, 4);
+    if (!bodies)
+        return std::nullopt;
+    QByteArray row;
+    row.reserve(bodies->size + 16);
+    CborWriter w(row);
+    w.startMap(1);
+    w.key("notes");
+    w.startArray(bodies->count);
+    appendBodies(row, pages, *bodies);
+    return row;
+}
+
+namespace {
+
+// A page as writeNote lays it out is read straight from its bytes; anything else, even a
+// valid page in another shape, goes to the general reading, which has the last word.
+constexpr const char* kNoteKeys[] = { "chapter", "book", "verse", "year", "month", "day", "title", "note" };
+
+bool readKey(const char*& p, const char* end, const char* key)
+{
+    const qsizetype n = qsizetype(std::strlen(key));
+    if (end - p < n + 1 || std::uint8_t(*p) != 0x60 + n || std::memcmp(p + 1, key, size_t(n)) != 0)
+        return false;
+    p += n + 1;
+    return true;
+}
+
+bool readInt(const char*& p, const char* end, int& out)
+{
+    const auto head = itemHead(p, end);
+    if (!head || head->first > 1 || head->second > std::uint64_t(std::numeric_limits<int>::max()))
+        return false;
+    out = head->first == 0 ? int(head->second) : int(-1 - qint64(head->second));
+    return true;
+}
+
+// A definite text; made into `out` (checked as UTF-8 first) unless it is null.
+bool readText(const char*& p, const char* end, QString* out)
+{
+    const auto head = itemHead(p, end);
+    if (!head || head->first != 3 || head->second > std::uint64_t(end - p))
+        return false;
+    const QByteArrayView bytes(p, qsizetype(head->second));
+    if (out) {
+        if (!bytes.isValidUtf8())
+            return false;
+        *out = QString::fromUtf8(bytes);
+    }
+    p += head->second;
+    return true;
+}
+
+enum class Read { Broken, OtherChapter, Note };
+
+Read readWrittenNote(const char*& p, const char* end, NoteDataObject& n, const std::optional<Chapter>& only)
+{
+    if (p >= end || std::uint8_t(*p) != 0xa8)
+        return Read::Broken;
+    ++p;
+    int* const fields[] = { &n.chapter, &n.book, &n.verse, &n.year, &n.month, &n.day };
+    for (int f = 0; f < 6; ++f) {
+        if (!readKey(p, end, kNoteKeys[f]) || !readInt(p, end, *fields[f]))
+            return Read::Broken;
+        if (f != 1 || !only)
+            continue;
+        int book = n.book, chapter = n.chapter;
+        clampPlace(book, chapter);
+        if (book == only->book && chapter == only->chapter)
+            continue;
+        // Another chapter's note is only passed over.
+        for (int rest = 2; rest < 8; ++rest)
+            if (!readKey(p, end, kNoteKeys[rest]) || !(p = skipItem(p, end)))
+                return Read::Broken;
+        return Read::OtherChapter;
+    }
+    if (!readKey(p, end, "title") || !readText(p, end, &n.title) || !readKey(p, end, "note")
+        || !readText(p, end, &n.note))
+        return Read::Broken;
+    return Read::Note;
+}
+
+std::optional<PageNotes> readWrittenPage(const QByteArray& page, const std::optional<Chapter>& only)
+{
+    const char* p = page.constData();
+    const char* end = p + page.size();
+    const auto head = itemHead(p, end);
+    if (!head || head->first != 4 || head->second > std::uint64_t(end - p))
+        return std::nullopt;
+    PageNotes out;
+    out.count = int(head->second);
+    if (!only)
+        out.notes.reserve(out.count);
+    for (int i = 0; i < out.count; ++i) {
+        NoteDataObject n;
+        switch (readWrittenNote(p, end, n, only)) {
+        case Read::Broken:
+            return std::nullopt;
+        case Read::OtherChapter:
+            break;
+        case Read::Note:
+            out.repairs.mended |= mend(n, out.repairs);
+            out.notes.append(std::move(n));
+            if (only)
+                out.at.append(i);
+            break;
+        }
+    }
+    if (p != end)
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+std::optional<PageNotes> decodeNotePage(const QByteArray& page, std::optional<Chapter> only)
+{
+    if (std::optional<PageNotes> written = readWrittenPage(page, only))
+        return written;
+    QCborStreamReader reader(page);
+    const QCborValue value = QCborValue::fromCbor(reader);
+    if (reader.lastError() != QCborError::NoError || reader.currentOffset() != page.size() || !value.isArray())
+        return std::nullopt;
+    const QCborArray items = value.toArray();
+    if (repeatsIn(items))
+        return std::nullopt;
+    PageNotes out;
+    out.notes = readNotes(items, out.repairs);
+    out.count = int(out.notes.size());
+    if (only) {
+        QList<NoteDataObject> chosen;
+        for (int i = 0; i < out.count; ++i) {
+            const NoteDataObject& n = out.notes.at(i);
+            if (n.book == only->book && n.chapter == only->chapter) {
+                chosen.append(n);
+                out.at.append(i);
+            }
+        }
+        out.notes = std::move(chosen);
+    }
+    return out;
+}
+
+} // namespace staterecord
