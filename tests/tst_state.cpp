@@ -740,6 +740,9 @@ private slots:
         QTest::newRow("a row's checksum wrong") << "row checksum";
         QTest::newRow("a key in two rows") << "row repeated key";
         QTest::newRow("a book's highlights row missing") << "row of a book missing";
+        // Pages of notes are decoded beside the start, and judged as strictly.
+        QTest::newRow("a page of notes holding a key twice") << "row note key twice";
+        QTest::newRow("a page of notes whose checksum is wrong") << "row note page checksum";
     }
     void unreadableStoreIsKeptAside()
     {
@@ -768,12 +771,15 @@ private slots:
                                     QCborValue(QCborMap{{u"firstLoadComplete"_qs, 1}, {u"highlights"_qs, false}}).toCbor()));
             else if (damage == u"row count")
                 QVERIFY(store.write(history, row.replace(0, 1, QByteArray(1, char(0xa2)))));
+            else if (damage == u"row note key twice")
+                QVERIFY(store.write(u"state.notes.0"_qs, QByteArray("\x81\xa2\x65title\x61x\x65title\x61y", 18)));
             else {
                 store.close();
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sum"));
                 db.setDatabaseName(path);
                 QVERIFY(db.open());
-                QVERIFY(QSqlQuery(db).exec(u"UPDATE records SET checksum = checksum + 1 WHERE name = 'state.notes'"_qs));
+                const QString row = damage == u"row note page checksum" ? u"state.notes.0"_qs : u"state.notes"_qs;
+                QVERIFY(QSqlQuery(db).exec(u"UPDATE records SET checksum = checksum + 1 WHERE name = '%1'"_qs.arg(row)));
                 db.close();
                 db = QSqlDatabase();
                 QSqlDatabase::removeDatabase(QStringLiteral("sum"));

@@ -3,6 +3,7 @@
 // application object, since they need saves during one run.
 #include "app/dailybackup.h"
 #include "app/userdatacommands.h"
+#include "model/notesarrival.h"
 #include "model/planprogress.h"
 #include "model/staterecord.h"
 #include "model/statestore.h"
@@ -937,6 +938,63 @@ private slots:
         QVERIFY(look.open().ok);
         QCOMPARE(look.peek(u"state.notes.2"_qs).status,
             change == u"delete last" ? RecordStore::ReadStatus::Missing : RecordStore::ReadStatus::Found);
+    }
+
+    // The notes read apart arrive on a worker: until then the chapter shown has its own notes
+    // at their places and every other place a stand-in, a save leaves the pages alone, and a
+    // note added meanwhile waits for them all and follows them.
+    void notesArriveBehindTheChapterShown()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        kindrel& app = f.start();
+        for (int i = 1; i < 300; ++i)
+            Global::notes << NoteDataObject { 0, i % 66, 0, 2026, 0, 1, QStringLiteral("Note %1").arg(i), QStringLiteral("Body") };
+        app.saveSharedObjectData();
+        const QList<NoteDataObject> stored = Global::notes;
+        f.app.reset();
+        Global::reset();
+
+        RecordStore store(f.data(kStore));
+        QVERIFY(store.open().ok);
+        StateStore state(store);
+        StateStore::Read read = state.read(StateStore::Notes::Apart);
+        QCOMPARE(read.status, StateStore::Status::Found);
+        QVERIFY(read.notesApart);
+        QCOMPARE(read.notePages.size(), 3);
+        QVERIFY(!read.record.contains("Note 1"));
+        int arrivals = 0;
+        notesarrival::start(std::move(read.notePages), std::move(read.notePageSums), [&](const notesarrival::Arrived& a) {
+            QVERIFY(!a.damaged);
+            ++arrivals;
+            state.takeNotesAsStored(a.stored, a.pageSums);
+        });
+        QVERIFY(notesarrival::showChapter({ 5, 0 }));
+        QCOMPARE(Global::notes.size(), 300);
+        QList<qsizetype> shown;
+        for (qsizetype i = 0; i < Global::notes.size(); ++i) {
+            if (Global::notes.at(i).book == -1)
+                continue;
+            QCOMPARE(Global::notes.at(i), stored.at(i));
+            shown << i;
+        }
+        QCOMPARE(shown, (QList<qsizetype> { 5, 71, 137, 203, 269 }));
+        const qint64 identity = Global::notes.at(137).identity;
+
+        Global::highlights.set(0, 0, 0, 2);
+        QVERIFY(state.save({}));
+        QVERIFY(notesarrival::pending());
+        QVERIFY(state.lastWrittenRows().filter(u"state.notes"_qs).isEmpty());
+
+        Global::notes << NoteDataObject { 0, 5, 0, 2026, 0, 1, QStringLiteral("Added"), {} };
+        QVERIFY(state.save({}));
+        QVERIFY(!notesarrival::pending());
+        QCOMPARE(arrivals, 1);
+        QCOMPARE(Global::notes.size(), 301);
+        QCOMPARE(Global::notes.mid(0, 300), stored);
+        QCOMPARE(Global::notes.last().title, u"Added"_qs);
+        QCOMPARE(Global::notes.at(137).identity, identity);
+        QCOMPARE(state.lastWrittenRows(), (QStringList { u"state.notes.2"_qs, QLatin1StringView(StateStore::kGenerationRow) }));
     }
 
     // A plan's completion is kept in pages of days: a tick in a long plan writes its day's page,

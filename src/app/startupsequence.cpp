@@ -10,6 +10,7 @@
 #include "controls/framewatch.h"
 #include "model/canon.h"
 #include "model/global.h"
+#include "model/notesarrival.h"
 #include "model/staterecord.h"
 #include "platform/assets.h"
 #include "platform/embeddedfonts.h"
@@ -51,6 +52,9 @@ void StartupSequence::init()
     if (!options_.runsOneJob() && !parts_.views.window())
         parts_.catalog.check();
     parts_.documents.finish();
+    // Without a window nothing is drawn first: a job or a test has every note from the start.
+    if (!parts_.views.window())
+        notesarrival::await();
     startupmarks::mark("documents");
     app_.setCustomSkin();
     app_.setStarted();
@@ -99,25 +103,32 @@ void StartupSequence::restoreState()
     letWindowTypesLoad();
     StoreSession::Stored stored = session.read(
         [this](const QByteArray& record) { parts_.documents.startTextsOnAHunch(record); }, [this] { letWindowTypesLoad(); });
-    if (!stored.record.contains(QLatin1StringView(staterecord::kFirstLoadComplete))) {
-        app_.loadInitialData();
-    } else {
+    std::optional<staterecord::RestoreOutcome> outcome;
+    if (stored.record.contains(QLatin1StringView(staterecord::kFirstLoadComplete))) {
         staterecord::SplitRecord split = staterecord::splitRecord(stored.record);
         session.keepExtras(std::move(split.extras));
-        const staterecord::RestoreOutcome outcome = staterecord::readGlobal(split.known, Global::numBibles, stored.grid);
+        outcome = staterecord::readGlobal(split.known, Global::numBibles, stored.grid);
         session.holdChoicesBeyondTheCatalog(split.known);
+        if (!session.showChapterNotes())
+            outcome.reset();
+    } else {
+        notesarrival::drop();
+    }
+    if (!outcome) {
+        app_.loadInitialData();
+    } else {
         // A store of an earlier layout is written in rows at once; its one record stays
         // until the transaction that writes them all.
         if (stored.earlierLayout)
             session.save();
         // Each migration is written back at once, as its own save.
-        if (outcome.planMigration)
+        if (outcome->planMigration)
             session.save();
-        if (outcome.audioMigration)
+        if (outcome->audioMigration)
             session.save();
-        if (outcome.superSizedMigration)
+        if (outcome->superSizedMigration)
             session.save();
-        if (outcome.noteMonthRepair)
+        if (outcome->noteMonthRepair)
             session.save();
     }
     const auto metrics = staterecord::buttonMetrics(screen_.pixels, screen_.densityClass, Global::superSized);

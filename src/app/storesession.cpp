@@ -5,6 +5,7 @@
 #include "app/notices.h"
 #include "library/catalog.h"
 #include "model/global.h"
+#include "model/notesarrival.h"
 #include "model/staterecord.h"
 #include "model/statestore.h"
 #include "platform/recordstore.h"
@@ -19,7 +20,10 @@ StoreSession::StoreSession(const AppOptions& options, Notices& notices, QObject*
 {
 }
 
-StoreSession::~StoreSession() = default;
+StoreSession::~StoreSession()
+{
+    notesarrival::drop();
+}
 
 void StoreSession::open()
 {
@@ -55,9 +59,14 @@ StoreSession::Stored StoreSession::read(
     Stored stored;
     if (savingOff_)
         return stored;
-    const StateStore::Read read = state_->read();
+    StateStore::Read read = state_->read(StateStore::Notes::Apart);
     switch (read.status) {
     case StateStore::Status::Found:
+        // The notes decode beside everything else; the first frame needs its chapter's alone.
+        if (read.notesApart) {
+            notesarrival::start(std::move(read.notePages), std::move(read.notePageSums),
+                [this](const notesarrival::Arrived& arrived) { notesArrived(arrived); });
+        }
         found(read.record);
         stored.earlierLayout = read.earlierLayout;
         if (std::optional<QCborMap> decoded = staterecord::decodeRecordForRestore(read.record, stored.grid)) {
@@ -87,6 +96,37 @@ StoreSession::Stored StoreSession::read(
         break;
     }
     return stored;
+}
+
+bool StoreSession::showChapterNotes()
+{
+    if (notesarrival::showChapter({ Global::currentBook, Global::currentCh }))
+        return true;
+    keepStoreAside(QStringLiteral("a page of notes is broken"));
+    return false;
+}
+
+void StoreSession::notesArrived(const notesarrival::Arrived& arrived)
+{
+    if (arrived.damaged) {
+        // As at a start that found the damage: the store goes aside and the state is seeded
+        // again; only notes added since are kept beside the seed.
+        const QList<NoteDataObject> added = Global::notes;
+        keepStoreAside(arrived.error);
+        staterecord::seedGlobal();
+        seed();
+        if (!added.isEmpty()) {
+            Global::notes.append(added);
+            save();
+        }
+        return;
+    }
+    state_->takeNotesAsStored(arrived.stored, arrived.pageSums);
+    if (arrived.repairs.mended)
+        qCWarning(lcApp) << "mended stored record: notes: fields out of shape or outside the canon";
+    // As at a start that read them whole: a month 12 is written back at once.
+    if (arrived.repairs.monthTwelve)
+        save();
 }
 
 void StoreSession::noticeKeptAside(const QString& path)

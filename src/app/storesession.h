@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 
+namespace notesarrival {
+struct Arrived;
+}
 class DailyBackup;
 class Notices;
 class RecordStore;
@@ -46,6 +49,10 @@ public:
     // `found` gets the record's bytes before they are decoded; `between` runs between the steps.
     Stored read(const std::function<void(const QByteArray&)>& found, const std::function<void()>& between);
 
+    // The notes of the chapter on screen from the pages read apart, the others on their way;
+    // false when a page proved broken: the store is set aside, and the state is to be seeded.
+    bool showChapterNotes();
+
     // The state was seeded: its first save marks it as such.
     void seed();
     // The stored keys this build does not know, written back with every save.
@@ -67,6 +74,7 @@ public:
     QString notSavedReason() const { return notSavedReason_; }
 
 private:
+    void notesArrived(const notesarrival::Arrived& arrived);
     void noticeKeptAside(const QString& path);
     // Damage proven while reading: the store goes aside before anything is seeded over it.
     void keepStoreAside(const QString& reason);

@@ -1,6 +1,7 @@
 #include "app/viewstack.h"
 
 #include "app/applog.h"
+#include "model/notesarrival.h"
 
 #include <QWindow>
 
@@ -42,6 +43,9 @@ QUrl ViewStack::screenUrl(const QString& name)
 
 void ViewStack::push(const QString& name, const QVariant& data)
 {
+    // Every screen but these two may need all the notes, and never shows part of them.
+    if (name != u"kindrelHomeView" && name != u"ReadBibleView")
+        notesarrival::await();
     const QUrl url = screenUrl(name);
     if (!window_ || url.isEmpty()) {
         qCWarning(lcApp) << "no such screen" << name;

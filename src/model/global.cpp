@@ -2,6 +2,7 @@
 
 #include "library/bibletext.h"
 #include "library/catalog.h"
+#include "model/notesarrival.h"
 #include "model/readingplandata.h"
 
 int Global::bible1selected = 0;
@@ -109,6 +110,7 @@ void Global::setReadingPosition(int book, int chapter)
 
 void Global::reset()
 {
+    notesarrival::drop();
     bible1selected = 0;
     bible2selected = 1;
     currentBook = 0;

@@ -141,39 +141,80 @@ namespace {
 
 // A page as writeNote lays it out is read straight from its bytes; anything else, even a
 // valid page in another shape, goes to the general reading, which has the last word.
-constexpr const char* kNoteKeys[] = { "chapter", "book", "verse", "year", "month", "day", "title", "note" };
 
-bool readKey(const char*& p, const char* end, const char* key)
+// An item's head at p, which it passes: its major type and its count or length.
+inline bool readHead(const char*& p, const char* end, int& major, std::uint64_t& n)
 {
-    const qsizetype n = qsizetype(std::strlen(key));
+    if (p >= end)
+        return false;
+    const unsigned first = std::uint8_t(*p++);
+    major = int(first >> 5);
+    const unsigned info = first & 0x1f;
+    if (info < 24) {
+        n = info;
+        return true;
+    }
+    const int size = info == 24 ? 1 : info == 25 ? 2 : info == 26 ? 4 : info == 27 ? 8 : 0;
+    if (size == 0 || end - p < size)
+        return false;
+    n = 0;
+    for (int i = 0; i < size; ++i)
+        n = (n << 8) | std::uint8_t(p[i]);
+    p += size;
+    return true;
+}
+
+template <size_t N> inline bool readKey(const char*& p, const char* end, const char (&key)[N])
+{
+    constexpr qsizetype n = N - 1;
     if (end - p < n + 1 || std::uint8_t(*p) != 0x60 + n || std::memcmp(p + 1, key, size_t(n)) != 0)
         return false;
     p += n + 1;
     return true;
 }
 
-bool readInt(const char*& p, const char* end, int& out)
+inline bool readInt(const char*& p, const char* end, int& out)
 {
-    const auto head = itemHead(p, end);
-    if (!head || head->first > 1 || head->second > std::uint64_t(std::numeric_limits<int>::max()))
+    int major = 0;
+    std::uint64_t n = 0;
+    if (!readHead(p, end, major, n) || major > 1 || n > std::uint64_t(std::numeric_limits<int>::max()))
         return false;
-    out = head->first == 0 ? int(head->second) : int(-1 - qint64(head->second));
+    out = major == 0 ? int(n) : int(-1 - qint64(n));
     return true;
 }
 
-// A definite text; made into `out` (checked as UTF-8 first) unless it is null.
-bool readText(const char*& p, const char* end, QString* out)
+// A definite text, checked as UTF-8.
+bool readText(const char*& p, const char* end, QString& out)
 {
-    const auto head = itemHead(p, end);
-    if (!head || head->first != 3 || head->second > std::uint64_t(end - p))
+    int major = 0;
+    std::uint64_t n = 0;
+    if (!readHead(p, end, major, n) || major != 3 || n > std::uint64_t(end - p))
         return false;
-    const QByteArrayView bytes(p, qsizetype(head->second));
-    if (out) {
-        if (!bytes.isValidUtf8())
+    const QByteArrayView bytes(p, qsizetype(n));
+    if (!bytes.isValidUtf8())
+        return false;
+    out = QString::fromUtf8(bytes);
+    p += n;
+    return true;
+}
+
+// Past the rest of another chapter's note: pairs of a text and an integer or a text. Only the
+// chapter's notes need be read exactly here; the general reading judges every page anyway.
+bool passRest(const char*& p, const char* end, int pairs)
+{
+    for (int i = 0; i < pairs * 2; ++i) {
+        int major = 0;
+        std::uint64_t n = 0;
+        if (!readHead(p, end, major, n))
             return false;
-        *out = QString::fromUtf8(bytes);
+        if (major == 3) {
+            if (n > std::uint64_t(end - p))
+                return false;
+            p += n;
+        } else if (major > 1 || i % 2 == 0) {
+            return false;
+        }
     }
-    p += head->second;
     return true;
 }
 
@@ -184,24 +225,19 @@ Read readWrittenNote(const char*& p, const char* end, NoteDataObject& n, const s
     if (p >= end || std::uint8_t(*p) != 0xa8)
         return Read::Broken;
     ++p;
-    int* const fields[] = { &n.chapter, &n.book, &n.verse, &n.year, &n.month, &n.day };
-    for (int f = 0; f < 6; ++f) {
-        if (!readKey(p, end, kNoteKeys[f]) || !readInt(p, end, *fields[f]))
-            return Read::Broken;
-        if (f != 1 || !only)
-            continue;
+    if (!readKey(p, end, "chapter") || !readInt(p, end, n.chapter) || !readKey(p, end, "book")
+        || !readInt(p, end, n.book))
+        return Read::Broken;
+    if (only) {
         int book = n.book, chapter = n.chapter;
         clampPlace(book, chapter);
-        if (book == only->book && chapter == only->chapter)
-            continue;
-        // Another chapter's note is only passed over.
-        for (int rest = 2; rest < 8; ++rest)
-            if (!readKey(p, end, kNoteKeys[rest]) || !(p = skipItem(p, end)))
-                return Read::Broken;
-        return Read::OtherChapter;
+        if (book != only->book || chapter != only->chapter)
+            return passRest(p, end, 6) ? Read::OtherChapter : Read::Broken;
     }
-    if (!readKey(p, end, "title") || !readText(p, end, &n.title) || !readKey(p, end, "note")
-        || !readText(p, end, &n.note))
+    if (!readKey(p, end, "verse") || !readInt(p, end, n.verse) || !readKey(p, end, "year")
+        || !readInt(p, end, n.year) || !readKey(p, end, "month") || !readInt(p, end, n.month)
+        || !readKey(p, end, "day") || !readInt(p, end, n.day) || !readKey(p, end, "title")
+        || !readText(p, end, n.title) || !readKey(p, end, "note") || !readText(p, end, n.note))
         return Read::Broken;
     return Read::Note;
 }
@@ -210,15 +246,16 @@ std::optional<PageNotes> readWrittenPage(const QByteArray& page, const std::opti
 {
     const char* p = page.constData();
     const char* end = p + page.size();
-    const auto head = itemHead(p, end);
-    if (!head || head->first != 4 || head->second > std::uint64_t(end - p))
+    int major = 0;
+    std::uint64_t items = 0;
+    if (!readHead(p, end, major, items) || major != 4 || items > std::uint64_t(end - p))
         return std::nullopt;
     PageNotes out;
-    out.count = int(head->second);
+    out.count = int(items);
     if (!only)
         out.notes.reserve(out.count);
+    NoteDataObject n;
     for (int i = 0; i < out.count; ++i) {
-        NoteDataObject n;
         switch (readWrittenNote(p, end, n, only)) {
         case Read::Broken:
             return std::nullopt;
@@ -226,7 +263,7 @@ std::optional<PageNotes> readWrittenPage(const QByteArray& page, const std::opti
             break;
         case Read::Note:
             out.repairs.mended |= mend(n, out.repairs);
-            out.notes.append(std::move(n));
+            out.notes.append(std::exchange(n, NoteDataObject {}));
             if (only)
                 out.at.append(i);
             break;

@@ -3,6 +3,7 @@
 #include "library/bibletext.h"
 #include "model/canon.h"
 #include "model/global.h"
+#include "model/notesarrival.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -36,6 +37,7 @@ QString titleLine(QString title)
 
 QByteArray build()
 {
+    notesarrival::await();
     const QList<NoteDataObject>& notes = Global::notes;
     std::vector<int> order(size_t(notes.size()));
     std::iota(order.begin(), order.end(), 0);

@@ -2,11 +2,13 @@
 
 #include "model/canon.h"
 #include "model/global.h"
+#include "model/notesarrival.h"
 #include "model/staterecord.h"
 #include "platform/recordstore.h"
 
 #include <QCborValue>
 #include <algorithm>
+#include <type_traits>
 #include <cstring>
 
 namespace {
@@ -41,7 +43,8 @@ QByteArray generationBytes(qint64 generation)
 
 } // namespace
 
-template <class Look> StateStore::Read StateStore::readWith(Look look)
+template <class Look, class LookLeavingChecks>
+StateStore::Read StateStore::readWith(Look look, LookLeavingChecks lookLeavingChecks, Notes notes)
 {
     Read result;
     const RecordStore::ReadResult generation = look(QLatin1StringView(kGenerationRow));
@@ -58,8 +61,7 @@ template <class Look> StateStore::Read StateStore::readWith(Look look)
         result.error = generation.error;
         return result;
     }
-    auto fetch = [&](const QString& name) -> std::optional<QByteArray> {
-        const RecordStore::ReadResult row = look(name);
+    auto fetched = [&](const QString& name, const RecordStore::ReadResult& row) -> std::optional<QByteArray> {
         if (row.status == RecordStore::ReadStatus::Found)
             return row.value;
         // A row missing beside the others is damage, not a first start.
@@ -69,6 +71,7 @@ template <class Look> StateStore::Read StateStore::readWith(Look look)
             : row.error;
         return std::nullopt;
     };
+    auto fetch = [&](const QString& name) { return fetched(name, look(name)); };
     QList<QByteArray> rows;
     for (const QString& name : stateRows()) {
         std::optional<QByteArray> row = fetch(name);
@@ -102,6 +105,25 @@ template <class Look> StateStore::Read StateStore::readWith(Look look)
         if (name == QLatin1StringView(staterecord::kNotesRow)) {
             if (const std::optional<int> count = staterecord::notePagesIn(*row)) {
                 QList<QByteArray> pages;
+                if constexpr (!std::is_null_pointer_v<LookLeavingChecks>) {
+                  if (notes == Notes::Apart) {
+                    // Their checksums are held to them where they are decoded.
+                    QStringList names;
+                    for (int page = 0; page < *count; ++page)
+                        names << staterecord::notePageRow(page);
+                    QList<RecordStore::ReadResult> read = lookLeavingChecks(names, result.notePageSums);
+                    for (qsizetype page = 0; page < names.size(); ++page) {
+                        std::optional<QByteArray> bytes
+                            = fetched(names.at(page), page < read.size() ? read[page] : RecordStore::ReadResult {});
+                        if (!bytes)
+                            return result;
+                        pages.append(std::move(*bytes));
+                    }
+                    result.notesApart = true;
+                    result.notePages = std::move(pages);
+                    continue;
+                  }
+                }
                 for (int page = 0; page < *count; ++page) {
                     std::optional<QByteArray> bytes = fetch(staterecord::notePageRow(page));
                     if (!bytes)
@@ -146,9 +168,10 @@ template <class Look> StateStore::Read StateStore::readWith(Look look)
     return result;
 }
 
-StateStore::Read StateStore::read()
+StateStore::Read StateStore::read(Notes notes)
 {
-    const Read result = readWith([this](const QString& name) { return store_.read(name); });
+    Read result = readWith([this](const QString& name) { return store_.read(name); },
+        [this](const QStringList& names, QList<quint32>& sums) { return store_.readLeavingChecks(names, sums); }, notes);
     generation_ = 0;
     singleRecordLeft_ = false;
     savedSums_.clear();
@@ -173,7 +196,7 @@ StateStore::Read StateStore::read()
 
 StateStore::Read StateStore::peek() const
 {
-    return readWith([this](const QString& name) { return store_.peek(name); });
+    return readWith([this](const QString& name) { return store_.peek(name); }, nullptr, Notes::InRecord);
 }
 
 bool StateStore::unchangedSinceSaved(const QString& row) const
@@ -203,8 +226,22 @@ void StateStore::keepAsSaved(const QString& row, quint32 sum)
     }
 }
 
+void StateStore::takeNotesAsStored(const QList<NoteDataObject>& stored, const QList<std::optional<quint32>>& pageSums)
+{
+    savedNotes_ = stored;
+    for (qsizetype page = 0; page < pageSums.size(); ++page) {
+        if (pageSums.at(page))
+            savedSums_.insert(staterecord::notePageRow(int(page)), *pageSums.at(page));
+    }
+}
+
 bool StateStore::save(const QCborMap& extraKeys)
 {
+    // Notes still on their way are as stored while only stand-ins hold their places; a note
+    // added or changed meanwhile needs them all.
+    if (notesarrival::pending() && !notesarrival::standInsUntouched())
+        notesarrival::await();
+    const bool notesAsStored = notesarrival::pending();
     // A store made again where the old one vanished holds nothing of what was seen: every row
     // is written whole.
     if (!store_.fileStillThere()) {
@@ -226,7 +263,8 @@ bool StateStore::save(const QCborMap& extraKeys)
             continue;
         }
         if (part.row == QLatin1StringView(staterecord::kNotesRow)) {
-            considerNotes(consider, changes);
+            if (!notesAsStored)
+                considerNotes(consider, changes);
             continue;
         }
         if (part.row == QLatin1StringView(staterecord::kPlanProgressRow)) {
@@ -262,8 +300,10 @@ bool StateStore::save(const QCborMap& extraKeys)
     for (const auto& [row, sum] : std::as_const(encoded))
         keepAsSaved(row, sum);
     // So is every page of notes: encoded now, or found as saved.
-    savedNotes_ = Global::notes;
-    notePagesStored_ = notePages(Global::notes.size());
+    if (!notesAsStored) {
+        savedNotes_ = Global::notes;
+        notePagesStored_ = notePages(Global::notes.size());
+    }
     planPagesStored_ = planPages();
     savedMyPlans_ = Global::myPlans;
     savedPlansDay_ = Global::plansDay;

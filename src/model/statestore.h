@@ -30,7 +30,13 @@ public:
         QByteArray record; // the whole state as one record's bytes
         bool earlierLayout = false; // one record, not yet in rows
         QString error;
+        // Read with the notes apart: their pages, which the record then leaves out. False when
+        // the notes are in the record itself (a store of an earlier layout, or another shape).
+        bool notesApart = false;
+        QList<QByteArray> notePages;
+        QList<quint32> notePageSums; // the checksum stored with each page, not yet held to it
     };
+    enum class Notes { InRecord, Apart };
 
     explicit StateStore(RecordStore& store)
         : store_(store)
@@ -38,9 +44,13 @@ public:
     }
 
     // What later saves build on: after it, a row another program changes refuses the save.
-    Read read();
+    Read read(Notes notes = Notes::InRecord);
     // Only looks.
     Read peek() const;
+
+    // The notes read apart have arrived as `stored`: the pages with a checksum hold them as
+    // they are, so a save need not encode those again to find that out.
+    void takeNotesAsStored(const QList<NoteDataObject>& stored, const QList<std::optional<quint32>>& pageSums);
 
     // Writes every row whose bytes differ from what the store holds (with `extraKeys` as the
     // extras row); nothing when none does. False when the store refused.
@@ -54,7 +64,8 @@ public:
     static bool writeRecord(RecordStore& store, const QCborMap& record);
 
 private:
-    template <class Look> static Read readWith(Look look);
+    template <class Look, class LookLeavingChecks>
+    static Read readWith(Look look, LookLeavingChecks lookLeavingChecks, Notes notes);
 
     RecordStore& store_;
     qint64 generation_ = 0;

@@ -2,6 +2,7 @@
 
 #include "model/canon.h"
 #include "model/global.h"
+#include "model/notesarrival.h"
 #include "model/xmlchars.h"
 
 #include <algorithm>
@@ -211,6 +212,7 @@ qsizetype mostFileBytes(const UserDataSet& data)
 
 QByteArray exportBytes()
 {
+    notesarrival::await();
     return exportBytes(UserDataSet { Global::notes, Global::highlights, Global::bookmarks });
 }
 
@@ -223,6 +225,7 @@ QByteArray exportBytes(const UserDataSet& data)
 
 bool exportTo(const files::ByteSink& sink)
 {
+    notesarrival::await();
     Output out(sink);
     putFile(out, UserDataSet { Global::notes, Global::highlights, Global::bookmarks });
     return out.finish();

@@ -2,6 +2,7 @@
 
 #include "model/canon.h"
 #include "model/global.h"
+#include "model/notesarrival.h"
 #include "model/xmlchars.h"
 
 #include <QHash>
@@ -591,6 +592,8 @@ void importBookmarks(const pugi::xml_node& root, ImportCounts& counts)
 
 std::optional<ImportCounts> importBytes(QByteArray bytes)
 {
+    // Duplicates are matched against every note.
+    notesarrival::await();
     const bool crlfFile = hasCrlfLineEnds(bytes);
     pugi::xml_document doc;
     // Without end-of-line handling a raw CR stays a CR: it is what separates title and body.

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QUrl>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <sqlite3.h>
 #include <zlib.h>
@@ -49,6 +50,14 @@ public:
     sqlite3_stmt* get() const { return stmt_; }
     // SQLITE_ROW, SQLITE_DONE or the failure's code.
     int step() { return code_ = sqlite3_step(stmt_); }
+    // Ready to be bound and stepped again, unless preparing or a step failed.
+    void rewind()
+    {
+        if (stmt_ && (code_ == SQLITE_ROW || code_ == SQLITE_DONE)) {
+            sqlite3_reset(stmt_);
+            code_ = SQLITE_OK;
+        }
+    }
     QString text(int column) const
     {
         const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
@@ -102,6 +111,52 @@ std::optional<QString> firstValue(
 }
 
 const QString kRecordsColumnsV1[] = { QStringLiteral("name TEXT 1 1"), QStringLiteral("value BLOB 1 0") };
+
+QString selectRecord(int layout)
+{
+    return layout >= 2 ? QStringLiteral("SELECT value, checksum FROM records WHERE name = ?")
+                       : QStringLiteral("SELECT value FROM records WHERE name = ?");
+}
+
+// One record through `q` (selectRecord's statement). With `storedSum`, the bytes are not held to
+// their checksum: it is handed back instead.
+RecordStore::ReadResult readOne(sqlite3* db, int layout, Statement& q, const QString& name, quint32* storedSum)
+{
+    RecordStore::ReadResult result;
+    const QByteArray key = name.toUtf8();
+    auto failed = [&](int code) {
+        result.status = problemOf(code) == RecordStore::Problem::Damaged ? RecordStore::ReadStatus::Damaged : RecordStore::ReadStatus::Unavailable;
+        result.error = describe(db);
+        return result;
+    };
+    q.rewind();
+    if (!q.prepared())
+        return failed(sqlite3_errcode(db));
+    if (sqlite3_bind_text(q.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC) != SQLITE_OK)
+        return failed(sqlite3_errcode(db));
+    const int code = q.step();
+    if (code == SQLITE_DONE)
+        return result;
+    if (code != SQLITE_ROW)
+        return failed(code);
+    result.value = q.blob(0);
+    if (layout >= 2) {
+        const bool isNumber = sqlite3_column_type(q.get(), 1) == SQLITE_INTEGER;
+        const qint64 stored = sqlite3_column_int64(q.get(), 1);
+        if (storedSum && isNumber && stored >= 0 && stored <= qint64(std::numeric_limits<quint32>::max())) {
+            *storedSum = quint32(stored);
+        } else if (!isNumber || stored != qint64(RecordStore::checksum(result.value))) {
+            result.status = RecordStore::ReadStatus::Damaged;
+            result.error = QStringLiteral("the record's bytes do not match their checksum");
+            result.value.clear();
+            return result;
+        }
+    } else if (storedSum) {
+        *storedSum = RecordStore::checksum(result.value);
+    }
+    result.status = RecordStore::ReadStatus::Found;
+    return result;
+}
 
 } // namespace
 
@@ -480,6 +535,7 @@ RecordStore::OpenResult RecordStore::setAside(const QString& reason)
 RecordStore::ReadResult RecordStore::read(const QString& name)
 {
     ReadResult result = peek(name);
+    // Found: the bytes matched their stored checksum, which is what later writes build on.
     if (result.status == ReadStatus::Found)
         seen_.insert(name, checksum(result.value));
     else if (result.status == ReadStatus::Missing)
@@ -506,36 +562,34 @@ RecordStore::ReadResult RecordStore::peek(const QString& name) const
         result.error = QStringLiteral("store not open");
         return result;
     }
-    const QByteArray key = name.toUtf8();
-    Statement q(db_,
-        layout_ >= 2 ? QStringLiteral("SELECT value, checksum FROM records WHERE name = ?")
-                     : QStringLiteral("SELECT value FROM records WHERE name = ?"));
-    auto failed = [&](int code) {
-        result.status = problemOf(code) == Problem::Damaged ? ReadStatus::Damaged : ReadStatus::Unavailable;
-        result.error = describe(db_);
-        return result;
-    };
-    if (!q.prepared())
-        return failed(sqlite3_errcode(db_));
-    if (sqlite3_bind_text(q.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC) != SQLITE_OK)
-        return failed(sqlite3_errcode(db_));
-    const int code = q.step();
-    if (code == SQLITE_DONE)
-        return result;
-    if (code != SQLITE_ROW)
-        return failed(code);
-    result.value = q.blob(0);
-    if (layout_ >= 2) {
-        const bool isNumber = sqlite3_column_type(q.get(), 1) == SQLITE_INTEGER;
-        if (!isNumber || sqlite3_column_int64(q.get(), 1) != qint64(checksum(result.value))) {
-            result.status = ReadStatus::Damaged;
-            result.error = QStringLiteral("the record's bytes do not match their checksum");
-            result.value.clear();
-            return result;
-        }
+    Statement q(db_, selectRecord(layout_));
+    return readOne(db_, layout_, q, name, nullptr);
+}
+
+QList<RecordStore::ReadResult> RecordStore::readLeavingChecks(const QStringList& names, QList<quint32>& sums)
+{
+    QList<ReadResult> results;
+    sums.clear();
+    if (empty_ || !isOpen()) {
+        for (const QString& name : names)
+            results.append(read(name));
+        sums.resize(results.size());
+        return results;
     }
-    result.status = ReadStatus::Found;
-    return result;
+    Statement q(db_, selectRecord(layout_));
+    for (const QString& name : names) {
+        quint32 sum = 0;
+        ReadResult result = readOne(db_, layout_, q, name, &sum);
+        if (result.status == ReadStatus::Found)
+            seen_.insert(name, sum);
+        else if (result.status == ReadStatus::Missing)
+            seen_.insert(name, Seen {});
+        results.append(std::move(result));
+        sums.append(sum);
+        if (results.last().status != ReadStatus::Found)
+            break;
+    }
+    return results;
 }
 
 bool RecordStore::write(const QString& name, const QByteArray& value)

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct sqlite3;
@@ -64,6 +66,10 @@ public:
     // finds is what later writes of that record build on; peek() only looks.
     ReadResult read(const QString& name);
     ReadResult peek(const QString& name) const;
+    // Reads as read() does, up to the first record not found, but leaves each record's bytes
+    // unchecked: `sums` gets the checksum stored with each, for the caller to hold them to
+    // (a worker can, while this thread goes on). A mismatch is damage, as read() would find.
+    QList<ReadResult> readLeavingChecks(const QStringList& names, QList<quint32>& sums);
     // True when the store holds no record at all: new, or never written to.
     bool holdsNoRecords() const { return empty_; }
 
