@@ -33,6 +33,9 @@ QString Global::audioFilesPath;
 int Global::audioNextMode = 0;
 bool Global::audioRepeat = false;
 bool Global::keepAwake = false;
+double Global::audioRate = 0;
+QString Global::audioVoice;
+bool Global::audioBothTranslations = false;
 bool Global::superSized = false;
 
 QString Global::appVersion;
@@ -139,6 +142,9 @@ void Global::reset()
     audioNextMode = 0;
     audioRepeat = false;
     keepAwake = false;
+    audioRate = 0;
+    audioVoice.clear();
+    audioBothTranslations = false;
     superSized = false;
 
     appVersion.clear();

@@ -61,6 +61,11 @@ public:
     static int audioNextMode;
     static bool audioRepeat;
     static bool keepAwake;
+    // Listening's rate (-1 to 1), the chosen voice (empty: the language's first) and, with two
+    // translations shown, both read verse by verse.
+    static double audioRate;
+    static QString audioVoice;
+    static bool audioBothTranslations;
     static bool superSized;
 
     // Rebuilt at every start.

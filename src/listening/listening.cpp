@@ -1,0 +1,379 @@
+#include "listening/listening.h"
+
+#include "library/bibletext.h"
+#include "listening/speechmodule.h"
+#include "listening/translationlanguage.h"
+#include "model/canon.h"
+#include "model/global.h"
+#include "platform/timekeeper.h"
+
+#include <QJSEngine>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSpeech)
+
+namespace {
+
+QString loadedVerse(int bible, int book, int chapter, int verse)
+{
+    const std::shared_ptr<const BibleText>& text =
+        bible == Global::bible2selected && bible != Global::bible1selected ? Global::bible2 : Global::bible1;
+    return text ? text->verse(book, chapter, verse) : QString();
+}
+
+} // namespace
+
+Listening::Listening(QObject* parent) : QObject(parent), source_(loadedVerse) {}
+
+Listening::~Listening()
+{
+    if (engine_) {
+        engine_->stateChanged = nullptr;
+        engine_->errorOccurred = nullptr;
+        engine_->stop();
+    }
+}
+
+Listening* Listening::instance()
+{
+    static Listening* shared = new Listening;
+    return shared;
+}
+
+Listening* Listening::create(QQmlEngine*, QJSEngine*)
+{
+    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
+    return instance();
+}
+
+QString Listening::engineName() const
+{
+    return engine_ ? engine_->engineName() : QString();
+}
+
+QStringList Listening::voiceNames() const
+{
+    QStringList names;
+    if (engine_) {
+        for (const SpeechEngine::Voice& v : engine_->voices())
+            names << v.name;
+    }
+    return names;
+}
+
+void Listening::prepare()
+{
+    ensureEngine();
+}
+
+bool Listening::ensureEngine()
+{
+    if (engine_)
+        return true;
+    if (!available())
+        return false;
+    QString reason;
+    const QStringList tried = engines_.isEmpty() ? QStringList{QString()} : engines_;
+    for (const QString& name : tried) {
+        std::unique_ptr<SpeechEngine> engine = speechmodule::create(name, &reason);
+        if (!engine)
+            break; // no module: no engine will do better
+        if (engine->state() != SpeechEngine::State::Error && !engine->locales().isEmpty()) {
+            engine_ = std::move(engine);
+            break;
+        }
+        qCInfo(lcSpeech) << "speech engine" << name << "unusable:" << engine->errorString();
+        reason = tr("No speech engine could start: %1").arg(engine->errorString());
+    }
+    if (!engine_) {
+        fail(reason.isEmpty() ? tr("No speech engine is installed.") : reason);
+        return false;
+    }
+    engine_->stateChanged = [this](SpeechEngine::State s) { engineState(s); };
+    engine_->errorOccurred = [this](const QString& e) { lastError_ = e; };
+    emit voicesChanged();
+    return true;
+}
+
+void Listening::start(int book, int chapter, int verse, bool both)
+{
+    if (book < 0 || book >= canon::kBookCount || chapter < 0 || chapter >= canon::chapterCount(book))
+        return;
+    if (!ensureEngine())
+        return;
+    stop();
+    bible_ = Global::bible1selected;
+    bible2_ = both && Global::audioBothTranslations && Global::bible2selected != Global::bible1selected
+                  ? Global::bible2selected
+                  : -1;
+    book_ = book;
+    chapter_ = chapter;
+    loadChapter();
+    item_ = 0;
+    while (item_ < items_.size() - 1 && items_.at(item_).verse < verse)
+        ++item_;
+    if (items_.isEmpty()) {
+        setMessage(tr("This chapter has no text to read."));
+        emit positionChanged();
+        return;
+    }
+    spokenLocale_ = QLocale::c();
+    failures_ = 0;
+    setStatus(Speaking);
+    speakItem();
+}
+
+void Listening::loadChapter()
+{
+    items_.clear();
+    const int count = canon::verseCount(book_, chapter_);
+    for (int v = 0; v < count; ++v) {
+        const QString first = source_(bible_, book_, chapter_, v).trimmed();
+        if (!first.isEmpty())
+            items_.append({v, false, first});
+        if (bible2_ >= 0) {
+            const QString second = source_(bible2_, book_, chapter_, v).trimmed();
+            if (!second.isEmpty())
+                items_.append({v, true, second});
+        }
+    }
+}
+
+void Listening::applyVoice(bool secondary)
+{
+    const int bible = secondary ? bible2_ : bible_;
+    const QLocale wanted = translationLanguage(Global::bibleNames.value(bible));
+    if (wanted == spokenLocale_ && secondary == spokenSecondary_)
+        return;
+    spokenLocale_ = wanted;
+    spokenSecondary_ = secondary;
+    QLocale chosen;
+    bool found = false;
+    for (const QLocale& l : engine_->locales()) {
+        if (l.language() == wanted.language()) {
+            // The translation's own region where the engine has it, else the language's first.
+            if (!found || l.territory() == wanted.territory())
+                chosen = l;
+            found = true;
+        }
+    }
+    if (!found) {
+        setMessage(tr("No voice for this language"));
+        chosen = engine_->locales().constFirst();
+    }
+    if (engine_->locale() != chosen)
+        engine_->setLocale(chosen);
+    const QStringList names = voiceNames();
+    if (!Global::audioVoice.isEmpty() && names.contains(Global::audioVoice) && !secondary)
+        engine_->setVoice(Global::audioVoice);
+    emit voicesChanged();
+}
+
+void Listening::speakItem()
+{
+    const Item& item = items_.at(item_);
+    applyVoice(item.secondary);
+    engine_->setRate(std::clamp(Global::audioRate, -1.0, 1.0));
+    emit positionChanged();
+    saying_ = true;
+    heardSpeaking_ = false;
+    engine_->say(item.text);
+}
+
+void Listening::engineState(SpeechEngine::State state)
+{
+    const int shown = verse();
+    if (!saying_)
+        return; // the end of an utterance that was stopped
+    emit engineStateChanged(int(state), shown);
+    if (state == SpeechEngine::State::Speaking) {
+        heardSpeaking_ = true;
+    } else if (state == SpeechEngine::State::Error) {
+        saying_ = false;
+        // Qt's engines lose an utterance now and then when the sound server is slow to open
+        // a stream, and speak the next one well: a verse is tried again before giving up.
+        if (++failures_ > kRetries) {
+            engineError(engine_->errorString().isEmpty() ? lastError_ : engine_->errorString());
+            return;
+        }
+        qCInfo(lcSpeech) << "speech lost a verse, again:" << lastError_;
+        Timekeeper::current().arm(gapTimer_, kVerseGapMs, this, [this] {
+            if (status_ == Speaking)
+                speakItem();
+        });
+    } else if (state == SpeechEngine::State::Ready && heardSpeaking_) {
+        saying_ = false;
+        failures_ = 0;
+        Timekeeper::current().arm(gapTimer_, kVerseGapMs, this, [this] { finishedItem(); });
+    }
+}
+
+void Listening::engineError(const QString& error)
+{
+    qCWarning(lcSpeech) << "speech failed:" << error;
+    fail(tr("The voice failed: %1").arg(error.isEmpty() ? tr("the engine gave no reason") : error));
+}
+
+void Listening::fail(const QString& reason)
+{
+    const bool was = available();
+    stop();
+    unavailableReason_ = reason;
+    setMessage(reason);
+    if (was)
+        emit availabilityChanged();
+}
+
+void Listening::finishedItem()
+{
+    if (status_ != Speaking)
+        return;
+    if (item_ + 1 < items_.size()) {
+        ++item_;
+        speakItem();
+        return;
+    }
+    endOfChapter();
+}
+
+void Listening::endOfChapter()
+{
+    int book = book_;
+    int chapter = chapter_;
+    if (!Global::audioRepeat) {
+        const bool lastOfBook = chapter_ + 1 >= canon::chapterCount(book_);
+        if (Global::audioNextMode == 1 && !lastOfBook) {
+            ++chapter;
+        } else if (Global::audioNextMode == 1 && book_ + 1 < canon::kBookCount) {
+            ++book;
+            chapter = 0;
+        } else if (Global::audioNextMode == 2 && !lastOfBook) {
+            ++chapter;
+        } else {
+            stop();
+            return;
+        }
+    }
+    const bool turned = book != book_ || chapter != chapter_;
+    book_ = book;
+    chapter_ = chapter;
+    loadChapter();
+    item_ = 0;
+    if (turned)
+        emit chapterTurned(book_, chapter_);
+    if (items_.isEmpty()) {
+        stop();
+        return;
+    }
+    speakItem();
+}
+
+void Listening::pause()
+{
+    if (status_ != Speaking)
+        return;
+    Timekeeper::current().cancel(gapTimer_);
+    if (saying_)
+        engine_->pause();
+    setStatus(Paused);
+}
+
+void Listening::resume()
+{
+    if (status_ != Paused)
+        return;
+    setStatus(Speaking);
+    if (saying_)
+        engine_->resume();
+    else
+        finishedItem(); // paused between two verses
+}
+
+void Listening::togglePause()
+{
+    if (status_ == Speaking)
+        pause();
+    else if (status_ == Paused)
+        resume();
+}
+
+void Listening::stop()
+{
+    Timekeeper::current().cancel(gapTimer_);
+    const bool wasSaying = saying_;
+    saying_ = false;
+    if (engine_ && wasSaying)
+        engine_->stop();
+    if (status_ != Stopped) {
+        setStatus(Stopped);
+        emit positionChanged();
+    }
+}
+
+void Listening::previous()
+{
+    if (status_ == Stopped || items_.isEmpty())
+        return;
+    // The verse before the one being read, the first verse of that verse's items.
+    const int current = items_.at(item_).verse;
+    int target = item_;
+    while (target > 0 && items_.at(target).verse == current)
+        --target;
+    while (target > 0 && items_.at(target - 1).verse == items_.at(target).verse)
+        --target;
+    restartAt(target);
+}
+
+void Listening::next()
+{
+    if (status_ == Stopped || items_.isEmpty())
+        return;
+    const int current = items_.at(item_).verse;
+    int target = item_;
+    while (target < items_.size() && items_.at(target).verse == current)
+        ++target;
+    if (target >= items_.size()) {
+        Timekeeper::current().cancel(gapTimer_);
+        if (saying_) {
+            saying_ = false;
+            engine_->stop();
+        }
+        setStatus(Speaking);
+        endOfChapter();
+        return;
+    }
+    restartAt(target);
+}
+
+void Listening::restartAt(int item)
+{
+    Timekeeper::current().cancel(gapTimer_);
+    if (saying_) {
+        saying_ = false;
+        engine_->stop();
+    }
+    item_ = item;
+    setStatus(Speaking);
+    speakItem();
+}
+
+void Listening::clearMessage()
+{
+    setMessage(QString());
+}
+
+void Listening::setStatus(Status status)
+{
+    if (status_ == status)
+        return;
+    status_ = status;
+    emit statusChanged();
+}
+
+void Listening::setMessage(const QString& message)
+{
+    if (message_ == message)
+        return;
+    message_ = message;
+    emit messageChanged();
+}

@@ -1,0 +1,309 @@
+// Listening with the real Flite engine through the real speech module, to a sound server of
+// the test's own. The pause between verses is our timer's, advanced by hand; the speech is
+// real, so the chapters here are a few words long.
+#include "listening/listening.h"
+#include "listening/speechmodule.h"
+#include "listening/translationlanguage.h"
+#include "model/canon.h"
+#include "model/global.h"
+#include "platform/timekeeper.h"
+#include "soundserver.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using State = SpeechEngine::State;
+
+struct Heard {
+    int state;
+    int verse;
+    bool operator==(const Heard&) const = default;
+};
+
+// Chapters of `verses` short verses; a translation numbered 1 says them in other words.
+Listening::VerseSource shortChapters(int verses)
+{
+    return [verses](int bible, int, int, int verse) {
+        static const char* words[] = {"One.", "Two.", "Three.", "Four."};
+        if (verse >= verses || verse >= 4)
+            return QString();
+        return bible == 1 ? QStringLiteral("Yes.") : QString::fromLatin1(words[verse]);
+    };
+}
+
+// What the engine did, an utterance it lost and read again counted once (a sound server
+// slow to open a stream loses one now and then).
+void record(QList<Heard>& heard, int state, int verse)
+{
+    if (state == int(State::Error)) {
+        if (!heard.isEmpty() && heard.last() == Heard{int(State::Speaking), verse})
+            heard.removeLast();
+        return;
+    }
+    heard.append({state, verse});
+}
+
+} // namespace
+
+class TestListening : public QObject {
+    Q_OBJECT
+
+    SoundServer sound_;
+    ManualTimekeeper clock_;
+
+    // Records what the engine does until listening stops or `until` holds, moving our clock
+    // over each pause between verses.
+    QList<Heard> listen(Listening& l, const std::function<bool()>& until = {})
+    {
+        QList<Heard> heard;
+        auto c = connect(&l, &Listening::engineStateChanged, this, [&](int s, int v) { record(heard, s, v); });
+        const bool done = QTest::qWaitFor([&] {
+            if (clock_.pendingCount() > 0)
+                clock_.advance(Listening::kVerseGapMs);
+            return (until && until()) || !l.active();
+        }, 20000);
+        disconnect(c);
+        if (!done)
+            qWarning() << "still listening after" << heard.size() << "states";
+        return heard;
+    }
+
+    std::unique_ptr<Listening> make(int verses)
+    {
+        auto l = std::make_unique<Listening>();
+        l->setEngines({QStringLiteral("flite")});
+        l->setVerseSource(shortChapters(verses));
+        return l;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(sound_.start(), "pulseaudio with a null sink did not start");
+        Timekeeper::install(&clock_);
+    }
+
+    void cleanupTestCase() { Timekeeper::install(nullptr); }
+
+    void init()
+    {
+        Global::reset();
+        Global::bible1selected = 0;
+        Global::bible2selected = 1;
+        Global::bibleNames = {QStringLiteral("English - Short"), QStringLiteral("English - Other")};
+        Global::audioRate = 0.5;
+    }
+
+    // Before any module is loaded: none where it is looked for says so and disables Listen;
+    // nothing else stops.
+    void missingModule()
+    {
+        speechmodule::setPath(QStringLiteral("/nonexistent/kindrelspeech.so"));
+        Listening l;
+        QSignalSpy availability(&l, &Listening::availabilityChanged);
+        l.start(0, 0, 0);
+        QVERIFY(!speechmodule::isLoaded());
+        QVERIFY(!l.available());
+        QCOMPARE(l.unavailableReason(), QStringLiteral("Speech is not installed."));
+        QCOMPARE(l.message(), l.unavailableReason());
+        QCOMPARE(availability.count(), 1);
+        QVERIFY(!l.active());
+        speechmodule::setPath(QStringLiteral(KINDREL_SPEECH_MODULE));
+    }
+
+    void missingEngine()
+    {
+        Listening l;
+        l.setEngines({QStringLiteral("no-such-engine")});
+        l.start(0, 0, 0);
+        QVERIFY(speechmodule::isLoaded());
+        QVERIFY(!l.available());
+        QVERIFY2(l.unavailableReason().startsWith(QStringLiteral("No speech engine could start")),
+                 qPrintable(l.unavailableReason()));
+        QVERIFY(!l.active());
+    }
+
+    void readsVerseByVerse_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QList<int>>("verses");
+        QTest::newRow("from the first") << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("from the selected") << 1 << QList<int>{1, 2};
+        QTest::newRow("past the last starts at it") << 9 << QList<int>{2};
+    }
+    void readsVerseByVerse()
+    {
+        QFETCH(int, from);
+        QFETCH(QList<int>, verses);
+        auto l = make(3);
+        QList<int> shown;
+        connect(l.get(), &Listening::positionChanged, this, [&] {
+            if (l->verse() >= 0 && (shown.isEmpty() || shown.last() != l->verse()))
+                shown << l->verse();
+        });
+        l->start(0, 0, from);
+        QVERIFY(l->available());
+        QCOMPARE(l->engineName(), QStringLiteral("flite"));
+        QCOMPARE(l->status(), int(Listening::Speaking));
+        const QList<Heard> heard = listen(*l);
+        QList<Heard> expected;
+        for (int v : verses)
+            expected << Heard{int(State::Speaking), v} << Heard{int(State::Ready), v};
+        QCOMPARE(heard, expected);
+        QCOMPARE(shown, verses);
+        QCOMPARE(l->status(), int(Listening::Stopped));
+        QCOMPARE(l->verse(), -1);
+        QVERIFY(l->message().isEmpty());
+    }
+
+    // At a chapter's end: stop, the next chapter (across a book's end), the book's end, or the
+    // same chapter again.
+    void chapterEnd_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("repeat");
+        QTest::addColumn<int>("book");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<int>("nextBook"); // -1: stops
+        QTest::addColumn<int>("nextChapter");
+        QTest::newRow("stop") << 0 << false << 0 << 0 << -1 << -1;
+        QTest::newRow("next chapter") << 1 << false << 0 << 0 << 0 << 1;
+        QTest::newRow("next chapter into the next book") << 1 << false << 0 << 49 << 1 << 0;
+        QTest::newRow("next chapter at the Bible's end") << 1 << false << 65 << 21 << -1 << -1;
+        QTest::newRow("to the book's end, within") << 2 << false << 0 << 48 << 0 << 49;
+        QTest::newRow("to the book's end, at it") << 2 << false << 0 << 49 << -1 << -1;
+        QTest::newRow("repeat") << 0 << true << 0 << 3 << 0 << 3;
+        QTest::newRow("repeat before next") << 1 << true << 0 << 3 << 0 << 3;
+    }
+    void chapterEnd()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, repeat);
+        QFETCH(int, book);
+        QFETCH(int, chapter);
+        QFETCH(int, nextBook);
+        QFETCH(int, nextChapter);
+        Global::audioNextMode = mode;
+        Global::audioRepeat = repeat;
+        auto l = make(1);
+        QSignalSpy turned(l.get(), &Listening::chapterTurned);
+        QList<Heard> heard;
+        connect(l.get(), &Listening::engineStateChanged, this, [&](int s, int v) { record(heard, s, v); });
+        l->start(book, chapter, 0);
+        // The first chapter is read to its end in every case; then the next round begins, or not.
+        listen(*l, [&] { return heard.size() > 2; });
+        QCOMPARE(heard.mid(0, 2), (QList<Heard>{{int(State::Speaking), 0}, {int(State::Ready), 0}}));
+        if (nextBook < 0) {
+            QVERIFY(!l->active());
+            QCOMPARE(heard.size(), 2);
+            QCOMPARE(turned.count(), 0);
+            return;
+        }
+        QVERIFY(l->active());
+        QCOMPARE(heard.at(2), (Heard{int(State::Speaking), 0}));
+        QCOMPARE(l->book(), nextBook);
+        QCOMPARE(l->chapter(), nextChapter);
+        QCOMPARE(turned.count(), repeat ? 0 : 1);
+        if (!repeat)
+            QCOMPARE(turned.first(), (QList<QVariant>{nextBook, nextChapter}));
+        l->stop();
+        QVERIFY(!l->active());
+    }
+
+    void pauseResumeAndSteps()
+    {
+        auto l = make(4);
+        QList<Heard> heard;
+        connect(l.get(), &Listening::engineStateChanged, this, [&](int s, int v) { record(heard, s, v); });
+        l->start(0, 0, 0);
+        QVERIFY(QTest::qWaitFor([&] { return !heard.isEmpty(); }, 20000));
+        QCOMPARE(heard.first(), (Heard{int(State::Speaking), 0}));
+
+        l->next();
+        QCOMPARE(l->verse(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return heard.contains(Heard{int(State::Speaking), 1}); }, 20000));
+        l->previous();
+        QCOMPARE(l->verse(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return heard.count(Heard{int(State::Speaking), 0}) == 2; }, 20000));
+
+        l->pause();
+        QCOMPARE(l->status(), int(Listening::Paused));
+        QVERIFY(l->paused());
+        QVERIFY(QTest::qWaitFor([&] { return heard.last().state == int(State::Paused); }, 20000));
+        clock_.advance(10 * Listening::kVerseGapMs);
+        QCOMPARE(l->verse(), 0);
+        l->togglePause();
+        QCOMPARE(l->status(), int(Listening::Speaking));
+
+        heard.clear();
+        listen(*l, [&] { return heard.contains(Heard{int(State::Ready), 3}); });
+        // The stopped utterances' ends do not count as a verse read: each verse once, in order.
+        QList<int> readyVerses;
+        for (const Heard& h : heard)
+            if (h.state == int(State::Ready))
+                readyVerses << h.verse;
+        QCOMPARE(readyVerses, (QList<int>{0, 1, 2, 3}));
+        QVERIFY(QTest::qWaitFor([&] { return !l->active(); }, 2000));
+    }
+
+    // Both translations: each verse in the primary, then the secondary.
+    void bothTranslationsAlternate()
+    {
+        Global::audioBothTranslations = true;
+        auto l = make(2);
+        QStringList said;
+        QList<int> verses;
+        connect(l.get(), &Listening::engineStateChanged, this, [&](int s, int v) {
+            if (s == int(State::Speaking))
+                verses << v;
+        });
+        l->start(0, 0, 0, true);
+        listen(*l);
+        QCOMPARE(verses, (QList<int>{0, 0, 1, 1}));
+
+        Global::audioBothTranslations = false;
+        verses.clear();
+        l->start(0, 0, 0, true);
+        listen(*l);
+        QCOMPARE(verses, (QList<int>{0, 1}));
+    }
+
+    // The engine has English voices only: Spanish is read in the default voice, and says so.
+    void noVoiceForTheLanguage()
+    {
+        Global::bibleNames[0] = QStringLiteral("Español - Reina-Valera 1909");
+        auto l = make(1);
+        l->start(0, 0, 0);
+        QCOMPARE(l->message(), QStringLiteral("No voice for this language"));
+        const QList<Heard> heard = listen(*l);
+        QCOMPARE(heard, (QList<Heard>{{int(State::Speaking), 0}, {int(State::Ready), 0}}));
+        QVERIFY(!l->voiceNames().isEmpty());
+    }
+
+    void languageOfATranslation_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << QStringLiteral("English - World English Bible") << int(QLocale::English);
+        QTest::newRow("own name") << QStringLiteral("Español - Reina-Valera 1909") << int(QLocale::Spanish);
+        QTest::newRow("English name") << QStringLiteral("Spanish - Reina-Valera") << int(QLocale::Spanish);
+        QTest::newRow("right to left") << QStringLiteral("עברית - Westminster Leningrad Codex") << int(QLocale::Hebrew);
+        QTest::newRow("Chinese") << QStringLiteral("中文 - 和合本") << int(QLocale::Chinese);
+        QTest::newRow("Russian") << QStringLiteral("Русский - Синодальный перевод") << int(QLocale::Russian);
+        QTest::newRow("German, no spaces") << QStringLiteral("Deutsch-Luther 1912") << int(QLocale::German);
+        QTest::newRow("case") << QStringLiteral("FRANÇAIS - Louis Segond") << int(QLocale::French);
+        QTest::newRow("no language") << QStringLiteral("Translation WEB") << int(QLocale::C);
+        QTest::newRow("empty") << QString() << int(QLocale::C);
+    }
+    void languageOfATranslation()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, language);
+        QCOMPARE(int(translationLanguage(name).language()), language);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListening)
+#include "tst_listening.moc"
