@@ -903,8 +903,8 @@ private slots:
         const QString generation = QLatin1StringView(StateStore::kGenerationRow);
         QTest::newRow("a note edited on the second page") << "edit" << QStringList { u"state.notes.1"_qs, generation };
         QTest::newRow("a note added") << "add" << QStringList { u"state.notes.2"_qs, generation };
-        QTest::newRow("a note deleted on the second page")
-            << "delete" << QStringList { u"state.notes.1"_qs, u"state.notes.2"_qs, generation };
+        QTest::newRow("a note deleted on the second page") << "delete" << QStringList { u"state.notes.1"_qs, generation };
+        QTest::newRow("the first note deleted") << "delete first" << QStringList { u"state.notes.0"_qs, generation };
         QTest::newRow("the last page's notes deleted")
             << "delete last" << QStringList { u"state.notes"_qs, u"state.notes.2"_qs, generation };
     }
@@ -926,6 +926,8 @@ private slots:
             Global::notes << NoteDataObject { 0, 1, 0, 2026, 0, 1, QStringLiteral("Added"), {} };
         else if (change == u"delete")
             Global::notes.removeAt(130);
+        else if (change == u"delete first")
+            Global::notes.removeFirst();
         else
             Global::notes.resize(256);
         const QList<NoteDataObject> expected = Global::notes;
@@ -938,6 +940,62 @@ private slots:
         QVERIFY(look.open().ok);
         QCOMPARE(look.peek(u"state.notes.2"_qs).status,
             change == u"delete last" ? RecordStore::ReadStatus::Missing : RecordStore::ReadStatus::Found);
+    }
+
+    // A note keeps its key across saves and starts: a deletion writes the page it leaves, not
+    // every page after it, and a store of layout 3 (pages without gaps) is read as it stands
+    // and stamped with the layout whose gaps an older build would take for damage.
+    void aNoteKeepsItsKey()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        kindrel& first = f.start();
+        for (int i = 1; i < 300; ++i)
+            Global::notes << NoteDataObject { 0, i % 66, 0, 2026, 0, 1, QStringLiteral("Note %1").arg(i), QStringLiteral("Body") };
+        first.saveSharedObjectData();
+        QList<NoteDataObject> expected = Global::notes;
+        f.app.reset();
+        execSql(f.data(kStore), { QStringLiteral("PRAGMA user_version=3") });
+        auto layout = [&] {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("layout"));
+            db.setDatabaseName(f.data(kStore));
+            int version = -1;
+            if (db.open()) {
+                QSqlQuery q(QStringLiteral("PRAGMA user_version"), db);
+                version = q.next() ? q.value(0).toInt() : -1;
+                db.close();
+            }
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("layout"));
+            return version;
+        };
+        QCOMPARE(layout(), 3);
+
+        kindrel& app = f.start();
+        QCOMPARE(Global::notes, expected);
+        const QString generation = QLatin1StringView(StateStore::kGenerationRow);
+        Global::notes.removeAt(5);
+        expected.removeAt(5);
+        app.saveSharedObjectData();
+        QCOMPARE(app.stateStore()->lastWrittenRows(), (QStringList { u"state.notes.0"_qs, generation }));
+        QCOMPARE(layout(), RecordStore::kLayoutVersion);
+        Global::notes << NoteDataObject { 0, 7, 0, 2026, 0, 1, QStringLiteral("Added"), {} };
+        expected << Global::notes.last();
+        app.saveSharedObjectData();
+        QCOMPARE(app.stateStore()->lastWrittenRows(), (QStringList { u"state.notes.2"_qs, generation }));
+
+        kindrel& again = f.start();
+        QCOMPARE(Global::notes, expected);
+        QCOMPARE(again.storedRecord().value(u"notes"_qs).toArray().size(), expected.size());
+        // A page emptied stays, empty; the keys after it are kept.
+        Global::notes.remove(0, 127);
+        expected.remove(0, 127);
+        Global::notes[10].note = QStringLiteral("Edited");
+        expected[10].note = Global::notes.at(10).note;
+        again.saveSharedObjectData();
+        QCOMPARE(again.stateStore()->lastWrittenRows(), (QStringList { u"state.notes.0"_qs, u"state.notes.1"_qs, generation }));
+        f.start();
+        QCOMPARE(Global::notes, expected);
     }
 
     // The notes read apart arrive on a worker: until then the chapter shown has its own notes
@@ -967,7 +1025,7 @@ private slots:
         notesarrival::start(std::move(read.notePages), std::move(read.notePageSums), [&](const notesarrival::Arrived& a) {
             QVERIFY(!a.damaged);
             ++arrivals;
-            state.takeNotesAsStored(a.stored, a.pageSums);
+            state.takeNotesAsStored(a.stored, a.keys, a.pageSums);
         });
         QVERIFY(notesarrival::showChapter({ 5, 0 }));
         QCOMPARE(Global::notes.size(), 300);

@@ -58,15 +58,21 @@ bool mend(NoteDataObject& n, NoteRepairs& repairs)
 
 } // namespace
 
-QList<NoteDataObject> readNotes(const QCborArray& raw, NoteRepairs& repairs)
+QList<NoteDataObject> readNotes(const QCborArray& raw, NoteRepairs& repairs, QList<int>* onPage)
 {
     QList<NoteDataObject> notes;
     bool damaged = false;
+    int slot = -1;
     for (const QCborValue& item : raw) {
+        ++slot;
+        if (item.isNull())
+            continue;
         if (!item.isMap()) {
             damaged = true;
             continue;
         }
+        if (onPage)
+            onPage->append(slot);
         const QCborMap m = item.toMap();
         auto field = [&](const char* name, int fallback) {
             auto i = intOf(m.value(QLatin1StringView(name)));
@@ -98,16 +104,21 @@ QString notePageRow(int page)
     return QStringLiteral("%1.%2").arg(QLatin1StringView(kNotesRow)).arg(page);
 }
 
-QByteArray encodeNotePage(int page)
+QByteArray encodeNotePage(
+    int page, const QList<NoteDataObject>& notes, const QList<qint64>& keys, qsizetype first, qsizetype end)
 {
-    const qsizetype first = qsizetype(page) * kNotesPerPage;
-    const qsizetype end = std::min(first + kNotesPerPage, Global::notes.size());
+    const qint64 firstKey = qint64(page) * kNotesPerPage;
     QByteArray bytes;
-    bytes.reserve((end - first) * 256);
+    bytes.reserve((end - first) * 256 + 16);
     CborWriter w(bytes);
-    w.startArray(std::uint64_t(end - first));
-    for (qsizetype i = first; i < end; ++i)
-        writeNote(w, Global::notes.at(i));
+    w.startArray(first == end ? 0 : std::uint64_t(keys.at(end - 1) - firstKey + 1));
+    qint64 next = firstKey;
+    for (qsizetype i = first; i < end; ++i) {
+        for (; next < keys.at(i); ++next)
+            bytes.append(char(0xf6)); // a deleted note's key
+        writeNote(w, notes.at(i));
+        ++next;
+    }
     return bytes;
 }
 
@@ -124,16 +135,37 @@ std::optional<int> notePagesIn(const QByteArray& notesRow)
 
 std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages)
 {
-    const auto bodies = containerBodies(pages, 4);
-    if (!bodies)
-        return std::nullopt;
+    // The notes one after the other; a deleted note's key is no note of the record.
+    QByteArray notes;
+    std::uint64_t count = 0;
+    for (const QByteArray& page : pages) {
+        const char* p = page.constData();
+        const char* end = p + page.size();
+        const auto head = itemHead(p, end);
+        if (!head || head->first != 4 || head->second > std::uint64_t(end - p))
+            return std::nullopt;
+        for (std::uint64_t i = 0; i < head->second; ++i) {
+            if (p < end && std::uint8_t(*p) == 0xf6) {
+                ++p;
+                continue;
+            }
+            const char* next = skipItem(p, end);
+            if (!next)
+                return std::nullopt;
+            notes.append(p, next - p);
+            ++count;
+            p = next;
+        }
+        if (p != end)
+            return std::nullopt;
+    }
     QByteArray row;
-    row.reserve(bodies->size + 16);
+    row.reserve(notes.size() + 16);
     CborWriter w(row);
     w.startMap(1);
     w.key("notes");
-    w.startArray(bodies->count);
-    appendBodies(row, pages, *bodies);
+    w.startArray(count);
+    row.append(notes);
     return row;
 }
 
@@ -248,14 +280,20 @@ std::optional<PageNotes> readWrittenPage(const QByteArray& page, const std::opti
     const char* end = p + page.size();
     int major = 0;
     std::uint64_t items = 0;
-    if (!readHead(p, end, major, items) || major != 4 || items > std::uint64_t(end - p))
+    if (!readHead(p, end, major, items) || major != 4 || items > std::uint64_t(std::min<qsizetype>(kNotesPerPage, end - p)))
         return std::nullopt;
     PageNotes out;
     out.count = int(items);
     if (!only)
         out.notes.reserve(out.count);
+    const int listed = out.count;
+    out.count = 0;
     NoteDataObject n;
-    for (int i = 0; i < out.count; ++i) {
+    for (int slot = 0; slot < listed; ++slot) {
+        if (p < end && std::uint8_t(*p) == 0xf6) {
+            ++p;
+            continue;
+        }
         switch (readWrittenNote(p, end, n, only)) {
         case Read::Broken:
             return std::nullopt;
@@ -264,10 +302,12 @@ std::optional<PageNotes> readWrittenPage(const QByteArray& page, const std::opti
         case Read::Note:
             out.repairs.mended |= mend(n, out.repairs);
             out.notes.append(std::exchange(n, NoteDataObject {}));
+            out.onPage.append(slot);
             if (only)
-                out.at.append(i);
+                out.at.append(out.count);
             break;
         }
+        ++out.count;
     }
     if (p != end)
         return std::nullopt;
@@ -285,21 +325,25 @@ std::optional<PageNotes> decodeNotePage(const QByteArray& page, std::optional<Ch
     if (reader.lastError() != QCborError::NoError || reader.currentOffset() != page.size() || !value.isArray())
         return std::nullopt;
     const QCborArray items = value.toArray();
-    if (repeatsIn(items))
+    // More than a page's keys would give its notes another page's.
+    if (items.size() > kNotesPerPage || repeatsIn(items))
         return std::nullopt;
     PageNotes out;
-    out.notes = readNotes(items, out.repairs);
+    out.notes = readNotes(items, out.repairs, &out.onPage);
     out.count = int(out.notes.size());
     if (only) {
         QList<NoteDataObject> chosen;
+        QList<int> onPage;
         for (int i = 0; i < out.count; ++i) {
             const NoteDataObject& n = out.notes.at(i);
             if (n.book == only->book && n.chapter == only->chapter) {
                 chosen.append(n);
+                onPage.append(out.onPage.at(i));
                 out.at.append(i);
             }
         }
         out.notes = std::move(chosen);
+        out.onPage = std::move(onPage);
     }
     return out;
 }

@@ -10,8 +10,10 @@
 
 class CborWriter;
 
-// The notes as the store keeps them: in pages of kNotesPerPage in creation order, so an edited
-// or an added note writes its page alone, under a row that says how many pages there are.
+// The notes as the store keeps them: each under a key that stays its own while it lives, in
+// pages of kNotesPerPage keys, so an edited, added or deleted note writes its page alone. A
+// page is a list with a note, or a null where a deleted note was, for each of its keys; a
+// row says how many pages there are. Keys grow in creation order, which the notes keep.
 namespace staterecord {
 
 inline constexpr auto kNotesRow = "state.notes";
@@ -24,11 +26,15 @@ struct NoteRepairs {
     bool mended = false; // a field out of shape or a place outside the canon
     bool monthTwelve = false; // old data counted a note's month 12 (valid months are 0-11)
 };
-// Notes of a decoded record; each keeps its words even when its place is damaged.
-QList<NoteDataObject> readNotes(const QCborArray& raw, NoteRepairs& repairs);
+// Notes of a decoded record; each keeps its words even when its place is damaged. A null
+// is a deleted note's key; with `onPage`, each note's index in `raw`.
+QList<NoteDataObject> readNotes(const QCborArray& raw, NoteRepairs& repairs, QList<int>* onPage = nullptr);
 
 QString notePageRow(int page);
-QByteArray encodeNotePage(int page);
+// The page of `notes` (ascending `keys`, the same length) from `first` to `end`, which hold
+// the page's keys.
+QByteArray encodeNotePage(
+    int page, const QList<NoteDataObject>& notes, const QList<qint64>& keys, qsizetype first, qsizetype end);
 QByteArray notePagesHead(int pages);
 std::optional<int> notePagesIn(const QByteArray& notesRow);
 // The notes row as one map of its pages; nothing when one is not exactly one list.
@@ -40,7 +46,8 @@ std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages);
 // others are counted (and looked at no closer than their place).
 struct PageNotes {
     QList<NoteDataObject> notes;
-    QList<int> at; // with `only`: each note's place on the page
+    QList<int> onPage; // each note's key on the page (its key less the page's first)
+    QList<int> at; // with `only`: each note's place among the page's notes
     int count = 0; // notes on the page
     NoteRepairs repairs;
 };

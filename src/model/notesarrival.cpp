@@ -14,6 +14,7 @@ namespace {
 
 struct Decoded {
     std::optional<QList<NoteDataObject>> notes; // nothing: a page was broken
+    QList<qint64> keys;
     QString error;
     staterecord::NoteRepairs repairs;
     QList<std::optional<quint32>> pageSums;
@@ -57,6 +58,8 @@ Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
                 : std::optional(sum));
         out.repairs.mended |= read->repairs.mended;
         out.repairs.monthTwelve |= read->repairs.monthTwelve;
+        for (int slot : std::as_const(read->onPage))
+            out.keys.append(qint64(i) * staterecord::kNotesPerPage + slot);
         if (notes.isEmpty())
             notes = std::move(read->notes);
         else
@@ -154,6 +157,7 @@ void await()
         for (qsizetype at : std::as_const(taken.shownAt))
             stored[at].identity = Global::notes.at(at).identity;
         arrived.stored = stored;
+        arrived.keys = std::move(decoded.keys);
         Global::notes = std::move(stored);
         if (!added.isEmpty())
             Global::notes.append(added);

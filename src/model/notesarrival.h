@@ -21,6 +21,7 @@ struct Arrived {
     QString error;
     staterecord::NoteRepairs repairs;
     QList<NoteDataObject> stored; // as they now stand at the start of Global::notes
+    QList<qint64> keys; // each stored note's key
     // Each page's checksum, for the pages whose notes are as stored (not mended).
     QList<std::optional<quint32>> pageSums;
 };

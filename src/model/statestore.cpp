@@ -176,6 +176,7 @@ StateStore::Read StateStore::read(Notes notes)
     singleRecordLeft_ = false;
     savedSums_.clear();
     notePagesStored_ = 0;
+    forgetSavedNotes();
     planPagesStored_.clear();
     planProgressKept_ = false;
     if (result.status != Status::Found)
@@ -226,13 +227,28 @@ void StateStore::keepAsSaved(const QString& row, quint32 sum)
     }
 }
 
-void StateStore::takeNotesAsStored(const QList<NoteDataObject>& stored, const QList<std::optional<quint32>>& pageSums)
+void StateStore::takeNotesAsStored(
+    const QList<NoteDataObject>& stored, const QList<qint64>& keys, const QList<std::optional<quint32>>& pageSums)
 {
     savedNotes_ = stored;
+    savedKeys_ = keys;
+    nextKey_ = keys.isEmpty() ? 0 : keys.last() + 1;
+    notesKnown_ = true;
+    pagesToWrite_.clear();
+    // A page mended on the way is written again with the next save.
     for (qsizetype page = 0; page < pageSums.size(); ++page) {
-        if (pageSums.at(page))
-            savedSums_.insert(staterecord::notePageRow(int(page)), *pageSums.at(page));
+        if (!pageSums.at(page))
+            pagesToWrite_.insert(int(page));
     }
+}
+
+void StateStore::forgetSavedNotes()
+{
+    savedNotes_.clear();
+    savedKeys_.clear();
+    nextKey_ = 0;
+    notesKnown_ = false;
+    pagesToWrite_.clear();
 }
 
 bool StateStore::save(const QCborMap& extraKeys)
@@ -242,10 +258,12 @@ bool StateStore::save(const QCborMap& extraKeys)
     if (notesarrival::pending() && !notesarrival::standInsUntouched())
         notesarrival::await();
     const bool notesAsStored = notesarrival::pending();
+    NoteKeys noteKeys;
     // A store made again where the old one vanished holds nothing of what was seen: every row
     // is written whole.
     if (!store_.fileStillThere()) {
         savedSums_.clear();
+        forgetSavedNotes();
         planProgressKept_ = false;
     }
     QList<RecordStore::Change> changes;
@@ -264,7 +282,7 @@ bool StateStore::save(const QCborMap& extraKeys)
         }
         if (part.row == QLatin1StringView(staterecord::kNotesRow)) {
             if (!notesAsStored)
-                considerNotes(consider, changes);
+                noteKeys = considerNotes(consider, changes);
             continue;
         }
         if (part.row == QLatin1StringView(staterecord::kPlanProgressRow)) {
@@ -302,7 +320,11 @@ bool StateStore::save(const QCborMap& extraKeys)
     // So is every page of notes: encoded now, or found as saved.
     if (!notesAsStored) {
         savedNotes_ = Global::notes;
-        notePagesStored_ = notePages(Global::notes.size());
+        savedKeys_ = std::move(noteKeys.keys);
+        nextKey_ = noteKeys.next;
+        notePagesStored_ = noteKeys.pages;
+        notesKnown_ = true;
+        pagesToWrite_.clear();
     }
     planPagesStored_ = planPages();
     savedMyPlans_ = Global::myPlans;
@@ -320,30 +342,6 @@ bool StateStore::planProgressAsSaved() const
         && savedPlansDay_ == Global::plansDay && savedPlansStatus_ == Global::plansStatus;
 }
 
-bool StateStore::notePageAsSaved(int page) const
-{
-    const QString row = staterecord::notePageRow(page);
-    const auto sum = savedSums_.constFind(row);
-    if (sum == savedSums_.cend() || !store_.lastSeenAs(row, *sum))
-        return false;
-    if (savedNotes_.isSharedWith(Global::notes))
-        return true;
-    const qsizetype first = qsizetype(page) * staterecord::kNotesPerPage;
-    const qsizetype end = std::min(first + staterecord::kNotesPerPage, Global::notes.size());
-    if (std::min(first + staterecord::kNotesPerPage, savedNotes_.size()) != end)
-        return false;
-    // Nothing a screen changes leaves a note's texts shared with the saved ones'.
-    for (qsizetype i = first; i < end; ++i) {
-        const NoteDataObject& now = Global::notes.at(i);
-        const NoteDataObject& saved = savedNotes_.at(i);
-        if (now.identity != saved.identity || !now.title.isSharedWith(saved.title) || !now.note.isSharedWith(saved.note)
-            || now.book != saved.book || now.chapter != saved.chapter || now.verse != saved.verse
-            || now.year != saved.year || now.month != saved.month || now.day != saved.day)
-            return false;
-    }
-    return true;
-}
-
 QList<int> StateStore::planPages()
 {
     QList<int> pages;
@@ -354,22 +352,73 @@ QList<int> StateStore::planPages()
     return pages;
 }
 
-int StateStore::notePages(qsizetype notes)
+namespace {
+
+// Nothing a screen changes leaves a note's texts shared with the saved ones'.
+bool sameAsSaved(const NoteDataObject& now, const NoteDataObject& saved)
 {
-    return int((notes + staterecord::kNotesPerPage - 1) / staterecord::kNotesPerPage);
+    return now.title.isSharedWith(saved.title) && now.note.isSharedWith(saved.note) && now.book == saved.book
+        && now.chapter == saved.chapter && now.verse == saved.verse && now.year == saved.year
+        && now.month == saved.month && now.day == saved.day;
 }
 
-template <class Consider> void StateStore::considerNotes(Consider& consider, QList<RecordStore::Change>& changes)
+} // namespace
+
+template <class Consider>
+StateStore::NoteKeys StateStore::considerNotes(Consider& consider, QList<RecordStore::Change>& changes)
 {
-    const int pages = notePages(Global::notes.size());
-    consider(QLatin1StringView(staterecord::kNotesRow), staterecord::notePagesHead(pages));
-    for (int page = 0; page < pages; ++page) {
-        if (!notePageAsSaved(page))
-            consider(staterecord::notePageRow(page), staterecord::encodeNotePage(page));
+    constexpr int perPage = staterecord::kNotesPerPage;
+    const QList<NoteDataObject>& now = Global::notes;
+    NoteKeys out;
+    out.next = nextKey_;
+    std::vector<int> dirty(pagesToWrite_.cbegin(), pagesToWrite_.cend());
+    if (notesKnown_ && savedNotes_.isSharedWith(now)) {
+        out.keys = savedKeys_;
+        out.pages = notePagesStored_;
+    } else {
+        // The saved notes and these in one walk, matched by who they are: a note keeps its key,
+        // one deleted leaves its page to write, one new takes the next key. A note found out
+        // of order is taken as deleted and new, so keys keep the order of the list.
+        out.keys.resize(now.size());
+        qsizetype j = 0;
+        for (qsizetype i = 0; i < now.size(); ++i) {
+            const NoteDataObject& n = now.at(i);
+            while (j < savedNotes_.size() && savedNotes_.at(j).identity != n.identity)
+                dirty.push_back(int(savedKeys_.at(j++) / perPage));
+            if (j < savedNotes_.size()) {
+                out.keys[i] = savedKeys_.at(j);
+                if (!sameAsSaved(n, savedNotes_.at(j)))
+                    dirty.push_back(int(out.keys[i] / perPage));
+                ++j;
+            } else {
+                out.keys[i] = out.next++;
+                dirty.push_back(int(out.keys[i] / perPage));
+            }
+        }
+        for (; j < savedNotes_.size(); ++j)
+            dirty.push_back(int(savedKeys_.at(j) / perPage));
+        out.pages = now.isEmpty() ? 0 : int(out.keys.last() / perPage + 1);
     }
-    // Pages past the end, left by deleted notes, go with the save that shortens the list.
-    for (int page = pages; page < notePagesStored_; ++page)
+    consider(QLatin1StringView(staterecord::kNotesRow), staterecord::notePagesHead(out.pages));
+    // Pages never saved in this run are written whole: the store's are not known to be these.
+    if (!notesKnown_) {
+        for (int page = 0; page < out.pages; ++page)
+            dirty.push_back(page);
+    }
+    std::sort(dirty.begin(), dirty.end());
+    dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+    for (int page : dirty) {
+        if (page >= out.pages)
+            continue;
+        const auto first = std::lower_bound(out.keys.cbegin(), out.keys.cend(), qint64(page) * perPage);
+        const auto end = std::lower_bound(first, out.keys.cend(), qint64(page + 1) * perPage);
+        consider(staterecord::notePageRow(page),
+            staterecord::encodeNotePage(page, now, out.keys, first - out.keys.cbegin(), end - out.keys.cbegin()));
+    }
+    // Pages past the last note's, left by deleted notes, go with the save that empties them.
+    for (int page = out.pages; page < notePagesStored_; ++page)
         changes.append({ staterecord::notePageRow(page), std::nullopt });
+    return out;
 }
 
 template <class Consider> void StateStore::considerHighlights(Consider& consider)

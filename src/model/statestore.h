@@ -6,6 +6,7 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,7 +51,8 @@ public:
 
     // The notes read apart have arrived as `stored`: the pages with a checksum hold them as
     // they are, so a save need not encode those again to find that out.
-    void takeNotesAsStored(const QList<NoteDataObject>& stored, const QList<std::optional<quint32>>& pageSums);
+    void takeNotesAsStored(
+        const QList<NoteDataObject>& stored, const QList<qint64>& keys, const QList<std::optional<quint32>>& pageSums);
 
     // Writes every row whose bytes differ from what the store holds (with `extraKeys` as the
     // extras row); nothing when none does. False when the store refused.
@@ -76,10 +78,20 @@ private:
     bool unchangedSinceSaved(const QString& row) const;
     void keepAsSaved(const QString& row, quint32 sum);
     template <class Consider> void considerHighlights(Consider& consider);
-    template <class Consider> void considerNotes(Consider& consider, QList<RecordStore::Change>& changes);
-    bool notePageAsSaved(int page) const;
-    static int notePages(qsizetype notes);
+    // Each note's key as a save finds them, the next key, and how many pages they take.
+    struct NoteKeys {
+        QList<qint64> keys;
+        qint64 next = 0;
+        int pages = 0;
+    };
+    template <class Consider> NoteKeys considerNotes(Consider& consider, QList<RecordStore::Change>& changes);
+    void forgetSavedNotes();
     int notePagesStored_ = 0; // pages the store holds, read or last saved
+    // The notes as the store holds them (known once saved or arrived), with their keys.
+    bool notesKnown_ = false;
+    QList<qint64> savedKeys_;
+    qint64 nextKey_ = 0;
+    QSet<int> pagesToWrite_; // mended as they arrived
     static QList<int> planPages();
     QList<int> planPagesStored_; // each plan's pages of completion the store holds
     bool planProgressAsSaved() const;

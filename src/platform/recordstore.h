@@ -25,7 +25,9 @@ public:
     // going back to an older version and forward again loses nothing.
     // 1: records(name, value). 2: adds the value's checksum. 3: the state in rows of its own
     // (the table is the same; an older build must not write its one record beside them).
-    static constexpr int kLayoutVersion = 3;
+    // 4: a note keeps its key, so a page of notes may hold a null where one was deleted (a
+    // page of layout 3 is one of 4 without such gaps; an older build would read the gaps as damage).
+    static constexpr int kLayoutVersion = 4;
 
     enum class Problem {
         None,
