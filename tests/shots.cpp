@@ -151,6 +151,37 @@ int planDayShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QS
 
 } // namespace
 
+// Settings scrolled to its Listening section, with some of it on, in a light and a dark theme.
+int listeningSettingsShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QString& outDir)
+{
+    if (app.screenUrl(QStringLiteral("SettingsView")).isEmpty())
+        return 0;
+    int written = 0;
+    Global::audioNextMode = 1;
+    Global::audioAutoScroll = true;
+    Global::audioRate = 0.2;
+    for (int theme : {0, 3}) {
+        Global::theme = theme;
+        app.setCustomSkin();
+        app.popToFirst();
+        app.pushScreen(QStringLiteral("SettingsView"));
+        window->resize(kSizes[0].dp);
+        settle(window, stack);
+        QQuickItem* scroller = itemlookup::first(window->contentItem(), QStringLiteral("settingsScroller"));
+        QQuickItem* heading = itemlookup::first(window->contentItem(), QStringLiteral("listeningLabel"));
+        if (!scroller || !heading)
+            return written;
+        scroller->setProperty("contentY", heading->mapToItem(scroller->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y() - 20);
+        settle(window, stack);
+        window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("SettingsView-listening-%1.png").arg(QLatin1StringView(kThemeFiles[theme]))));
+        ++written;
+    }
+    Global::audioNextMode = 0;
+    Global::audioAutoScroll = false;
+    Global::audioRate = 0;
+    return written;
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -270,6 +301,7 @@ int main(int argc, char** argv)
     SettingsView::applySuperSize(false);
     written += fileScreenShots(app, window, stack, outDir);
     written += planDayShots(app, window, stack, outDir);
+    written += listeningSettingsShots(app, window, stack, outDir);
 
     // Saving refused (the table swapped for one of another shape): the notice every screen
     // shows, on the home screen and in the reader.

@@ -1,4 +1,6 @@
 #include "views/aboutview.h"
+#include "listening/keepawake.h"
+#include "listening/listeningsettings.h"
 #include "views/settingsview.h"
 #include "skins/theme.h"
 #include "testsupport.h"
@@ -175,6 +177,70 @@ private slots:
 
         tapItem(window, item("manageBiblesButton"));
         QTRY_VERIFY(findItem(window->contentItem(), u"ManageBiblesView"_qs));
+    }
+
+    // The Listening section: each choice stored at once; the engine is not asked for voices
+    // until their list is opened.
+    void listeningSection()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        f.app = std::make_unique<kindrel>(f.options, ScreenInfo{});
+        kindrel& app = *f.app;
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        window->resize(360, 640);
+        QTRY_VERIFY(findItem(window->contentItem(), u"kindrelHomeView"_qs));
+        app.pushScreen(u"SettingsView"_qs);
+        QTRY_VERIFY(findItem(window->contentItem(), u"keepAwakeSwitch"_qs));
+        QQuickItem* stack = findItem(window->contentItem(), u"viewStack"_qs);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        auto item = [&](const char* name) { return findItem(window->contentItem(), QLatin1StringView(name)); };
+        auto* settings = window->findChild<ListeningSettings*>();
+        QVERIFY(settings);
+        auto* scroller = item("settingsScroller");
+        // Brought into view as a user scrolls to it.
+        auto show = [&](QQuickItem* target) {
+            const double y = target->mapToItem(item("settingsVGroup"), QPointF(0, 0)).y();
+            scroller->setProperty("contentY", std::max(0.0, y - 100));
+            QTest::qWait(0);
+        };
+
+        const std::tuple<const char*, bool*, const char*> switches[] = {
+            {"audioRepeatSwitch", &Global::audioRepeat, "audioRepeat"},
+            {"audioAutoScrollSwitch", &Global::audioAutoScroll, "audioAutoScroll"},
+            {"audioBothSwitch", &Global::audioBothTranslations, "audioBothTranslations"},
+            {"keepAwakeSwitch", &Global::keepAwake, "keepAwake"},
+        };
+        for (const auto& [name, setting, key] : switches) {
+            QQuickItem* toggle = item(name);
+            QVERIFY2(toggle, name);
+            QVERIFY(!toggle->property("checked").toBool());
+            show(toggle);
+            tapItem(window, toggle);
+            QVERIFY2(*setting, name);
+            QCOMPARE(app.storedRecord().value(QLatin1StringView(key)).toBool(), true);
+        }
+        // Kept on only while the reader is shown.
+        QVERIFY(!KeepAwake::instance()->applies());
+
+        QMetaObject::invokeMethod(item("audioNextModeDD"), "choose", Q_ARG(QVariant, 1));
+        QCOMPARE(Global::audioNextMode, 1);
+        QCOMPARE(app.storedRecord().value(u"audioNextMode"_qs).toInteger(), 1);
+        QCOMPARE(item("audioNextModeDD")->property("selectedItem").toString(), u"Go on into the next chapter"_qs);
+
+        QCOMPARE(item("audioRateLabel")->property("text").toString(), u"Reading speed: normal"_qs);
+        settings->setRateStep(-3);
+        QCOMPARE(Global::audioRate, -0.3);
+        QCOMPARE(app.storedRecord().value(u"audioRate"_qs).toDouble(), -0.3);
+        QCOMPARE(item("audioRateLabel")->property("text").toString(), u"Reading speed: slower by 3"_qs);
+        QCOMPARE(item("audioRateSlider")->property("value").toDouble(), -3.0);
+
+        // Before the list is opened it offers the language's own voice alone, the engine unasked.
+        QCOMPARE(item("voiceDD")->property("items").toStringList(), QStringList{u"The language's own voice"_qs});
+        QCOMPARE(item("voiceDD")->property("selectedIndex").toInt(), 0);
     }
 
     // The version line, the contact, four paragraphs, and every credit file beside the application.

@@ -140,6 +140,9 @@ private slots:
         Global::plansStatus = QCborArray{QCborArray{true, false}};
         Global::audioFilesPath = QStringLiteral("/music");
         Global::superSized = true;
+        Global::audioRate = -0.4;
+        Global::audioVoice = QStringLiteral("kal16");
+        Global::audioBothTranslations = true;
         f.app->updateHistory();
 
         kindrel& again = f.start();
@@ -163,6 +166,9 @@ private slots:
         QCOMPARE(Global::plansStatus.at(0).toArray().at(0).isTrue(), true);
         QCOMPARE(Global::audioFilesPath, QStringLiteral("/music"));
         QVERIFY(Global::superSized);
+        QCOMPARE(Global::audioRate, -0.4);
+        QCOMPARE(Global::audioVoice, QStringLiteral("kal16"));
+        QVERIFY(Global::audioBothTranslations);
         // Types survive: integers stay integers, reals stay reals.
         const QCborMap r = again.storedRecord();
         QVERIFY(r.value(QStringLiteral("theme")).isInteger());

@@ -61,11 +61,6 @@ QStringList Listening::voiceNames() const
     return names;
 }
 
-void Listening::prepare()
-{
-    ensureEngine();
-}
-
 bool Listening::ensureEngine()
 {
     if (engine_)
@@ -139,14 +134,8 @@ void Listening::loadChapter()
     }
 }
 
-void Listening::applyVoice(bool secondary)
+bool Listening::chooseLocale(const QLocale& wanted)
 {
-    const int bible = secondary ? bible2_ : bible_;
-    const QLocale wanted = translationLanguage(Global::bibleNames.value(bible));
-    if (wanted == spokenLocale_ && secondary == spokenSecondary_)
-        return;
-    spokenLocale_ = wanted;
-    spokenSecondary_ = secondary;
     QLocale chosen;
     bool found = false;
     for (const QLocale& l : engine_->locales()) {
@@ -157,14 +146,34 @@ void Listening::applyVoice(bool secondary)
             found = true;
         }
     }
-    if (!found) {
-        setMessage(tr("No voice for this language"));
+    if (!found)
         chosen = engine_->locales().constFirst();
-    }
     if (engine_->locale() != chosen)
         engine_->setLocale(chosen);
-    const QStringList names = voiceNames();
-    if (!Global::audioVoice.isEmpty() && names.contains(Global::audioVoice) && !secondary)
+    return found;
+}
+
+QStringList Listening::voicesForTranslation(int bible)
+{
+    if (!ensureEngine())
+        return {};
+    spokenLocale_ = QLocale::c(); // the next verse chooses again
+    if (!chooseLocale(translationLanguage(Global::bibleNames.value(bible))))
+        return {};
+    return voiceNames();
+}
+
+void Listening::applyVoice(bool secondary)
+{
+    const int bible = secondary ? bible2_ : bible_;
+    const QLocale wanted = translationLanguage(Global::bibleNames.value(bible));
+    if (wanted == spokenLocale_ && secondary == spokenSecondary_)
+        return;
+    spokenLocale_ = wanted;
+    spokenSecondary_ = secondary;
+    if (!chooseLocale(wanted))
+        setMessage(tr("No voice for this language"));
+    if (!Global::audioVoice.isEmpty() && !secondary && voiceNames().contains(Global::audioVoice))
         engine_->setVoice(Global::audioVoice);
     emit voicesChanged();
 }

@@ -62,8 +62,8 @@ public:
     Q_INVOKABLE void previous();
     Q_INVOKABLE void next();
     Q_INVOKABLE void clearMessage();
-    // Makes the engine if it is not made yet, so Settings can list the voices.
-    Q_INVOKABLE void prepare();
+    // The engine's voices for a translation's language; none where it has no voice for it.
+    QStringList voicesForTranslation(int bible);
 
     int status() const { return status_; }
     bool active() const { return status_ != Stopped; }
@@ -103,6 +103,7 @@ private:
     void restartAt(int item);
     void endOfChapter();
     void applyVoice(bool secondary);
+    bool chooseLocale(const QLocale& wanted);
     void setStatus(Status status);
     void setMessage(const QString& message);
     void fail(const QString& reason);

@@ -95,6 +95,9 @@ void writeValue(CborWriter& w, int keyIndex)
     case 26: w.boolean(Global::audioRepeat); break;
     case 27: w.boolean(Global::keepAwake); break;
     case 28: w.boolean(Global::superSized); break;
+    case 29: w.real(Global::audioRate); break;
+    case 30: w.text(Global::audioVoice); break;
+    case 31: w.boolean(Global::audioBothTranslations); break;
     default: Q_UNREACHABLE();
     }
 }
@@ -111,7 +114,7 @@ const QStringList& persistedKeys()
         u"highlights"_qs,     u"bookmarks"_qs,      u"history"_qs,         u"myPlans"_qs,
         u"plansDay"_qs,       u"plansStatus"_qs,    u"userPlans"_qs,       u"audioAutoScroll"_qs,
         u"audioFilesPath"_qs, u"audioNextMode"_qs,  u"audioRepeat"_qs,     u"keepAwake"_qs,
-        u"superSized"_qs,
+        u"superSized"_qs,     u"audioRate"_qs,      u"audioVoice"_qs,      u"audioBothTranslations"_qs,
     };
     return keys;
 }
@@ -138,7 +141,7 @@ const QList<Part>& parts()
     // Settings change seldom, the place at every turn, the notes and highlights as the user
     // writes: each in a row of its own so what changed is all a save writes.
     static const QList<Part> all = {
-        { u"state.settings"_qs, { 0, 1, 8, 9, 10, 11, 12, 13, 14, 23, 24, 25, 26, 27, 28 } },
+        { u"state.settings"_qs, { 0, 1, 8, 9, 10, 11, 12, 13, 14, 23, 24, 25, 26, 27, 28, 29, 30, 31 } },
         { u"state.place"_qs, { 2, 3, 4, 6, 7 } },
         { u"state.tabs"_qs, { 5 } },
         { QLatin1StringView(kNotesRow), { 15 } },

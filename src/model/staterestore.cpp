@@ -455,6 +455,11 @@ RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::opti
     Global::audioRepeat = r.boolean("audioRepeat", false);
     Global::keepAwake = r.boolean("keepAwake", false);
     Global::superSized = r.boolean("superSized", false);
+    // Later keys of their own: a record without them takes the defaults as it is.
+    const double rate = r.real("audioRate", 0);
+    Global::audioRate = std::isfinite(rate) ? std::clamp(rate, -1.0, 1.0) : 0;
+    Global::audioVoice = r.text("audioVoice", QString());
+    Global::audioBothTranslations = r.boolean("audioBothTranslations", false);
 
     // Records of earlier layouts lack whole groups of keys; each group is completed at once.
     // Only a missing key is an earlier layout: a damaged one was mended above, and must not

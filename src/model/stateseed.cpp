@@ -67,6 +67,9 @@ void seedGlobal()
     Global::audioNextMode = 0;
     Global::audioRepeat = false;
     Global::keepAwake = false;
+    Global::audioRate = 0;
+    Global::audioVoice.clear();
+    Global::audioBothTranslations = false;
     Global::superSized = false;
     Global::notes = {instructionNote()};
     Global::tabVerse = QList<TabEntry>(kTabCount);

@@ -21,6 +21,7 @@ ScreenPage {
             id: settingsScroller
             objectName: "settingsScroller"
             property alias view: view
+            property alias listening: listening
             readonly property real margin: Units.px(24)
             readonly property real rowHeight: Units.px(Math.max(65, Theme.buttonHeight))
             readonly property int captionSize: Units.fontPx(Theme.buttonHeight > 65 ? 30 : 26)
@@ -31,6 +32,7 @@ ScreenPage {
             clip: true
 
             SettingsView { id: view }
+            ListeningSettings { id: listening }
 
             // An on/off setting: its caption on the left, the switch on the right.
             component SettingSwitch: Item {
@@ -185,6 +187,110 @@ ScreenPage {
                     onReleased: value => view.changeNoteBoxSize(value)
                 }
                 Item { objectName: "spacerLabel3"; width: 1; height: Units.px(4) }
+
+                // Listening: reading aloud and what it does at a chapter's end.
+                Text {
+                    objectName: "listeningLabel"
+                    width: parent.width
+                    text: qsTr("Listening")
+                    color: Theme.textColor
+                    font.pixelSize: settingsScroller.captionSize
+                    font.bold: true
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                SettingSlider {
+                    sliderName: "audioRateSlider"
+                    labelName: "audioRateLabel"
+                    label: listening.rateLabel
+                    from: -listening.rateSteps
+                    to: listening.rateSteps
+                    value: listening.rateStep
+                    onReleased: value => listening.setRateStep(Math.round(value))
+                }
+                Column {
+                    objectName: "voiceGroup"
+                    width: parent.width
+                    spacing: Units.px(6)
+                    z: 9
+                    Text {
+                        objectName: "voiceLabel"
+                        text: qsTr("Voice")
+                        color: Theme.textColor
+                        font.pixelSize: settingsScroller.captionSize
+                    }
+                    DropDownList {
+                        objectName: "voiceDD"
+                        width: parent.width
+                        height: settingsScroller.rowHeight
+                        rowHeight: settingsScroller.rowHeight
+                        accessibleName: qsTr("Voice")
+                        items: listening.voiceItems
+                        selectedIndex: listening.voiceIndex
+                        onTap: listening.loadVoices()
+                        onChange: index => listening.setVoiceIndex(index)
+                    }
+                    Text {
+                        objectName: "voiceNote"
+                        width: parent.width
+                        visible: text !== ""
+                        text: listening.voiceNote
+                        wrapMode: Text.Wrap
+                        color: Theme.textColor
+                        font.pixelSize: Units.fontPx(22)
+                    }
+                }
+                Column {
+                    objectName: "audioNextModeGroup"
+                    width: parent.width
+                    spacing: Units.px(6)
+                    z: 8
+                    Text {
+                        objectName: "audioNextModeLabel"
+                        text: qsTr("At the chapter's end")
+                        color: Theme.textColor
+                        font.pixelSize: settingsScroller.captionSize
+                    }
+                    DropDownList {
+                        objectName: "audioNextModeDD"
+                        width: parent.width
+                        height: settingsScroller.rowHeight
+                        rowHeight: settingsScroller.rowHeight
+                        accessibleName: qsTr("At the chapter's end")
+                        items: listening.nextModeItems
+                        selectedIndex: listening.nextMode
+                        onChange: index => listening.setNextMode(index)
+                    }
+                }
+                SettingSwitch {
+                    switchName: "audioRepeatSwitch"
+                    captionName: "audioRepeatLabel"
+                    caption: qsTr("Repeat the chapter")
+                    checked: listening.repeat
+                    onToggledTo: on => listening.setRepeat(on)
+                }
+                SettingSwitch {
+                    switchName: "audioAutoScrollSwitch"
+                    captionName: "audioAutoScrollLabel"
+                    caption: qsTr("Follow the verse being read")
+                    checked: listening.autoScroll
+                    onToggledTo: on => listening.setAutoScroll(on)
+                }
+                SettingSwitch {
+                    switchName: "audioBothSwitch"
+                    captionName: "audioBothLabel"
+                    caption: qsTr("Read both translations, verse by verse")
+                    checked: listening.bothTranslations
+                    onToggledTo: on => listening.setBothTranslations(on)
+                }
+                SettingSwitch {
+                    switchName: "keepAwakeSwitch"
+                    captionName: "keepAwakeLabel"
+                    caption: qsTr("Keep the screen on in the reader")
+                    checked: listening.keepAwake
+                    onToggledTo: on => listening.setKeepAwake(on)
+                }
+                Item { objectName: "spacerLabel4"; width: 1; height: Units.px(4) }
             }
 
             Component.onCompleted: view.init()
