@@ -537,6 +537,7 @@ private slots:
         QTest::newRow("the grid, then false") << recordWithKeyTwice(u"highlights"_qs, QCborValue(false));
         QTest::newRow("the theme, then another") << recordWithKeyTwice(u"theme"_qs, QCborValue(2));
         QTest::newRow("firstLoadComplete twice") << recordWithKeyTwice(u"firstLoadComplete"_qs, QCborValue(1));
+        QTest::newRow("the notes, then none") << recordWithKeyTwice(u"notes"_qs, QCborValue(QCborArray {}));
         QByteArray noteTitledTwice;
         QCborStreamWriter w(&noteTitledTwice);
         w.startMap(2);

@@ -274,13 +274,11 @@ Read readWrittenNote(const char*& p, const char* end, NoteDataObject& n, const s
     return Read::Note;
 }
 
-std::optional<PageNotes> readWrittenPage(const QByteArray& page, const std::optional<Chapter>& only)
+std::optional<PageNotes> readWrittenList(const char* p, const char* end, const std::optional<Chapter>& only, qsizetype most)
 {
-    const char* p = page.constData();
-    const char* end = p + page.size();
     int major = 0;
     std::uint64_t items = 0;
-    if (!readHead(p, end, major, items) || major != 4 || items > std::uint64_t(std::min<qsizetype>(kNotesPerPage, end - p)))
+    if (!readHead(p, end, major, items) || major != 4 || items > std::uint64_t(std::min<qsizetype>(most, end - p)))
         return std::nullopt;
     PageNotes out;
     out.count = int(items);
@@ -316,9 +314,20 @@ std::optional<PageNotes> readWrittenPage(const QByteArray& page, const std::opti
 
 } // namespace
 
+std::optional<QList<NoteDataObject>> readWrittenNotes(const char* p, const char* end, NoteRepairs& repairs)
+{
+    std::optional<PageNotes> read = readWrittenList(p, end, std::nullopt, std::numeric_limits<qsizetype>::max());
+    if (!read)
+        return std::nullopt;
+    repairs.mended |= read->repairs.mended;
+    repairs.monthTwelve |= read->repairs.monthTwelve;
+    return std::move(read->notes);
+}
+
 std::optional<PageNotes> decodeNotePage(const QByteArray& page, std::optional<Chapter> only)
 {
-    if (std::optional<PageNotes> written = readWrittenPage(page, only))
+    if (std::optional<PageNotes> written
+        = readWrittenList(page.constData(), page.constData() + page.size(), only, kNotesPerPage))
         return written;
     QCborStreamReader reader(page);
     const QCborValue value = QCborValue::fromCbor(reader);

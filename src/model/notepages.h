@@ -51,6 +51,10 @@ struct PageNotes {
     int count = 0; // notes on the page
     NoteRepairs repairs;
 };
+// A record's notes list from p to end as writeNote lays them out, read straight from the
+// bytes; nothing when it is in any other shape (the general reading then judges it).
+std::optional<QList<NoteDataObject>> readWrittenNotes(const char* p, const char* end, NoteRepairs& repairs);
+
 struct Chapter {
     int book = 0;
     int chapter = 0;

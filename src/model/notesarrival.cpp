@@ -1,6 +1,7 @@
 #include "model/notesarrival.h"
 
 #include "model/global.h"
+#include "model/stateparts.h"
 #include "platform/recordstore.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,15 @@ Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
 {
     Decoded out;
     QList<NoteDataObject> notes;
+    // Room for every key the pages list, so the notes are never copied to grow.
+    qsizetype keys = 0;
+    for (const QByteArray& page : std::as_const(pages)) {
+        const char* p = page.constData();
+        if (const auto head = staterecord::detail::itemHead(p, p + page.size()); head && head->first == 4)
+            keys += qsizetype(std::min<std::uint64_t>(head->second, staterecord::kNotesPerPage));
+    }
+    notes.reserve(keys);
+    out.keys.reserve(keys);
     for (qsizetype i = 0; i < pages.size(); ++i) {
         // Each page goes as soon as it is read, so the bytes and the notes are never both whole.
         const QByteArray page = std::exchange(pages[i], QByteArray());
@@ -60,10 +70,7 @@ Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
         out.repairs.monthTwelve |= read->repairs.monthTwelve;
         for (int slot : std::as_const(read->onPage))
             out.keys.append(qint64(i) * staterecord::kNotesPerPage + slot);
-        if (notes.isEmpty())
-            notes = std::move(read->notes);
-        else
-            notes.append(std::move(read->notes));
+        notes.append(std::move(read->notes));
     }
     out.notes = std::move(notes);
     return out;

@@ -488,16 +488,64 @@ RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::opti
     return outcome;
 }
 
+namespace {
+
+// Where the value of the record's first `key` lies, found without decoding anything.
+std::optional<std::pair<qsizetype, qsizetype>> valueSpan(const QByteArray& bytes, QLatin1StringView key)
+{
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    const char* p = begin;
+    const auto head = itemHead(p, end);
+    if (!head || head->first != 5)
+        return std::nullopt;
+    for (std::uint64_t i = 0; i < head->second; ++i) {
+        const char* const keyAt = p;
+        const auto k = itemHead(p, end);
+        if (!k)
+            return std::nullopt;
+        bool match = false;
+        if (k->first == 3 && k->second <= std::uint64_t(end - p)) {
+            match = QLatin1StringView(p, qsizetype(k->second)) == key;
+            p += k->second;
+        } else if (!(p = skipItem(keyAt, end))) {
+            return std::nullopt;
+        }
+        const char* const value = p;
+        if (!(p = skipItem(p, end)))
+            return std::nullopt;
+        if (match)
+            return std::pair { qsizetype(value - begin), qsizetype(p - begin) };
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<UserDataSet> userDataOf(const QByteArray& bytes)
 {
+    // The notes, most of a large record, are read straight from the bytes when they lie as
+    // written; the rest is decoded as ever, with an empty list in their place.
+    std::optional<QList<NoteDataObject>> written;
+    NoteRepairs repairs;
+    QByteArray rest;
+    if (const auto span = valueSpan(bytes, QLatin1StringView("notes"))) {
+        written = readWrittenNotes(bytes.constData() + span->first, bytes.constData() + span->second, repairs);
+        if (written) {
+            rest.reserve(bytes.size() - (span->second - span->first) + 1);
+            rest.append(bytes.constData(), span->first);
+            rest.append(char(0x80));
+            rest.append(bytes.constData() + span->second, bytes.size() - span->second);
+        }
+    }
     std::optional<HighlightGrid> grid;
-    const std::optional<QCborMap> record = decodeRecordForRestore(bytes, grid);
+    const std::optional<QCborMap> record = decodeRecordForRestore(written ? rest : bytes, grid);
     if (!record)
         return std::nullopt;
     RestoreOutcome outcome;
     Reader r(*record, outcome);
     UserDataSet data;
-    data.notes = r.notes("notes");
+    data.notes = written ? std::move(*written) : r.notes("notes");
     data.highlights = grid ? std::move(*grid) : readHighlights(r.array("highlights"), r);
     data.bookmarks = readBookmarks(r.array("bookmarks"), r);
     return data;
