@@ -4,7 +4,7 @@
 #include "app/kindrel.h"
 #include "controls/itemlookup.h"
 #include "model/global.h"
-#include "views/readbibleview.h"
+#include "views/reader/readbibleview.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

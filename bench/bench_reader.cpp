@@ -9,7 +9,7 @@
 #include "library/bibletext.h"
 #include "model/canon.h"
 #include "model/global.h"
-#include "views/readbibleview.h"
+#include "views/reader/readbibleview.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

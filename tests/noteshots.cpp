@@ -7,7 +7,7 @@
 #include "model/global.h"
 #include "shotsupport.h"
 #include "views/notes/editnoteview.h"
-#include "views/readbibleview.h"
+#include "views/reader/readbibleview.h"
 
 #include <QDir>
 #include <QGuiApplication>

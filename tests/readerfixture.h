@@ -2,7 +2,7 @@
 
 #include "testsupport.h"
 #include "platform/units.h"
-#include "views/readbibleview.h"
+#include "views/reader/readbibleview.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>

@@ -7,7 +7,7 @@
 #include "model/global.h"
 #include "platform/files.h"
 #include "testlibtexts.h"
-#include "views/readbibleview.h"
+#include "views/reader/readbibleview.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include "platform/timekeeper.h"
 #include "testsupport.h"
 #include "views/managebiblesview.h"
-#include "views/readbibleview.h"
+#include "views/reader/readbibleview.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>

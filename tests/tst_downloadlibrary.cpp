@@ -3,9 +3,9 @@
 // the catalog updates, two downloads through the screen, and the downloaded texts in the
 // reader.
 #include "library/bibletext.h"
-#include "views/chapterrowsmodel.h"
+#include "views/reader/chapterrowsmodel.h"
 #include "views/managebiblesview.h"
-#include "views/readbibleview.h"
+#include "views/reader/readbibleview.h"
 #include "testsupport.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "views/booksview.h"
 #include "views/chaptersview.h"
-#include "views/readbibleview.h"
+#include "views/reader/readbibleview.h"
 #include "testsupport.h"
 #include "controls/units.h"
 

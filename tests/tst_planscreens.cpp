@@ -9,7 +9,7 @@
 #include "views/plans/importrpview.h"
 #include "views/plans/readingplans.h"
 #include "views/plans/rpdetailsview.h"
-#include "views/readbibleview.h"
+#include "views/reader/readbibleview.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>

@@ -7,7 +7,7 @@
 #include "views/exchange/importfileview.h"
 #include "views/notes/editnoteview.h"
 #include "views/plans/rpdetailsview.h"
-#include "views/readbibleview.h"
+#include "views/reader/readbibleview.h"
 #include "views/settingsview.h"
 
 #include <QCborArray>

@@ -4,7 +4,7 @@
 #include "controls/itemlookup.h"
 #include "platform/peakmemory.h"
 #include "platform/startupmarks.h"
-#include "views/readbibleview.h"
+#include "views/reader/readbibleview.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>

@@ -13,7 +13,7 @@ struct ScreenEntry {
 
 const ScreenEntry kScreens[] = {
     {"kindrelHomeView", "app/KindrelHomeScreen.qml"},
-    {"ReadBibleView", "views/ReadBibleScreen.qml"},
+    {"ReadBibleView", "views/reader/ReadBibleScreen.qml"},
     {"BooksView", "views/BooksScreen.qml"},
     {"ChaptersView", "views/ChaptersScreen.qml"},
     {"HistoryView", "views/HistoryScreen.qml"},

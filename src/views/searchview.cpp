@@ -6,7 +6,7 @@
 #include "library/searchindex.h"
 #include "model/canon.h"
 #include "model/global.h"
-#include "views/chaptercontent.h"
+#include "views/reader/chaptercontent.h"
 
 #include <QPromise>
 #include <QThreadPool>

@@ -1,4 +1,4 @@
-#include "views/chaptercontent.h"
+#include "views/reader/chaptercontent.h"
 
 #include "library/bibletext.h"
 #include "model/canon.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/chapterlayout.h"
+#include "views/reader/chapterlayout.h"
 
 #include <QAbstractListModel>
 #include <QColor>

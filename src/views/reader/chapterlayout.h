@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/chaptercontent.h"
+#include "views/reader/chaptercontent.h"
 
 #include <QFont>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "views/chapterrowsmodel.h"
+#include "views/reader/chapterrowsmodel.h"
 
 #include "model/global.h"
 #include "platform/embeddedfonts.h"

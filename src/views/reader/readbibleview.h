@@ -1,21 +1,25 @@
 #pragma once
 
-#include "views/chapterlayout.h"
-#include "views/chapterrowsmodel.h"
-#include "model/records.h"
+#include "views/reader/chapterviewport.h"
+#include "views/reader/notespanel.h"
+#include "views/reader/readerbars.h"
+#include "views/reader/readerstatus.h"
+#include "views/reader/readingplace.h"
+#include "views/reader/scrollpositions.h"
+#include "views/reader/translationchoice.h"
+#include "views/reader/verseactions.h"
+#include "views/reader/verseselection.h"
 
 #include <QColor>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include <memory>
 #include <optional>
 
-// The reader: the chapter of the reading position in one of three layouts, the five tabs,
-// previous and next across the canon, the translation lists, the shares of the height and
-// the bars that depend on the text area's size. The QML screen lays it out and calls in.
-class kindrel;
+// The reader screen: what the QML screen binds to and calls, over the chapter of the reading
+// position, the tabs, the translation choice, the verse selection and its actions, the notes
+// panel and the status line. It keeps the order of a rebuild and hands the rest to its parts.
 
 class ReadBibleView : public QObject {
     Q_OBJECT
@@ -114,47 +118,47 @@ public:
     Q_INVOKABLE double rowY(int row);
     Q_INVOKABLE double rowHeight(int row);
 
-    ChapterRowsModel* rows() { return &rows_; }
-    int layout() const { return int(content_.layout); }
-    double contentHeight() const { return layout_.contentHeight(); }
-    double bibleRowHeight() const;
-    QStringList biblesDP() const { return biblesDP_; }
-    int bible1index() const { return bible1index_; }
-    int bible2index() const { return bible2index_; }
-    bool parallel() const;
+    ChapterRowsModel* rows() { return chapter_.rows(); }
+    int layout() const { return int(chapter_.content().layout); }
+    double contentHeight() const { return chapter_.contentHeight(); }
+    double bibleRowHeight() const { return ChapterViewport::bibleRowHeight(); }
+    QStringList biblesDP() const { return translations_.names(); }
+    int bible1index() const { return translations_.first(); }
+    int bible2index() const { return translations_.second(); }
+    bool parallel() const { return TranslationChoice::parallel(); }
     QColor fontColor() const { return fontColor_; }
     QStringList tabLabels() const;
     int currentTab() const;
-    double notesShare() const;
-    QString toggleNotesLabel() const;
-    QString toggleParallelLabel() const;
-    QStringList highlighterButtons() const { return highlighterButtons_; }
-    QStringList noteButtons() const { return noteButtons_; }
-    double noteButtonHeight() const { return noteButtonHeight_; }
-    int verseSelected() const { return verseSelected_; }
+    double notesShare() const { return NotesPanel::share(); }
+    QString toggleNotesLabel() const { return NotesPanel::toggleLabel(); }
+    QString toggleParallelLabel() const { return TranslationChoice::toggleParallelLabel(); }
+    QStringList highlighterButtons() const { return bars_.highlighterButtons(); }
+    QStringList noteButtons() const { return bars_.noteButtons(); }
+    double noteButtonHeight() const { return bars_.noteButtonHeight(); }
+    int verseSelected() const { return selection_.verse(); }
     QVariant navigationVerse() const;
     QVariant navigationPlace() const;
     int rebuildCount() const { return rebuilds_; }
-    bool frameShown() const { return frameShown_; }
+    bool frameShown() const { return chapter_.frameShown(); }
     void setFrameShown(bool shown);
-    bool verseMenuShown() const { return verseSelected_ >= 0; }
-    QString statusText() const { return statusText_; }
-    bool statusShown() const { return statusShown_; }
-    QStringList noteBoxDP() const;
-    int noteBoxSelected() const;
-    QString noteText() const { return noteText_; }
-    int noteFontPixels() const;
-    bool stepButtonsEnabled() const { return stepButtonsEnabled_; }
-    bool editNoteEnabled() const { return !userNotesIndex.isEmpty(); }
-    bool editNoteShown() const;
-    bool noteButtonsShown() const { return noteButtonsShown_; }
+    bool verseMenuShown() const { return selection_.verse() >= 0; }
+    QString statusText() const { return status_.text(); }
+    bool statusShown() const { return status_.shown(); }
+    QStringList noteBoxDP() const { return NotesPanel::modeNames(); }
+    int noteBoxSelected() const { return NotesPanel::mode(); }
+    QString noteText() const { return notes_.text(); }
+    int noteFontPixels() const { return NotesPanel::fontPixels(); }
+    bool stepButtonsEnabled() const { return notes_.stepEnabled(); }
+    bool editNoteEnabled() const { return notes_.editEnabled(); }
+    bool editNoteShown() const { return NotesPanel::editShown(); }
+    bool noteButtonsShown() const { return notes_.buttonsShown(); }
     bool active() const { return active_; }
-    const QList<int>& userNoteIndexes() const { return userNotesIndex; }
+    const QList<int>& userNoteIndexes() const { return notes_.noteIndexes(); }
 
     // The panel's title line for a commentary: its own title, or the generic one.
-    static QString commentaryTitle();
+    static QString commentaryTitle() { return NotesPanel::commentaryTitle(); }
 
-    const ChapterContent& content() const { return content_; }
+    const ChapterContent& content() const { return chapter_.content(); }
     static QColor themeTextColour(int theme);
 
 signals:
@@ -178,81 +182,30 @@ signals:
     void scroller2PositionRequested(double y);
 
 private:
-    void buildBibleList();
+    void moveTo(const std::optional<ReadingPlace>& place);
     void arrangeBars();
-    void moveTo(int book, int chapter);
-    void endVerseSelection();
-    void restoreScroll();
-    void continueMeasuring();
-    void notifyContentHeight();
-    void showRowsAround(double top);
-    // Save, load the chosen text, rename the books, rebuild: the order a change of translation keeps.
-    void chooseBible(int& listIndex, int& selected, void (kindrel::*load)(), int position);
     void clearNavigationVerse();
-    void showStatus(const QString& text, int clearAfterMs);
-    void showCurrentNote();
-    void restartNoteButtonsTimeout();
-    void stepNote(int delta);
 
-    ChapterContent content_;
-    ChapterLayout layout_;
-    ChapterRowsModel rows_;
-    QStringList biblesDP_;
-    QList<int> biblesDDIndex_;
-    int bible1index_ = 0;
-    int bible2index_ = 0;
+    // Parts, in the order they are made: the selection and its actions reach the chapter's rows.
+    ChapterViewport chapter_;
+    TranslationChoice translations_;
+    VerseSelection selection_;
+    ReaderStatus status_;
+    VerseActions actions_;
+    NotesPanel notes_;
+    ReaderBars bars_;
+    ScrollPositions scrolls_;
+
     QColor fontColor_;
-    double width_ = 0;
-    double viewTop_ = 0;
-    double viewHeight_ = 0;
     bool initialised_ = false;
     bool resizePending_ = false;
     bool barsPending_ = false;
-    bool measuringScheduled_ = false;
-    bool notifyingHeight_ = false;
-    bool heightChangedMeanwhile_ = false;
-    std::optional<int> navigationVerse_; // -1 the header, v a verse
-    struct Place {
-        int tab = 0;
-        int book = 0;
-        int chapter = 0;
-        bool operator==(const Place&) const = default;
-    };
-    static Place currentPlace();
-    Place navigationPlace_;
-    QStringList highlighterButtons_;
-    QStringList noteButtons_;
-    double noteButtonHeight_ = 65;
     double pendingBarsWidth_ = 0;
     double pendingNotesHeight_ = 0;
+    std::optional<int> navigationVerse_; // -1 the header, v a verse
+    ReadingPlace navigationPlace_;
     int rebuilds_ = 0;
-    bool frameShown_ = false;
     bool saveAfterFrame_ = false;
-    std::optional<ChapterLayoutKind> shownLayout_;
-    // The row at the top of the text area and how far into it, kept across a change of width.
-    struct Anchor {
-        int row;
-        double fraction;
-    };
-    std::optional<Anchor> anchor_;
-    int shownBible1_ = -1;
-    int shownBible2_ = -1;
-
-    int timeoutID1 = -1;
-    int timeoutID2 = -1;
-    int verseSelectedTimeoutID = -1;
-    int noteButtonsTimeoutID = -1;
-    int statusLabelTimeoutID = -1;
-    int verseSelected_ = -1;
-    QString statusText_;
-    bool statusShown_ = false;
-    QList<NoteDataObject> userNotes;
-    QList<int> userNotesIndex;
-    QString noteText_;
-    bool stepButtonsEnabled_ = true;
-    bool noteButtonsShown_ = false;
     // Only the screen on top acts: a covered reader neither rebuilds nor writes Global.
     bool active_ = false;
-    double lastScroller1_ = 0;
-    double lastScroller2_ = 0;
 };

@@ -1,4 +1,4 @@
-#include "views/chapterlayout.h"
+#include "views/reader/chapterlayout.h"
 
 #include "platform/embeddedfonts.h"
 #include "platform/units.h"

@@ -1,0 +1,45 @@
+import QtQuick
+import Kindrel
+
+// The text area: the translation lists over the chapter's rows, of which only those near the
+// visible part have items, and the one tap handler for all of them.
+Flickable {
+    id: scroller1
+    objectName: "scroller1"
+    required property ReadBibleView view
+    clip: true
+    contentWidth: width
+    contentHeight: Math.max(view.contentHeight, height)
+    flickableDirection: Flickable.VerticalFlick
+    boundsBehavior: Flickable.StopAtBounds
+
+    Item {
+        id: scrollerVGroup
+        objectName: "scrollerVGroup"
+        width: scroller1.width
+        height: scroller1.contentHeight
+
+        TranslationLists {
+            view: scroller1.view
+            width: parent.width
+            height: scroller1.view.bibleRowHeight
+            z: 2
+        }
+
+        // One handler for every row: the row under the tap is found from the measured
+        // rows. An item, not a tap handler, so a tap on a bar over the text stays the bar's.
+        MouseArea {
+            objectName: "verseTapArea"
+            anchors.fill: parent
+            onClicked: function(mouse) { scroller1.view.verseTapAt(mouse.y) }
+        }
+
+        Repeater {
+            model: scroller1.view.rows
+            delegate: VerseRow {
+                fontColor: scroller1.view.fontColor
+                width: scrollerVGroup.width
+            }
+        }
+    }
+}

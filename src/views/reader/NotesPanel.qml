@@ -1,0 +1,45 @@
+import QtQuick
+import Kindrel
+
+// The notes panel under the text: the commentary entry or the user's note, and a tap on it
+// brings up the note-button bar.
+Flickable {
+    id: scroller2
+    objectName: "scroller2"
+    required property ReadBibleView view
+    // The height of the note-button bar, which lies over the panel's top while it is shown.
+    property real buttonBarHeight: 0
+    visible: height > 0
+    clip: true
+    contentWidth: width
+    contentHeight: noteGroup.height
+    onContentYChanged: view.scroller2OnScroll(contentY)
+
+    Column {
+        id: noteGroup
+        objectName: "noteGroup"
+        width: scroller2.width
+        CustomLabel {
+            objectName: "noteLabel"
+            width: parent.width
+            leftPadding: Units.px(12)
+            rightPadding: Units.px(12)
+            // The note-button bar lies over the panel's top: the text makes
+            // room for it, so its first line (which verse) stays in sight.
+            topPadding: Units.px(8) + (scroller2.view.noteButtonsShown ? scroller2.buttonBarHeight : 0)
+            text: scroller2.view.noteText
+            // A long commentary entry is laid out whole only after the first
+            // frame; that frame needs the lines the panel shows.
+            maximumLineCount: scroller2.view.frameShown || scroller2.contentY > 0
+                              ? 2147483647 : Math.ceil(scroller2.height / Math.max(1, font.pixelSize)) + 2
+            color: scroller2.view.fontColor
+            font.pixelSize: scroller2.view.noteFontPixels
+        }
+    }
+    MouseArea {
+        objectName: "noteTapArea"
+        width: scroller2.contentWidth
+        height: Math.max(noteGroup.height, scroller2.height)
+        onClicked: scroller2.view.noteClick()
+    }
+}

@@ -1,0 +1,208 @@
+import QtQuick
+import Kindrel
+
+// The reader: tab row, text area and notes panel under the action bar. Behaviour lives in
+// ReadBibleView; this file places things and forwards what the user does. The content is
+// built afresh each time the screen comes to the top, so changes made elsewhere show.
+ScreenPage {
+    id: screen
+    objectName: "ReadBibleView"
+    readonly property ReadBibleView view: loadedContent ? loadedContent.view : null
+    // The chapter the verse in screenData belongs to, kept from one build to the next.
+    property var navigationPlace: null
+
+    navigationItems: [
+        ActionBarButton {
+            objectName: "homeButton"
+            iconName: "home"
+            onClicked: App.popToFirst()
+        },
+        ActionBarButton {
+            objectName: "prevButton"
+            iconName: "previous"
+            onClicked: screen.view.goPrev()
+        },
+        ActionBarButton {
+            objectName: "bookButton"
+            iconName: "book"
+            onClicked: App.pushScreen("BooksView")
+        },
+        ActionBarButton {
+            objectName: "nextButton"
+            iconName: "next"
+            onClicked: screen.view.goNext()
+        }
+    ]
+    actionItems: [
+        ActionBarButton {
+            objectName: "menuButton"
+            iconName: "menu"
+            onClicked: screen.showMenu()
+        }
+    ]
+    // Built when the menu first opens.
+    menuItems: Component {
+        ReaderMenu {
+            view: screen.view
+        }
+    }
+
+    // Arrow keys turn the chapter while the reader is the screen on top, wherever the focus is.
+    Shortcut {
+        sequence: "Left"
+        enabled: screen.view !== null && screen.stackStatus === ScreenStack.Active
+        onActivated: screen.view.goPrev()
+    }
+    Shortcut {
+        sequence: "Right"
+        enabled: screen.view !== null && screen.stackStatus === ScreenStack.Active
+        onActivated: screen.view.goNext()
+    }
+    onDeactivating: if (view) view.deactivateView()
+
+    // A sideways drag on the action bar is a swipe too, as one on the text is (below). It
+    // lies under the bar's buttons, so a tap on them stays theirs.
+    Item {
+        parent: screen.header
+        anchors.fill: parent
+        z: -1
+        SwipeHandler {
+            enabled: screen.view !== null && screen.stackStatus === ScreenStack.Active
+            onSwiped: function(direction) { screen.view.handleSwipe(direction) }
+        }
+    }
+
+    content: Component {
+        Item {
+            id: body
+            property alias view: view
+
+            FrameWatch {
+                id: frameWatch
+            }
+
+            ReadBibleView {
+                id: view
+                frameShown: frameWatch.shown
+                onScroller1PositionRequested: function(y) { scroller1.contentY = y }
+                onScroller2PositionRequested: function(y) { scroller2.contentY = y }
+                // What the stack gives back on return: the verse to scroll to, or none once cleared.
+                onNavigationVerseChanged: screen.screenData = view.navigationVerse
+            }
+
+            Column {
+                id: viewVGroup
+                objectName: "viewVGroup"
+                anchors.fill: parent
+
+                ReaderTabRow {
+                    id: tabGroup
+                    view: body.view
+                    width: parent.width
+                    height: Units.px(Theme.buttonHeight)
+                }
+
+                ChapterText {
+                    id: scroller1
+                    view: body.view
+                    width: parent.width
+                    height: (viewVGroup.height - tabGroup.height) * (1 - view.notesShare)
+                    onContentYChanged: {
+                        view.setViewport(contentY, height)
+                        view.scroller1OnScroll(contentY)
+                    }
+                    onWidthChanged: view.resizeHandler(width)
+                    onHeightChanged: {
+                        view.setViewport(contentY, height)
+                        view.textAreaHeightChanged(width, scroller2.height)
+                    }
+                }
+
+                NotesPanel {
+                    id: scroller2
+                    view: body.view
+                    buttonBarHeight: noteButtonsGroup.height
+                    width: parent.width
+                    height: (viewVGroup.height - tabGroup.height) * view.notesShare
+                    onHeightChanged: view.textAreaHeightChanged(scroller1.width, height)
+                }
+            }
+
+            // The strip under the tab row and the frame over the notes panel.
+            Rectangle {
+                objectName: "tabRect"
+                y: tabGroup.y + tabGroup.height - Units.px(5)
+                width: tabGroup.width
+                height: Units.px(5)
+                color: view.fontColor
+                opacity: 0.4
+            }
+            Rectangle {
+                objectName: "noteRect"
+                y: scroller2.y
+                width: scroller2.width
+                height: scroller2.height
+                color: "transparent"
+                border.color: view.fontColor
+                border.width: 1
+                opacity: 0.4
+                visible: scroller2.visible
+            }
+
+            // The bars over the text and over the notes panel, while they are wanted.
+            HighlighterBar {
+                id: highlightersGroup
+                view: body.view
+                x: 0
+                width: scroller1.width
+                y: view.verseMenuShown ? scroller1.y : 6000
+                z: 10
+            }
+            VerseActionBar {
+                id: buttonsBarGroup
+                view: body.view
+                areaWidth: scroller1.width
+                x: scroller1.width - width
+                y: view.verseMenuShown ? scroller1.y + scroller1.height - height : 6000
+                z: 10
+            }
+            NoteButtonBar {
+                id: noteButtonsGroup
+                view: body.view
+                x: 0
+                y: view.noteButtonsShown ? scroller2.y : 6000
+                z: 10
+                width: scroller2.width
+            }
+
+            // The status line.
+            CustomLabel {
+                id: statusLabel
+                objectName: "statusLabel"
+                x: view.statusShown ? 0.1 * viewVGroup.width : 6000
+                y: scroller1.y + scroller1.height / 2 - height / 2
+                z: 11
+                maxWidth: 0.8 * viewVGroup.width
+                padding: Units.px(10)
+                text: view.statusText
+                color: "#ffffff"
+                font.pixelSize: Units.fontPx(26)
+                horizontalAlignment: Text.AlignHCenter
+                backgroundColor: "#2b2d2f"
+                backgroundOpacity: 0.9
+            }
+
+            // A sideways drag anywhere on the reader's body is a swipe.
+            SwipeHandler {
+                onSwiped: function(direction) { view.handleSwipe(direction) }
+            }
+
+            Component.onCompleted: {
+                view.initView(screen.screenData, screen.navigationPlace)
+                screen.navigationPlace = view.navigationPlace
+                view.resizeHandler(scroller1.width)
+                view.textAreaHeightChanged(scroller1.width, scroller2.height)
+            }
+        }
+    }
+}

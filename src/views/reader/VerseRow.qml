@@ -1,0 +1,75 @@
+import QtQuick
+import Kindrel
+
+// A row of the chapter (the header or a verse) at its measured place: the verse number and
+// the text of one translation or two, over the verse's highlight.
+CustomGroup {
+    id: row
+    property color fontColor
+    required property int idnum
+    required property real rowY
+    required property real rowHeight
+    required property string numberText
+    required property string text1
+    required property string text2
+    required property string family1
+    required property string family2
+    required property real x1
+    required property real width1
+    required property real x2
+    required property real width2
+    required property bool rtl1
+    required property bool rtl2
+    required property bool hasText2
+    required property bool underline
+    required property color highlight
+    required property int textFontSize
+    required property int numberFontSize
+    objectName: "verseRow" + idnum
+    y: rowY
+    height: rowHeight
+
+    CustomLabel {
+        objectName: "vNumlabel" + row.idnum
+        idnum: row.idnum
+        visible: row.idnum > 0
+        x: 0.025 * row.width
+        y: Units.px(20)
+        maxWidth: 0.075 * row.width
+        text: row.numberText
+        color: row.fontColor
+        font.bold: true
+        font.pixelSize: row.numberFontSize
+    }
+    CustomLabel {
+        objectName: "bible1label" + row.idnum
+        idnum: row.idnum
+        x: row.x1
+        y: Units.px(20)
+        width: row.width1
+        rightToLeft: row.rtl1
+        text: row.text1
+        color: row.fontColor
+        font.family: row.family1
+        font.pixelSize: row.textFontSize
+        font.underline: row.underline
+        backgroundColor: Qt.rgba(row.highlight.r, row.highlight.g, row.highlight.b, 1)
+        backgroundOpacity: row.highlight.a
+    }
+    CustomLabel {
+        objectName: "bible2label" + row.idnum
+        idnum: row.idnum
+        visible: row.hasText2
+        x: row.x2
+        y: Units.px(20)
+        width: row.width2
+        rightToLeft: row.rtl2
+        text: row.hasText2 ? row.text2 : ""
+        color: row.fontColor
+        font.family: row.family2
+        font.pixelSize: row.textFontSize
+        font.underline: row.underline
+        backgroundColor: Qt.rgba(row.highlight.r, row.highlight.g, row.highlight.b, 1)
+        backgroundOpacity: row.highlight.a
+    }
+}

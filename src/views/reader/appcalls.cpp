@@ -1,0 +1,51 @@
+#include "views/reader/appcalls.h"
+
+#include "app/kindrel.h"
+#include "views/notes/editnoteview.h"
+
+#include <QTimer>
+
+namespace appcalls {
+
+void save()
+{
+    if (kindrel* app = kindrel::instance())
+        app->saveSharedObjectData();
+}
+
+void recordHistory()
+{
+    if (kindrel* app = kindrel::instance())
+        app->updateHistory();
+}
+
+void openNoteEditor(const NoteDataObject& note)
+{
+    if (kindrel* app = kindrel::instance())
+        app->pushScreen(QStringLiteral("EditNoteView"), EditNoteView::dataFor(note));
+}
+
+void loadChosenText(bool second)
+{
+    if (kindrel* app = kindrel::instance()) {
+        if (second)
+            app->loadBible2();
+        else
+            app->loadBible1();
+        app->setupBibleBooknames();
+    }
+}
+
+bool hasWindow()
+{
+    kindrel* app = kindrel::instance();
+    return app && app->mainWindow();
+}
+
+void rememberStartFontsSoon()
+{
+    if (kindrel* app = kindrel::instance())
+        QTimer::singleShot(0, app, &kindrel::rememberStartFonts);
+}
+
+} // namespace appcalls

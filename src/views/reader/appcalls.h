@@ -1,0 +1,19 @@
+#pragma once
+
+struct NoteDataObject;
+
+// The reader's calls up into the application object, in one place. Each does nothing when
+// there is no application (a view made on its own, as tests make it).
+namespace appcalls {
+
+void save();
+void recordHistory();
+void openNoteEditor(const NoteDataObject& note);
+// Loads the text now chosen as the first (or second) translation and renames the books after it.
+void loadChosenText(bool second);
+// Whether a window shows the screens, so that a first frame is to come.
+bool hasWindow();
+// Keeps the fonts of the frame just shown for the next start, once its events are done.
+void rememberStartFontsSoon();
+
+} // namespace appcalls

@@ -1,0 +1,193 @@
+#include "views/reader/notespanel.h"
+
+#include "library/commentary.h"
+#include "model/global.h"
+#include "platform/timekeeper.h"
+#include "platform/units.h"
+#include "views/reader/appcalls.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kNoteButtonsMs = 4000;
+
+} // namespace
+
+double NotesPanel::share()
+{
+    return Global::notesToggle ? std::clamp(Global::noteBoxSize, 0.0, 100.0) / 100.0 : 0.0;
+}
+
+QString NotesPanel::toggleLabel()
+{
+    return Global::notesToggle ? u"Notes Off"_qs : u"Notes On"_qs;
+}
+
+void NotesPanel::toggle()
+{
+    Global::notesToggle = !Global::notesToggle;
+    appcalls::save();
+    emit boxChanged();
+}
+
+QString NotesPanel::commentaryTitle()
+{
+    // A commentary names itself; the generic title only stands in for one that does not.
+    if (Global::cmty && !Global::cmty->title().isEmpty())
+        return Global::cmty->title();
+    return u"Brellum's Concise Commentary"_qs;
+}
+
+QStringList NotesPanel::modeNames()
+{
+    return {u"Commentary"_qs, u"User Notes"_qs};
+}
+
+int NotesPanel::mode()
+{
+    return Global::noteBoxSelected == 0 ? 0 : 1;
+}
+
+bool NotesPanel::editShown()
+{
+    return Global::noteBoxSelected != 0;
+}
+
+int NotesPanel::fontPixels()
+{
+    return units::fontPixels(Global::noteFontSize);
+}
+
+void NotesPanel::loadUserNotes()
+{
+    notes_.clear();
+    noteIndexes_.clear();
+    QList<int> order;
+    for (int i = 0; i < Global::notes.size(); ++i) {
+        const NoteDataObject& n = Global::notes.at(i);
+        if (n.book == Global::currentBook && n.chapter == Global::currentCh)
+            order << i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](int a, int b) { return Global::notes.at(a).verse < Global::notes.at(b).verse; });
+    for (int i : std::as_const(order)) {
+        notes_ << Global::notes.at(i);
+        noteIndexes_ << i;
+    }
+    emit noteChanged();
+}
+
+void NotesPanel::showCurrent()
+{
+    if (Global::noteBoxSelected == 0)
+        showCommentary();
+    else
+        showUserNote();
+}
+
+void NotesPanel::showCommentary()
+{
+    stepEnabled_ = true;
+    const QString entry = Global::cmty ? Global::cmty->entry(Global::currentBook, Global::currentCh, Global::currentCommentary)
+                                       : QString();
+    text_ = commentaryTitle() + u"\n\n"_qs + entry + u"\n\n"_qs;
+    emit noteChanged();
+    emit positionRequested(0);
+}
+
+void NotesPanel::showUserNote()
+{
+    if (notes_.isEmpty()) {
+        stepEnabled_ = false;
+        text_ = u"No user notes available for this chapter.\n\n"_qs;
+    } else {
+        // The note shown may have been deleted meanwhile; the chapter's first stands in.
+        if (Global::currentNote < 0 || Global::currentNote >= notes_.size())
+            Global::currentNote = 0;
+        const NoteDataObject& n = notes_.at(Global::currentNote);
+        stepEnabled_ = true;
+        text_ = u"User Note for Verse "_qs + QString::number(n.verse + 1) + u"\n\n"_qs + n.title + u'\n' + n.note
+            + u"\n\n"_qs;
+    }
+    emit noteChanged();
+    emit positionRequested(0);
+}
+
+void NotesPanel::step(int delta)
+{
+    restartButtonsTimeout();
+    if (Global::noteBoxSelected == 0) {
+        const int count = Global::cmty ? Global::cmty->entryCount(Global::currentBook, Global::currentCh) : 0;
+        const int next = Global::currentCommentary + delta;
+        if (next < 0 || next >= count)
+            return;
+        Global::currentCommentary = next;
+        showCommentary();
+    } else {
+        const int next = Global::currentNote + delta;
+        if (next < 0 || next >= notes_.size())
+            return;
+        Global::currentNote = next;
+        showUserNote();
+    }
+}
+
+void NotesPanel::editNote()
+{
+    if (noteIndexes_.isEmpty())
+        return;
+    const int shown = std::clamp(Global::currentNote, 0, int(noteIndexes_.size()) - 1);
+    const int index = noteIndexes_.at(shown);
+    if (index >= Global::notes.size())
+        return;
+    appcalls::openNoteEditor(Global::notes.at(index));
+}
+
+void NotesPanel::setMode(int index)
+{
+    Global::noteBoxSelected = index == 0 ? 0 : 1;
+    showCurrent();
+}
+
+void NotesPanel::modeListTapped()
+{
+    restartButtonsTimeout();
+}
+
+void NotesPanel::tapped()
+{
+    if (!buttonsShown_) {
+        buttonsShown_ = true;
+        emit buttonsShownChanged();
+    }
+    restartButtonsTimeout();
+}
+
+void NotesPanel::restartButtonsTimeout()
+{
+    Timekeeper::current().arm(buttonsTimeoutId_, kNoteButtonsMs, this, [this] { closeButtons(); });
+}
+
+void NotesPanel::closeButtons()
+{
+    if (buttonsShown_) {
+        buttonsShown_ = false;
+        emit buttonsShownChanged();
+    }
+    emit modeListCloseRequested();
+}
+
+void NotesPanel::closeButtonsIfArmed()
+{
+    if (buttonsTimeoutId_ != -1) {
+        Timekeeper::current().cancel(buttonsTimeoutId_);
+        closeButtons();
+    }
+}
+
+void NotesPanel::cancelTimeout()
+{
+    if (buttonsTimeoutId_ != -1)
+        Timekeeper::current().cancel(buttonsTimeoutId_);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// The notes panel under the text: its share of the height, what it shows in either mode (the
+// commentary's entries or the user's notes on the chapter), stepping through them, and the
+// bar of note buttons that a tap on the panel brings up for a while.
+class NotesPanel : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    static double share();
+    static QString toggleLabel();
+    void toggle();
+
+    static QStringList modeNames();
+    static int mode();
+    static bool editShown();
+    static int fontPixels();
+    // The panel's title line for a commentary: its own title, or the generic one.
+    static QString commentaryTitle();
+
+    QString text() const { return text_; }
+    bool stepEnabled() const { return stepEnabled_; }
+    bool editEnabled() const { return !noteIndexes_.isEmpty(); }
+    bool buttonsShown() const { return buttonsShown_; }
+    // Where the chapter's notes stand in Global::notes, in the order the panel steps through them.
+    const QList<int>& noteIndexes() const { return noteIndexes_; }
+
+    void loadUserNotes();
+    void showCurrent();
+    void showCommentary();
+    void showUserNote();
+    void step(int delta);
+    void editNote();
+    void setMode(int index);
+    void modeListTapped();
+    void tapped();
+    void closeButtons();
+    // As closeButtons, but only when their time-out was ever armed (the bars are laid out anew).
+    void closeButtonsIfArmed();
+    void cancelTimeout();
+
+signals:
+    void boxChanged();
+    void noteChanged();
+    void buttonsShownChanged();
+    // The mode list is to close (the note-button bar hides).
+    void modeListCloseRequested();
+    void positionRequested(double y);
+
+private:
+    void restartButtonsTimeout();
+
+    QList<NoteDataObject> notes_;
+    QList<int> noteIndexes_;
+    QString text_;
+    bool stepEnabled_ = true;
+    bool buttonsShown_ = false;
+    int buttonsTimeoutId_ = -1;
+};

@@ -1,0 +1,407 @@
+#include "views/reader/readbibleview.h"
+
+#include "model/canon.h"
+#include "model/global.h"
+#include "platform/timekeeper.h"
+#include "skins/theme.h"
+#include "views/reader/appcalls.h"
+#include "views/reader/readertabs.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int kStatusAfterSelectMs = 3000;
+
+} // namespace
+
+ReadBibleView::ReadBibleView(QObject* parent)
+    : QObject(parent), selection_(*chapter_.rows()), actions_(selection_, status_, *chapter_.rows())
+{
+    connect(&chapter_, &ChapterViewport::contentHeightChanged, this, &ReadBibleView::contentHeightChanged);
+    connect(&chapter_, &ChapterViewport::positionRequested, this, &ReadBibleView::scroller1PositionRequested);
+    connect(&selection_, &VerseSelection::changed, this, &ReadBibleView::verseSelectedChanged);
+    connect(&status_, &ReaderStatus::changed, this, &ReadBibleView::statusChanged);
+    connect(&notes_, &NotesPanel::boxChanged, this, &ReadBibleView::notesBoxChanged);
+    connect(&notes_, &NotesPanel::noteChanged, this, &ReadBibleView::noteChanged);
+    connect(&notes_, &NotesPanel::buttonsShownChanged, this, &ReadBibleView::noteButtonsShownChanged);
+    connect(&notes_, &NotesPanel::modeListCloseRequested, this, &ReadBibleView::noteBoxListCloseRequested);
+    connect(&notes_, &NotesPanel::positionRequested, this, &ReadBibleView::scroller2PositionRequested);
+}
+
+ReadBibleView::~ReadBibleView()
+{
+    deactivateView();
+}
+
+QColor ReadBibleView::themeTextColour(int theme)
+{
+    return QColor(QRgb(Theme::fontColorFor(theme)));
+}
+
+QVariant ReadBibleView::navigationVerse() const
+{
+    return navigationVerse_ ? QVariant(*navigationVerse_) : QVariant();
+}
+
+void ReadBibleView::clearNavigationVerse()
+{
+    if (!navigationVerse_)
+        return;
+    navigationVerse_.reset();
+    emit navigationVerseChanged();
+}
+
+QVariant ReadBibleView::navigationPlace() const
+{
+    return navigationPlace_.toVariant();
+}
+
+void ReadBibleView::initView(const QVariant& navigation, const QVariant& place)
+{
+    // Pushed, the verse is of the chapter shown; given back on a return, only while that chapter
+    // still is: a screen above may have opened another (a search hit), and its verse means nothing there.
+    navigationPlace_ = ReadingPlace::fromVariant(place);
+    bool isVerse = false;
+    const int verse = navigation.toInt(&isVerse);
+    if (navigation.isValid() && !navigation.isNull() && isVerse) {
+        if (navigationPlace_ == ReadingPlace::current())
+            navigationVerse_ = verse;
+        else
+            emit navigationVerseChanged();
+    }
+    translations_.build();
+    fontColor_ = themeTextColour(Global::theme);
+    emit setUpChanged();
+    emit notesBoxChanged();
+    emit tabsChanged();
+    initialised_ = true;
+    active_ = true;
+    loadBibleText();
+    // The opening's history and position are saved once the chapter is on the screen: the
+    // save waits on the storage's flush, and the first frame need not wait with it.
+    if (!frameShown() && appcalls::hasWindow())
+        saveAfterFrame_ = true;
+    else
+        appcalls::save();
+}
+
+void ReadBibleView::loadBibleText()
+{
+    chapter_.rebuild(navigationVerse_);
+    ++rebuilds_;
+    if (translations_.changedSinceShown(chapter_.content().layout))
+        emit biblesChanged();
+    emit chapterChanged();
+    chapter_.notifyContentHeight();
+    notes_.loadUserNotes();
+    notes_.showCurrent();
+    chapter_.restoreScroll(navigationVerse_);
+    emit scroller2PositionRequested(Global::scroller2pos);
+    chapter_.fill();
+    drawHighlights();
+    emit tabsChanged();
+}
+
+void ReadBibleView::setViewport(double contentY, double height)
+{
+    chapter_.setViewport(contentY, height);
+}
+
+void ReadBibleView::setFrameShown(bool shown)
+{
+    if (shown == chapter_.frameShown())
+        return;
+    chapter_.setFrameShown(shown);
+    emit frameShownChanged();
+    chapter_.showRows();
+    if (shown)
+        appcalls::rememberStartFontsSoon();
+    if (shown && saveAfterFrame_)
+        QTimer::singleShot(0, this, [this] {
+            if (std::exchange(saveAfterFrame_, false))
+                appcalls::save();
+        });
+}
+
+double ReadBibleView::rowY(int row)
+{
+    return chapter_.rowY(row);
+}
+
+double ReadBibleView::rowHeight(int row)
+{
+    return chapter_.rowHeight(row);
+}
+
+void ReadBibleView::resizeHandler(double textAreaWidth)
+{
+    if (!active_)
+        return;
+    if (textAreaWidth == chapter_.width() && initialised_ && rebuilds_ > 1)
+        return;
+    chapter_.setWidth(textAreaWidth);
+    if (resizePending_)
+        return;
+    resizePending_ = true;
+    // Deferred to the next update, so the rebuild sees the width the new layout settled on.
+    Timekeeper::current().defer(this, [this] {
+        resizePending_ = false;
+        if (initialised_ && active_)
+            loadBibleText();
+    });
+}
+
+void ReadBibleView::textAreaHeightChanged(double textAreaWidth, double notesPanelHeight)
+{
+    if (!active_)
+        return;
+    pendingBarsWidth_ = textAreaWidth;
+    pendingNotesHeight_ = notesPanelHeight;
+    if (barsPending_)
+        return;
+    barsPending_ = true;
+    Timekeeper::current().defer(this, [this] {
+        barsPending_ = false;
+        if (active_)
+            arrangeBars();
+    });
+}
+
+void ReadBibleView::arrangeBars()
+{
+    notes_.closeButtonsIfArmed();
+    selection_.endIfArmed();
+    bars_.arrange(pendingBarsWidth_, pendingNotesHeight_);
+    emit barsChanged();
+}
+
+void ReadBibleView::moveTo(const std::optional<ReadingPlace>& place)
+{
+    if (!place)
+        return;
+    selection_.end();
+    Global::setReadingPosition(place->book, place->chapter);
+    clearNavigationVerse();
+    appcalls::recordHistory();
+    loadBibleText();
+}
+
+void ReadBibleView::goPrev()
+{
+    moveTo(ReadingPlace::previousChapter());
+}
+
+void ReadBibleView::goNext()
+{
+    moveTo(ReadingPlace::nextChapter());
+}
+
+void ReadBibleView::handleSwipe(int offsetX)
+{
+    if (offsetX == 1)
+        goPrev();
+    else if (offsetX == -1)
+        goNext();
+}
+
+QStringList ReadBibleView::tabLabels() const
+{
+    return readertabs::labels();
+}
+
+int ReadBibleView::currentTab() const
+{
+    return readertabs::current();
+}
+
+void ReadBibleView::goToTab(int n)
+{
+    if (!readertabs::open(n))
+        return;
+    clearNavigationVerse();
+    selection_.end();
+    appcalls::recordHistory();
+    loadBibleText();
+}
+
+void ReadBibleView::setBible1(int position)
+{
+    if (translations_.chooseFirst(position))
+        loadBibleText();
+}
+
+void ReadBibleView::setBible2(int position)
+{
+    if (translations_.chooseSecond(position))
+        loadBibleText();
+}
+
+void ReadBibleView::toggleNotesBox()
+{
+    notes_.toggle();
+}
+
+void ReadBibleView::toggleParallel()
+{
+    TranslationChoice::toggleParallel();
+    loadBibleText();
+}
+
+void ReadBibleView::scroller1OnScroll(double y)
+{
+    if (active_)
+        scrolls_.textScrolled(y);
+}
+
+void ReadBibleView::scroller2OnScroll(double y)
+{
+    if (active_)
+        scrolls_.notesScrolled(y);
+}
+
+void ReadBibleView::deactivateView()
+{
+    // What is left belongs to this instance only: bars and messages end with it.
+    selection_.cancelTimeout();
+    status_.cancelClearing();
+    notes_.cancelTimeout();
+    // A screen left before its first frame still saves its opening.
+    bool pending = std::exchange(saveAfterFrame_, false);
+    if (!std::exchange(active_, false)) {
+        if (pending)
+            appcalls::save();
+        return;
+    }
+    if (scrolls_.storePending())
+        pending = true;
+    if (pending)
+        appcalls::save();
+}
+
+void ReadBibleView::scrollToVerse(int verse)
+{
+    chapter_.scrollToVerse(verse);
+}
+
+QColor ReadBibleView::solidHighlightColour(int code) const
+{
+    QColor c = ChapterRowsModel::highlightColour(code);
+    c.setAlphaF(1);
+    return c;
+}
+
+void ReadBibleView::drawHighlights()
+{
+    chapter_.rows()->highlightsChanged();
+}
+
+void ReadBibleView::verseTapAt(double y)
+{
+    if (!active_)
+        return;
+    const int idnum = chapter_.idnumAt(y);
+    if (idnum >= 0)
+        verseClick(idnum);
+}
+
+void ReadBibleView::verseClick(int idnum)
+{
+    const int t = idnum - 1;
+    if (!active_ || t < 0 || t >= canon::verseCount(Global::currentBook, Global::currentCh))
+        return;
+    if (t == selection_.verse()) {
+        selection_.cancelTimeout();
+        status_.cancelClearing();
+        selection_.close();
+        status_.clear();
+        return;
+    }
+    selection_.select(t);
+    status_.clearAfter(kStatusAfterSelectMs);
+}
+
+void ReadBibleView::closeMenu()
+{
+    selection_.close();
+}
+
+void ReadBibleView::clearStatusLabel()
+{
+    status_.clear();
+}
+
+void ReadBibleView::setHighlight(int code)
+{
+    if (active_)
+        actions_.setHighlight(code);
+}
+
+void ReadBibleView::addBookmark()
+{
+    if (active_)
+        actions_.addBookmark();
+}
+
+void ReadBibleView::addNote()
+{
+    if (active_)
+        actions_.addNote();
+}
+
+void ReadBibleView::copyToClipboard()
+{
+    if (active_)
+        actions_.copyToClipboard();
+}
+
+void ReadBibleView::loadUserNotes()
+{
+    notes_.loadUserNotes();
+}
+
+void ReadBibleView::loadCurrentCommentary()
+{
+    notes_.showCommentary();
+}
+
+void ReadBibleView::loadCurrentUserNote()
+{
+    notes_.showUserNote();
+}
+
+void ReadBibleView::goPrevNote()
+{
+    notes_.step(-1);
+}
+
+void ReadBibleView::goNextNote()
+{
+    notes_.step(1);
+}
+
+void ReadBibleView::editNote()
+{
+    if (active_)
+        notes_.editNote();
+}
+
+void ReadBibleView::noteBoxTypeChange(int index)
+{
+    notes_.setMode(index);
+}
+
+void ReadBibleView::noteBoxTypeClicked()
+{
+    notes_.modeListTapped();
+}
+
+void ReadBibleView::noteClick()
+{
+    notes_.tapped();
+}
+
+void ReadBibleView::closeNoteButtons()
+{
+    notes_.closeButtons();
+}

@@ -1,0 +1,52 @@
+#include "views/reader/verseselection.h"
+
+#include "platform/timekeeper.h"
+#include "views/reader/chapterrowsmodel.h"
+
+namespace {
+
+constexpr int kVerseMenuMs = 5000;
+
+} // namespace
+
+VerseSelection::VerseSelection(ChapterRowsModel& rows, QObject* parent) : QObject(parent), rows_(rows) {}
+
+void VerseSelection::select(int verse)
+{
+    verse_ = verse;
+    rows_.setSelectedRow(verse + 1);
+    emit changed();
+    rearm();
+}
+
+void VerseSelection::rearm()
+{
+    Timekeeper::current().arm(timeoutId_, kVerseMenuMs, this, [this] { close(); });
+}
+
+void VerseSelection::close()
+{
+    rows_.setSelectedRow(-1);
+    if (verse_ == -1)
+        return;
+    verse_ = -1;
+    emit changed();
+}
+
+void VerseSelection::end()
+{
+    cancelTimeout();
+    close();
+}
+
+void VerseSelection::endIfArmed()
+{
+    if (timeoutId_ != -1)
+        end();
+}
+
+void VerseSelection::cancelTimeout()
+{
+    if (timeoutId_ != -1)
+        Timekeeper::current().cancel(timeoutId_);
+}
