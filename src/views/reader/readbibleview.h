@@ -20,45 +20,48 @@
 // The reader screen: what the QML screen binds to and calls, over the chapter of the reading
 // position, the tabs, the translation choice, the verse selection and its actions, the notes
 // panel and the status line. It keeps the order of a rebuild and hands the rest to its parts.
-
+//
+// Its properties are FINAL: the screen's components reach them through a property of theirs,
+// and the QML compiler compiles such a binding only for a member no subtype can shadow. Left to
+// the interpreter, the notes panel's text went through the script heap at every rebuild.
 class ReadBibleView : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ChapterRowsModel* rows READ rows CONSTANT)
-    Q_PROPERTY(int layout READ layout NOTIFY chapterChanged)
-    Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged)
-    Q_PROPERTY(double bibleRowHeight READ bibleRowHeight CONSTANT)
-    Q_PROPERTY(QStringList biblesDP READ biblesDP NOTIFY setUpChanged)
-    Q_PROPERTY(int bible1index READ bible1index NOTIFY biblesChanged)
-    Q_PROPERTY(int bible2index READ bible2index NOTIFY biblesChanged)
-    Q_PROPERTY(bool parallel READ parallel NOTIFY biblesChanged)
-    Q_PROPERTY(QColor fontColor READ fontColor NOTIFY setUpChanged)
-    Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY tabsChanged)
-    Q_PROPERTY(int currentTab READ currentTab NOTIFY tabsChanged)
-    Q_PROPERTY(double notesShare READ notesShare NOTIFY notesBoxChanged)
-    Q_PROPERTY(QString toggleNotesLabel READ toggleNotesLabel NOTIFY notesBoxChanged)
-    Q_PROPERTY(QString toggleParallelLabel READ toggleParallelLabel NOTIFY biblesChanged)
-    Q_PROPERTY(QStringList highlighterButtons READ highlighterButtons NOTIFY barsChanged)
-    Q_PROPERTY(QStringList noteButtons READ noteButtons NOTIFY barsChanged)
-    Q_PROPERTY(double noteButtonHeight READ noteButtonHeight NOTIFY barsChanged)
-    Q_PROPERTY(int verseSelected READ verseSelected NOTIFY verseSelectedChanged)
-    Q_PROPERTY(QVariant navigationVerse READ navigationVerse NOTIFY navigationVerseChanged)
+    Q_PROPERTY(ChapterRowsModel* rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(int layout READ layout NOTIFY chapterChanged FINAL)
+    Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged FINAL)
+    Q_PROPERTY(double bibleRowHeight READ bibleRowHeight CONSTANT FINAL)
+    Q_PROPERTY(QStringList biblesDP READ biblesDP NOTIFY setUpChanged FINAL)
+    Q_PROPERTY(int bible1index READ bible1index NOTIFY biblesChanged FINAL)
+    Q_PROPERTY(int bible2index READ bible2index NOTIFY biblesChanged FINAL)
+    Q_PROPERTY(bool parallel READ parallel NOTIFY biblesChanged FINAL)
+    Q_PROPERTY(QColor fontColor READ fontColor NOTIFY setUpChanged FINAL)
+    Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY tabsChanged FINAL)
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY tabsChanged FINAL)
+    Q_PROPERTY(double notesShare READ notesShare NOTIFY notesBoxChanged FINAL)
+    Q_PROPERTY(QString toggleNotesLabel READ toggleNotesLabel NOTIFY notesBoxChanged FINAL)
+    Q_PROPERTY(QString toggleParallelLabel READ toggleParallelLabel NOTIFY biblesChanged FINAL)
+    Q_PROPERTY(QStringList highlighterButtons READ highlighterButtons NOTIFY barsChanged FINAL)
+    Q_PROPERTY(QStringList noteButtons READ noteButtons NOTIFY barsChanged FINAL)
+    Q_PROPERTY(double noteButtonHeight READ noteButtonHeight NOTIFY barsChanged FINAL)
+    Q_PROPERTY(int verseSelected READ verseSelected NOTIFY verseSelectedChanged FINAL)
+    Q_PROPERTY(QVariant navigationVerse READ navigationVerse NOTIFY navigationVerseChanged FINAL)
     // Where the verse to scroll to belongs, for the screen to give back on a return.
-    Q_PROPERTY(QVariant navigationPlace READ navigationPlace CONSTANT)
-    Q_PROPERTY(int rebuildCount READ rebuildCount NOTIFY chapterChanged)
+    Q_PROPERTY(QVariant navigationPlace READ navigationPlace CONSTANT FINAL)
+    Q_PROPERTY(int rebuildCount READ rebuildCount NOTIFY chapterChanged FINAL)
     // Whether the screen has shown its first frame; until then only the visible rows are made.
-    Q_PROPERTY(bool frameShown READ frameShown WRITE setFrameShown NOTIFY frameShownChanged)
-    Q_PROPERTY(bool verseMenuShown READ verseMenuShown NOTIFY verseSelectedChanged)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
-    Q_PROPERTY(bool statusShown READ statusShown NOTIFY statusChanged)
-    Q_PROPERTY(QStringList noteBoxDP READ noteBoxDP CONSTANT)
-    Q_PROPERTY(int noteBoxSelected READ noteBoxSelected NOTIFY noteChanged)
-    Q_PROPERTY(QString noteText READ noteText NOTIFY noteChanged)
-    Q_PROPERTY(int noteFontPixels READ noteFontPixels NOTIFY setUpChanged)
-    Q_PROPERTY(bool stepButtonsEnabled READ stepButtonsEnabled NOTIFY noteChanged)
-    Q_PROPERTY(bool editNoteEnabled READ editNoteEnabled NOTIFY noteChanged)
-    Q_PROPERTY(bool editNoteShown READ editNoteShown NOTIFY noteChanged)
-    Q_PROPERTY(bool noteButtonsShown READ noteButtonsShown NOTIFY noteButtonsShownChanged)
+    Q_PROPERTY(bool frameShown READ frameShown WRITE setFrameShown NOTIFY frameShownChanged FINAL)
+    Q_PROPERTY(bool verseMenuShown READ verseMenuShown NOTIFY verseSelectedChanged FINAL)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged FINAL)
+    Q_PROPERTY(bool statusShown READ statusShown NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QStringList noteBoxDP READ noteBoxDP CONSTANT FINAL)
+    Q_PROPERTY(int noteBoxSelected READ noteBoxSelected NOTIFY noteChanged FINAL)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY noteChanged FINAL)
+    Q_PROPERTY(int noteFontPixels READ noteFontPixels NOTIFY setUpChanged FINAL)
+    Q_PROPERTY(bool stepButtonsEnabled READ stepButtonsEnabled NOTIFY noteChanged FINAL)
+    Q_PROPERTY(bool editNoteEnabled READ editNoteEnabled NOTIFY noteChanged FINAL)
+    Q_PROPERTY(bool editNoteShown READ editNoteShown NOTIFY noteChanged FINAL)
+    Q_PROPERTY(bool noteButtonsShown READ noteButtonsShown NOTIFY noteButtonsShownChanged FINAL)
 
 public:
     explicit ReadBibleView(QObject* parent = nullptr);
