@@ -2,6 +2,7 @@
 // and tablet sizes, so the layouts can be looked at by eye:
 //   shots <outdir> [application folder holding assets/]
 #include "app/kindrel.h"
+#include "controls/itemlookup.h"
 #include "libraryserver.h"
 #include "shotsupport.h"
 #include "model/global.h"
@@ -149,6 +150,35 @@ int planDayShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QS
     return written;
 }
 
+// The books screen's go-to field with the places it offers for a name that begins several
+// books, one walked to; and with what it expected after an Enter it could not read.
+int goToShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QString& outDir, const char* themeFile)
+{
+    if (app.screenUrl(QStringLiteral("BooksView")).isEmpty())
+        return 0;
+    int written = 0;
+    for (const auto& [typed, name] : {std::pair{"Jo 3", "go-to"}, std::pair{"Jude 2:1", "go-to-unread"}}) {
+        app.popToFirst();
+        app.pushScreen(QStringLiteral("BooksView"));
+        window->resize(kSizes[0].dp);
+        // The screen on top's own field; the one popped before may not be gone yet.
+        auto field = [&] { return topScreen(stack) ? itemlookup::first(topScreen(stack), QStringLiteral("goToReference")) : nullptr; };
+        if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2 && field(); }, 5000))
+            return written;
+        field()->setProperty("text", QString::fromUtf8(typed));
+        auto* reference = field()->property("reference").value<QObject*>();
+        if (QLatin1StringView(name) == u"go-to")
+            reference->setProperty("current", 4);
+        else
+            QMetaObject::invokeMethod(reference, "accept");
+        settle(window, stack);
+        window->grabWindow().save(QDir(outDir).filePath(
+            QStringLiteral("BooksView-%1-%2.png").arg(QLatin1StringView(name), QLatin1StringView(themeFile))));
+        ++written;
+    }
+    return written;
+}
+
 } // namespace
 
 // Settings scrolled to its Listening section, with some of it on, in a light and a dark theme.
@@ -266,6 +296,7 @@ int main(int argc, char** argv)
             }
         }
         written += shootManageBibles(app, window, stack, server, outDir, kThemeFiles[theme]);
+        written += goToShots(app, window, stack, outDir, kThemeFiles[theme]);
         // The home screen's view menu, open, at phone size.
         app.popToFirst();
         window->resize(kSizes[0].dp);

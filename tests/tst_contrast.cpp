@@ -2,6 +2,7 @@
 // behind it (the theme's picture, a sheet, a row, a button), at least 4.5:1. The screens are
 // the real ones over the application folder the build makes, pictures and all.
 #include "app/kindrel.h"
+#include "controls/itemlookup.h"
 #include "model/global.h"
 #include "shotsupport.h"
 #include "skins/theme.h"
@@ -179,7 +180,41 @@ private slots:
                     name, name == u"EditNoteView" ? EditNoteView::dataFor(Global::notes.first()) : QVariant());
                 QTRY_COMPARE(stack_->property("depth").toInt(), 2);
             }
-            QVERIFY(settle(window_, stack_));
+            faults << faultsOnTop(name);
+        }
+        // The books screen's go-to field with its suggestions, one walked to, and with what
+        // it expected after an Enter it could not read.
+        for (const char* typed : { "Jo 3", "Jude 2:1" }) {
+            app_->popToFirst();
+            QTRY_COMPARE(stack_->property("depth").toInt(), 1);
+            app_->pushScreen(u"BooksView"_qs);
+            QTRY_COMPARE(stack_->property("depth").toInt(), 2);
+            // The screen on top's own field; the one popped before may not be gone yet.
+            QQuickItem* field = nullptr;
+            QTRY_VERIFY((field = itemlookup::first(stack_->property("currentItem").value<QQuickItem*>(), u"goToReference"_qs)));
+            field->setProperty("text", QString::fromUtf8(typed));
+            auto* reference = field->property("reference").value<QObject*>();
+            QVERIFY(reference);
+            if (QByteArrayView(typed) == "Jo 3") {
+                reference->setProperty("current", 1);
+                QVERIFY(field->property("showingSuggestions").toBool());
+            } else {
+                QMetaObject::invokeMethod(reference, "accept");
+                QVERIFY(!reference->property("reason").toString().isEmpty());
+            }
+            faults << faultsOnTop(u"BooksView, go to \"%1\""_qs.arg(QString::fromUtf8(typed)));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_qs + faults.join(u'\n')));
+    }
+
+private:
+    // Every text of the screen on top whose colour does not stand out from what lies behind it.
+    QStringList faultsOnTop(const QString& name)
+    {
+        QStringList faults;
+        {
+            if (!settle(window_, stack_))
+                return { name + u": did not settle"_qs };
             QList<QQuickItem*> texts;
             collectTexts(stack_->property("currentItem").value<QQuickItem*>(), texts);
             const QImage shown = window_->grabWindow();
@@ -191,7 +226,7 @@ private slots:
                 t->setProperty("color", QColor(Qt::transparent));
                 t->setProperty("linkColor", QColor(Qt::transparent));
             }
-            QVERIFY(settle(window_, stack_));
+            settle(window_, stack_);
             const QImage behind = window_->grabWindow();
             for (int i = 0; i < texts.size(); ++i) {
                 texts[i]->setProperty("color", colours[i].first);
@@ -221,10 +256,9 @@ private slots:
                 }
             }
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_qs + faults.join(u'\n')));
+        return faults;
     }
 
-private:
     QTemporaryDir scratch_;
     std::unique_ptr<kindrel> app_;
     QQmlApplicationEngine engine_;

@@ -5,6 +5,8 @@
 #include "controls/units.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -30,6 +32,12 @@ void tap(QQuickWindow* window, QQuickItem* item)
     QTRY_VERIFY(!stack->property("busy").toBool());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void typeText(QQuickWindow* window, const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
 }
 
 QQuickItem* listRow(QQuickItem* list, int index)
@@ -150,6 +158,119 @@ private slots:
         QCOMPARE(Global::history.last(), (HistoryEntry{39, 4}));
         QQuickItem* stack = findItem(window->contentItem(), u"viewStack"_qs);
         QCOMPARE(stack->property("depth").toInt(), 4);
+    }
+
+    // The reference field by keyboard alone: Tab to it, type, walk the suggestions, Enter;
+    // what it cannot read stays on the screen with what it expected, Escape empties the
+    // field and then leaves the screen.
+    void goToReferenceByKeyboard()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        kindrel app(f.options, ScreenInfo{});
+        app.init();
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        window->resize(360, 640);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QQuickItem* stack = findItem(window->contentItem(), u"viewStack"_qs);
+        QTRY_VERIFY(findItem(window->contentItem(), u"kindrelHomeView"_qs));
+        app.pushScreen(u"BooksView"_qs);
+        QTRY_VERIFY(findItem(window->contentItem(), u"goToField"_qs));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QQuickItem* field = findItem(window->contentItem(), u"goToField"_qs);
+        QQuickItem* rows = findItem(window->contentItem(), u"goToSuggestions"_qs);
+        QQuickItem* reason = findItem(window->contentItem(), u"goToReason"_qs);
+        auto suggestions = [&] {
+            QStringList labels;
+            for (QQuickItem* row : findItems(rows, u"goToSuggestion"_qs))
+                if (row->isVisible())
+                    labels << row->property("text").toString();
+            return labels;
+        };
+
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QCOMPARE(QQmlProperty(field, u"Accessible.name"_qs, qmlContext(field)).read().toString(), u"Go to reference"_qs);
+        typeText(window, u"Jo"_qs);
+        // The fixture's names are its own; the books they stand for are typed in English.
+        QTRY_COMPARE(suggestions(), (QStringList{ u"WEB Book 6"_qs, u"WEB Book 18"_qs, u"WEB Book 29"_qs,
+                                                 u"WEB Book 32"_qs, u"WEB Book 43"_qs }));
+        QVERIFY(rows->isVisible());
+        for (QQuickItem* row : findItems(rows, u"goToSuggestion"_qs))
+            QCOMPARE(QQmlProperty(row, u"Accessible.name"_qs, qmlContext(row)).read().toString(), row->property("text").toString());
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Up);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return); // the second book: Job
+        QTRY_COMPARE(field->property("text").toString(), u"WEB Book 18 "_qs);
+        QCOMPARE(stack->property("depth").toInt(), 2);
+        typeText(window, u"38:4"_qs);
+        QTRY_COMPARE(suggestions(), QStringList{ u"WEB Book 18 38:4"_qs });
+
+        // Unreadable: nothing opens, and the screen says what it expected.
+        QTest::keyClick(window, Qt::Key_Backspace);
+        QTest::keyClick(window, Qt::Key_Backspace);
+        typeText(window, u"99"_qs);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(reason->isVisible());
+        QCOMPARE(reason->property("text").toString(), u"WEB Book 18 has chapters 1 to 42"_qs);
+        QCOMPARE(stack->property("depth").toInt(), 2);
+
+        // Escape empties the field first, then leaves the screen.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(field->property("text").toString(), QString());
+        QVERIFY(!reason->isVisible());
+        QCOMPARE(stack->property("depth").toInt(), 2);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+
+        // Enter on the text as typed opens the reader at the verse; a range's first one.
+        app.pushScreen(u"BooksView"_qs);
+        QTRY_VERIFY(findItem(window->contentItem(), u"goToField"_qs));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        field = findItem(window->contentItem(), u"goToField"_qs);
+        field->forceActiveFocus();
+        typeText(window, u"1 cor 13:4-7"_qs);
+        QTest::keyClick(window, Qt::Key_Enter);
+        QTRY_VERIFY(findItem(window->contentItem(), u"ReadBibleView"_qs));
+        QCOMPARE(Global::currentBook, 45);
+        QCOMPARE(Global::currentCh, 12);
+        QCOMPARE(Global::history.last(), (HistoryEntry{ 45, 12 }));
+        QCOMPARE(stack->property("currentItem").value<QQuickItem*>()->property("screenData"), QVariant(3));
+    }
+
+    // A tap on a suggestion opens its place; a chapter alone opens with no verse.
+    void goToReferenceByTap()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        kindrel app(f.options, ScreenInfo{});
+        app.init();
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        window->resize(360, 640);
+        QTRY_VERIFY(findItem(window->contentItem(), u"kindrelHomeView"_qs));
+        app.pushScreen(u"BooksView"_qs);
+        QTRY_VERIFY(findItem(window->contentItem(), u"goToField"_qs));
+        QQuickItem* field = findItem(window->contentItem(), u"goToField"_qs);
+        field->setProperty("text", u"Ps 119"_qs);
+        QQuickItem* rows = findItem(window->contentItem(), u"goToSuggestions"_qs);
+        QTRY_VERIFY(rows->isVisible());
+        QQuickItem* row = findItem(rows, u"goToSuggestion"_qs);
+        QVERIFY(row);
+        QCOMPARE(row->property("text").toString(), u"WEB Book 19 119"_qs);
+        tap(window, row);
+        QTRY_VERIFY(findItem(window->contentItem(), u"ReadBibleView"_qs));
+        QCOMPARE(Global::currentBook, 18);
+        QCOMPARE(Global::currentCh, 118);
+        QVERIFY(findItem(window->contentItem(), u"viewStack"_qs)->property("currentItem").value<QQuickItem*>()->property("screenData").isNull());
     }
 
     // Large-button text on a phone: names that fit keep the large size, longer ones shrink

@@ -1,5 +1,6 @@
 #include "library/catalog.h"
 #include "study/referenceparser.h"
+#include "study/referencesuggestions.h"
 
 #include <QDir>
 #include <QFile>
@@ -431,6 +432,14 @@ private slots:
         QCOMPARE(own.format(own.parse(QStringLiteral("jn 3:16-18")).reference), QStringLiteral("Juan 3:16-18"));
         QCOMPARE(own.parse(QStringLiteral("Juan")).reason, QStringLiteral("Expected a chapter number after Juan"));
         QCOMPARE(own.format(own.parse(QStringLiteral("Gen 1")).reference), QStringLiteral("Genesis 1"));
+
+        // Names with numbers in them are read whole, the longest first.
+        names[0] = QStringLiteral("Book 1");
+        names[9] = QStringLiteral("Book 10");
+        const ReferenceParser numbered(names, shortNames);
+        QCOMPARE(numbered.parse(QStringLiteral("book 10 3:4")).reference, (BibleReference{ 9, 2, 3, 3 }));
+        QCOMPARE(numbered.parse(QStringLiteral("Book 1 3")).reference, (BibleReference{ 0, 2, -1, -1 }));
+        QCOMPARE(numbered.parse(QStringLiteral("Book 10")).fault, Fault::NoChapter);
     }
 
     // Every name of the library's own translations, full and short, as the catalog the build
@@ -501,6 +510,42 @@ private slots:
             seen.insert(book);
         }
         QCOMPARE(int(seen.size()), books);
+    }
+
+    // What the field offers as a reference is typed: the books a name begins, then the
+    // place for each book it may stand for, or as far as it is read.
+    void suggestions_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("rows");
+        auto row = [](const char* typed, QStringList rows) { QTest::newRow(typed) << QString::fromUtf8(typed) << rows; };
+        row("", {});
+        row("Phil", { u"Philippians"_qs, u"Philemon"_qs });
+        row("jo", { u"Joshua"_qs, u"Job"_qs, u"Joel"_qs, u"Jonah"_qs, u"John"_qs });
+        row("2 T", { u"2 Thessalonians"_qs, u"2 Timothy"_qs });
+        row("约翰", { u"John"_qs, u"1 John"_qs, u"2 John"_qs, u"3 John"_qs });
+        row("Jo 3", { u"Joshua 3"_qs, u"Job 3"_qs, u"Joel 3"_qs, u"Jonah 3"_qs, u"John 3"_qs });
+        row("Jo 3:16", { u"Joshua 3:16"_qs, u"Job 3:16"_qs, u"Joel 3:16"_qs, u"John 3:16"_qs }); // Jonah 3 has 10
+        row("jn3.16", { u"John 3:16"_qs });
+        row("Jude 5", { u"Jude 1:5"_qs });
+        row("1 cor 13:4-7", { u"1 Corinthians 13:4-7"_qs });
+        row("John 3:", { u"John 3"_qs });
+        row("1 Cor 13:4-", { u"1 Corinthians 13:4"_qs });
+        row("John 3:16abc", { u"John 3:16"_qs });
+        row("John 22", {});
+        row("John 3:40", {});
+        row("xyz", {});
+        row("xyz 3", {});
+    }
+    void suggestions()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, rows);
+        static const ReferenceParser parser;
+        QStringList labels;
+        for (const auto& s : suggestReferences(parser, typed))
+            labels << s.label;
+        QCOMPARE(labels, rows);
     }
 
     // The suggestions' source: books by the beginning of any of their names, one named

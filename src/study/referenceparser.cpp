@@ -190,7 +190,15 @@ ReferenceParser::ReferenceParser(const QStringList& names, const QStringList& sh
         add(names.value(b), b, true);
         add(shortNames.value(b), b, true);
         add(moreNames.value(b), b, false);
+        for (const QString& own : { names.value(b), shortNames.value(b) }) {
+            const QString f = folded(own.trimmed());
+            if (std::any_of(f.begin() + std::min<qsizetype>(1, f.size()), f.end(), isDigit))
+                numberedNames_.emplace_back(f, b);
+        }
     }
+    // The longest first, so that "Book 18" is not read as "Book 1" and 8.
+    std::sort(numberedNames_.begin(), numberedNames_.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     sortKeys(ownKeys_);
     sortKeys(keys_);
 }
@@ -253,6 +261,16 @@ ReferenceParser::Split ReferenceParser::split(const QString& text) const
     while (i < n && !isNameLetter(f.at(i)) && !isDigit(f.at(i)))
         ++i;
     const int start = i;
+    for (const auto& [name, book] : numberedNames_) {
+        const int end = start + int(name.size());
+        if (f.mid(start).startsWith(name) && (end >= n || !isDigit(f.at(end)))) {
+            Split parts;
+            parts.book = name;
+            parts.bookTyped = text.mid(from.at(start), from.at(end - 1) - from.at(start) + 1).trimmed();
+            parts.numbers = f.mid(end);
+            return parts;
+        }
+    }
     // A number before the first letter numbers the book ("1 Cor"); one alone is no book.
     if (i < n && isDigit(f.at(i))) {
         int k = i;

@@ -76,6 +76,9 @@ private:
     void add(const QString& name, int book, bool own);
 
     QStringList names_;
+    // The translation's own names that hold a number past their start, folded: read whole
+    // before the number is taken for a chapter.
+    std::vector<std::pair<QString, int>> numberedNames_;
     std::vector<std::pair<QString, int>> keys_;     // sorted by key, for prefixes
     std::vector<std::pair<QString, int>> ownKeys_;  // the translation's own names, sorted
 };

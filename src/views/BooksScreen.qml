@@ -1,7 +1,8 @@
 import QtQuick
 import Kindrel
 
-// The book picker: Old Testament books on the left, New Testament books on the right.
+// The book picker: a reference to go to on top, Old Testament books on the left, New
+// Testament books on the right.
 ScreenPage {
     id: screen
     objectName: "BooksView"
@@ -17,16 +18,28 @@ ScreenPage {
     ]
 
     content: Component {
-        Row {
+        Item {
             id: body
             property alias view: view
+            property alias goTo: goTo
+            readonly property real margin: Units.px(16)
             BooksView { id: view }
+
+            // Typing a reference is the short way past both steps.
+            GoToField {
+                id: goTo
+                objectName: "goToReference"
+                x: body.margin
+                y: body.margin
+                z: 1
+                width: body.width - 2 * body.margin
+            }
 
             component BookList: ListView {
                 id: list
                 property int firstBook: 0
                 width: body.width / 2
-                height: body.height
+                height: body.height - lists.y
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 delegate: Component {
@@ -39,15 +52,21 @@ ScreenPage {
                 }
             }
 
-            BookList {
-                objectName: "OTBooksList"
-                model: view.otBooks
-                firstBook: 0
-            }
-            BookList {
-                objectName: "NTBooksList"
-                model: view.ntBooks
-                firstBook: 39
+            Row {
+                id: lists
+                y: goTo.y + goTo.height + body.margin / 2
+                // The suggestions stand in for the lists while they are shown.
+                visible: !goTo.showingSuggestions
+                BookList {
+                    objectName: "OTBooksList"
+                    model: view.otBooks
+                    firstBook: 0
+                }
+                BookList {
+                    objectName: "NTBooksList"
+                    model: view.ntBooks
+                    firstBook: 39
+                }
             }
 
             Component.onCompleted: view.initBooksLists()
