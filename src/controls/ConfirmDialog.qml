@@ -3,6 +3,8 @@ import Kindrel
 
 // The yes/no question asked before anything is deleted: modal over the screen that holds
 // it, centred on it. `closedWith(committed)` tells which of the two buttons closed it.
+// It takes the keyboard focus on Yes: Enter answers Yes, Escape answers No, Tab goes between
+// the two and no further. The back key leaves it waiting, as before.
 //
 //   ConfirmDialog { id: confirm; onClosedWith: function(committed) { if (committed) view.delNote() } }
 //   ... confirm.ask(qsTr("Confirm delete?"))
@@ -28,6 +30,9 @@ PopupPanel {
     centered: true
     modal: true
     closeOnEscape: false
+    initialFocus: yesButton
+    accessibleRole: Accessible.Dialog
+    accessibleName: message
     width: Units.px(400)
     padding: Units.px(20)
 
@@ -51,16 +56,26 @@ PopupPanel {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: Units.px(20)
             CustomButton {
+                id: yesButton
                 objectName: "confirmButton"
                 width: Units.px(160)
                 text: qsTr("Yes")
                 onClicked: dialog.onClick(true)
+                KeyNavigation.tab: noButton
+                KeyNavigation.backtab: noButton
+                Keys.onShortcutOverride: function(event) { event.accepted = event.key === Qt.Key_Escape }
+                Keys.onEscapePressed: dialog.onClick(false)
             }
             CustomButton {
+                id: noButton
                 objectName: "cancelConfirmButton"
                 width: Units.px(160)
                 text: qsTr("No")
                 onClicked: dialog.onClick(false)
+                KeyNavigation.tab: yesButton
+                KeyNavigation.backtab: yesButton
+                Keys.onShortcutOverride: function(event) { event.accepted = event.key === Qt.Key_Escape }
+                Keys.onEscapePressed: dialog.onClick(false)
             }
         }
     }

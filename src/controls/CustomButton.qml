@@ -39,10 +39,22 @@ Item {
     implicitWidth: content.implicitWidth + 2 * padding
     implicitHeight: Math.max(background ? background.implicitHeight : 0, content.implicitHeight + 2 * padding)
 
-    // Screen readers hear the text, or what the icon stands for when there is none.
+    // Screen readers hear the text, or what the icon stands for where the text is only the
+    // icon's stand-in (a sign such as "\u2261" says nothing read aloud).
+    readonly property bool textStandsForIcon: iconName !== "" && text === (iconDrawn ? "" : IconPurposes.inWords(iconName))
     Accessible.role: Accessible.Button
-    Accessible.name: text !== "" ? text : IconPurposes.of(iconName)
+    Accessible.name: textStandsForIcon || text === "" ? IconPurposes.of(iconName) : text
     Accessible.onPressAction: if (enabled) clicked()
+
+    // The keyboard reaches it by Tab and presses it by Enter or Space.
+    activeFocusOnTab: true
+    onActiveFocusChanged: if (activeFocus) Parts.focused(button)
+    Keys.onPressed: function(event) {
+        if (Parts.isPress(event) && enabled) {
+            event.accepted = true
+            clicked()
+        }
+    }
 
     // The drawing in place, so that one given later puts it away.
     property Item adoptedBackground: null

@@ -1,5 +1,6 @@
 import QtQuick
 import Kindrel
+import "parts.js" as Parts
 
 // The touch drop-down list: a closed field showing the selected item; a tap opens a list
 // of four visible rows with a "Cancel" button under it. The list is drawn in the window's
@@ -51,6 +52,18 @@ Item {
     Accessible.role: Accessible.ComboBox
     Accessible.name: accessibleName !== "" ? accessibleName + ": " + selectedItem : selectedItem
     Accessible.onPressAction: dd.open()
+
+    // By keyboard: Enter, Space or Down open the list on the selected row; in the list Up and
+    // Down move, Enter or Space choose, Escape (the window's back key) and Tab close it.
+    activeFocusOnTab: true
+    onActiveFocusChanged: if (activeFocus) Parts.focused(dd)
+    Keys.onPressed: function(event) {
+        if (enabled && (Parts.isPress(event) || event.key === Qt.Key_Down && !event.isAutoRepeat)) {
+            event.accepted = true
+            dd.tap()
+            dd.open()
+        }
+    }
 
     implicitWidth: Units.px(300)
     implicitHeight: Units.px(65)
@@ -104,7 +117,13 @@ Item {
             width: dd.width
             padding: 1
             closeOnPressOutsideParent: true
-            onAboutToShow: rowList.positionViewAtIndex(Math.max(0, dd.selectedIndex), ListView.Contain)
+            initialFocus: rowList
+            accessibleRole: Accessible.List
+            accessibleName: dd.accessibleName
+            onAboutToShow: {
+                rowList.currentIndex = Math.max(0, dd.selectedIndex)
+                rowList.positionViewAtIndex(rowList.currentIndex, ListView.Contain)
+            }
 
             background: Rectangle {
                 color: "#fbfbfb"
@@ -119,6 +138,18 @@ Item {
                     clip: true
                     model: dd.items
                     boundsBehavior: Flickable.StopAtBounds
+                    // Up and Down are the list's own; the current row has the focus.
+                    highlightMoveDuration: 0
+                    onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
+                    Keys.onPressed: function(event) {
+                        if (Parts.isPress(event)) {
+                            event.accepted = true
+                            dd.choose(currentIndex)
+                        } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                            event.accepted = true
+                            dd.close()
+                        }
+                    }
                     delegate: ListRow {
                         objectName: "dropDownRow"
                         required property int index

@@ -40,7 +40,7 @@ Item {
             height: listsGroup.height
             selectable: true
             model: pane.picker ? pane.picker.folders.fileRows : []
-            currentIndex: pane.picker ? pane.picker.selectedFile : -1
+            selectedRow: pane.picker ? pane.picker.selectedFile : -1
             onRowTapped: row => pane.picker.selectedFile = row
         }
     }

@@ -19,6 +19,8 @@ Rectangle {
     border.color: Theme.dark ? "#ffb68a" : "#8a3b12"
     Accessible.role: Accessible.AlertMessage
     Accessible.name: message
+    // Out of the screen reader's way while there is nothing to say.
+    Accessible.ignored: !shown
 
     ShownOnceLoader {
         id: label

@@ -1,5 +1,6 @@
 import QtQuick
 import Kindrel
+import "parts.js" as Parts
 
 // An on/off switch. `toggled()` follows the user's tap only; setting `checked` from code
 // is silent.
@@ -18,6 +19,15 @@ Item {
     Accessible.checked: checked
     Accessible.onToggleAction: flip()
     Accessible.onPressAction: flip()
+
+    activeFocusOnTab: true
+    onActiveFocusChanged: if (activeFocus) Parts.focused(toggle)
+    Keys.onPressed: function(event) {
+        if (Parts.isPress(event) && enabled) {
+            event.accepted = true
+            flip()
+        }
+    }
 
     function flip() {
         checked = !checked

@@ -24,10 +24,23 @@ Item {
     property Item background: null
     property Item contentItem: null
     readonly property bool opened: frame.visible
+    // What had the keyboard focus when the panel opened; it has it back when the panel closes.
+    property Item focusBefore: null
+    // Whether the panel took the focus at `open`: a modal one always does, so that the keys
+    // answer it; another one only when it was opened from the keyboard (the focus was on a
+    // control then), so that a tap shows no ring.
+    readonly property bool opensFocused: modal || (focusBefore !== null && focusBefore.activeFocusOnTab)
+    // The item inside the panel that takes the focus when it opens focused.
+    property Item initialFocus: null
+    // What a screen reader meets: the panel as a whole, then what it holds.
+    property int accessibleRole: Accessible.Pane
+    property string accessibleName: ""
 
     signal aboutToShow()
     signal aboutToHide()
     signal closed()
+    // Just after an opening panel took the focus.
+    signal focusTaken()
 
     implicitHeight: (contentItem ? contentItem.implicitHeight : 0) + topPadding + bottomPadding
     height: implicitHeight
@@ -45,18 +58,32 @@ Item {
         shield.parent = layer
         frame.parent = layer
         shield.z = frame.z = layer.children.length
+        const w = popup.Window.window
+        focusBefore = w ? w.activeFocusItem : null
         aboutToShow()
         place()
         shield.visible = true
         frame.visible = true
+        if (opensFocused) {
+            (initialFocus ? initialFocus : frame).forceActiveFocus(Qt.TabFocusReason)
+            focusTaken()
+        }
     }
     function close() {
         if (!frame.visible)
             return
+        const hadFocus = frame.activeFocus
         aboutToHide()
         frame.visible = false
         shield.visible = false
+        if (hadFocus && focusBefore)
+            focusBefore.forceActiveFocus(Qt.OtherFocusReason)
+        focusBefore = null
         closed()
+    }
+    function closeIfUnfocused() {
+        if (!frame.activeFocus && opensFocused)
+            close()
     }
     function place() {
         const layer = frame.parent
@@ -112,11 +139,17 @@ Item {
             color: "#80000000"
         }
     }
-    Item {
+    FocusScope {
         id: frame
         objectName: popup.objectName + "Frame"
         readonly property Item panel: popup
         visible: false
+        Accessible.role: popup.accessibleRole
+        Accessible.name: popup.accessibleName
+        Accessible.ignored: !visible
+        // A panel that is not modal goes when the keyboard leaves it, as a press outside
+        // takes it away.
+        onActiveFocusChanged: if (!activeFocus && visible && !popup.modal) Qt.callLater(popup.closeIfUnfocused)
         width: popup.width
         height: popup.height
         onWidthChanged: if (popup.centered && visible) popup.place()

@@ -1,5 +1,6 @@
 import QtQuick
 import Kindrel
+import "parts.js" as Parts
 
 // A single-selection list of texts in the theme's text colour. `rowTapped(index)` follows a
 // tap; the holder decides what is selected through `selectedIndex`.
@@ -19,6 +20,20 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     currentIndex: selectedIndex
     highlightFollowsCurrentItem: false
+    // One stop of Tab for the whole list: Up and Down move the current row, which has the
+    // focus, and Enter or Space tap it. The selection brings the current row back to it.
+    activeFocusOnTab: true
+    keyNavigationWraps: false
+    highlightMoveDuration: 0
+    onSelectedIndexChanged: currentIndex = selectedIndex
+    onActiveFocusChanged: {
+        if (activeFocus && currentIndex < 0 && count > 0)
+            currentIndex = 0
+        if (activeFocus)
+            Parts.focused(list, true)
+    }
+    Accessible.role: Accessible.List
+    onCurrentIndexChanged: if (activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
     ScrollMark {}
 
     delegate: ListRow {

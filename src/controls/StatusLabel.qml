@@ -9,7 +9,14 @@ CustomLabel {
     property real anchorWidth: parent ? parent.width : 0
     property real hiddenX: 6000
 
-    x: line && line.shown ? anchorWidth * 0.1 : hiddenX
+    readonly property bool shown: line !== null && line.shown
+    x: shown ? anchorWidth * 0.1 : hiddenX
+    // Out of sight is out of the screen reader's tree too; showing, it is an alert, which a
+    // screen reader speaks as it appears.
+    visible: shown
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
+    Accessible.ignored: !shown
     text: line ? line.text : ""
     maxWidth: anchorWidth * 0.8
     font.pixelSize: Units.fontPx(26)

@@ -1,5 +1,6 @@
 import QtQuick
 import Kindrel
+import "parts.js" as Parts
 
 // A one-line text input in a light field, with a hint shown while it is empty.
 TextInput {
@@ -16,6 +17,9 @@ TextInput {
     clip: true
 
     Accessible.role: Accessible.EditableText
+    Accessible.name: placeholderText
+    activeFocusOnTab: true
+    onActiveFocusChanged: if (activeFocus) Parts.focused(field)
 
     Rectangle {
         anchors.fill: parent

@@ -1,5 +1,6 @@
 import QtQuick
 import Kindrel
+import "parts.js" as Parts
 
 // A text input of many lines in a light field.
 TextEdit {
@@ -13,6 +14,19 @@ TextEdit {
     selectByMouse: true
 
     Accessible.role: Accessible.EditableText
+    Accessible.multiLine: true
+    // Tab leaves the text for the next control rather than typing a tab into it.
+    activeFocusOnTab: true
+    onActiveFocusChanged: if (activeFocus) Parts.focused(pad)
+    Keys.onPressed: function(event) {
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+            const next = pad.nextItemInFocusChain(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier))
+            if (next) {
+                event.accepted = true
+                next.forceActiveFocus(Qt.TabFocusReason)
+            }
+        }
+    }
 
     Rectangle {
         anchors.fill: parent

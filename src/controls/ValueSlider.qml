@@ -1,5 +1,6 @@
 import QtQuick
 import Kindrel
+import "parts.js" as Parts
 
 // A horizontal slider over steps between `from` and `to`. While the thumb is held, `value`
 // follows it; when it is let go, `letGo(value)` tells where, and `value` returns to what its
@@ -22,6 +23,34 @@ Item {
     Accessible.role: Accessible.Slider
     Accessible.onIncreaseAction: letGo(snapped(value + stepSize))
     Accessible.onDecreaseAction: letGo(snapped(value - stepSize))
+
+    // By keyboard: the arrows take a step, Page Up and Page Down a tenth of the range, Home
+    // and End go to the ends; each is let go at once, as a tap is. The arrows are the slider's
+    // while it has the focus, not a screen's shortcut.
+    activeFocusOnTab: true
+    onActiveFocusChanged: if (activeFocus) Parts.focused(slider)
+    function keyTarget(key) {
+        const page = Math.max(stepSize, (to - from) / 10)
+        switch (key) {
+        case Qt.Key_Left: case Qt.Key_Down: return value - stepSize
+        case Qt.Key_Right: case Qt.Key_Up: return value + stepSize
+        case Qt.Key_PageDown: return value - page
+        case Qt.Key_PageUp: return value + page
+        case Qt.Key_Home: return from
+        case Qt.Key_End: return to
+        }
+        return NaN
+    }
+    Keys.onShortcutOverride: function(event) { event.accepted = !isNaN(keyTarget(event.key)) }
+    Keys.onPressed: function(event) {
+        const target = keyTarget(event.key)
+        if (isNaN(target) || event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
+            return
+        event.accepted = true
+        const next = snapped(target)
+        if (next !== value)
+            letGo(next)
+    }
 
     // Held, not assigned: an assignment would cut the holder's binding for good.
     Binding {

@@ -21,6 +21,23 @@ PopupPanel {
     }
     contentItem: Column {
         id: column
+        // Up and Down go from item to item, round at the ends.
+        function step(by) {
+            const items = itemsLoader.item ? itemsLoader.item.children : []
+            const usable = []
+            let at = -1
+            for (let i = 0; i < items.length; ++i) {
+                if (!items[i].visible || !items[i].enabled || !items[i].activeFocusOnTab)
+                    continue
+                if (items[i].activeFocus)
+                    at = usable.length
+                usable.push(items[i])
+            }
+            if (usable.length > 0)
+                usable[(at + by + usable.length) % usable.length].forceActiveFocus(Qt.TabFocusReason)
+        }
+        Keys.onUpPressed: step(-1)
+        Keys.onDownPressed: step(1)
         ShownOnceLoader {
             id: itemsLoader
             width: column.width
@@ -37,4 +54,5 @@ PopupPanel {
         }
     }
     onAboutToShow: itemsLoader.shown = true
+    onFocusTaken: column.step(1)
 }

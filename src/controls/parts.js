@@ -35,3 +35,46 @@ function fillInside(previous, part, host, box) {
     }
     return part
 }
+
+// What a control does each time it takes the focus: it shows its ring (made the first time)
+// and scrolls into sight within the scroller around it. `inside` keeps the ring within the
+// control.
+let ringComponent = null
+function focused(control, inside) {
+    reveal(control)
+    for (let i = 0; i < control.children.length; ++i)
+        if (control.children[i].objectName === "focusRing")
+            return
+    if (!ringComponent)
+        ringComponent = Qt.createComponent(Qt.resolvedUrl("FocusRing.qml"))
+    if (ringComponent.status !== 1) { // Component.Ready: QML's types are not in scope here
+        console.warn("focus ring:", ringComponent.errorString())
+        return
+    }
+    ringComponent.createObject(control, { "inside": inside === true })
+}
+
+// The nearest scroller around `control` moves as far as it shows the control whole, with a
+// margin for the ring. A list keeps its current row in sight itself.
+function reveal(control) {
+    for (let p = control.parent; p; p = p.parent) {
+        if (p.contentY === undefined || p.visibleArea === undefined)
+            continue
+        if (p.currentIndex !== undefined || p.contentHeight <= p.height)
+            return
+        const margin = 12
+        const top = control.mapToItem(p.contentItem, 0, 0).y - margin
+        const bottom = top + control.height + 2 * margin
+        if (top < p.contentY)
+            p.contentY = Math.max(0, top)
+        else if (bottom > p.contentY + p.height)
+            p.contentY = Math.min(p.contentHeight - p.height, bottom - p.height)
+        return
+    }
+}
+
+// Keys that press what has the focus: Enter, Return and Space, without a modifier.
+function isPress(event) {
+    return !event.isAutoRepeat && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+        && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+}

@@ -15,6 +15,11 @@ struct ThemeEntry {
     unsigned backdropColor;  // drawn beneath the picture
     bool dark;               // light text and icons read better on it
     unsigned linkColor; // 0xRRGGBB of links on the sheets that carry text, 4.5:1 on them
+    // The keyboard focus ring: its band, and the thin lines either side of it. One of the two
+    // reaches 3:1 on every ground a control stands on: the picture, the dark action bar, a
+    // button's face, a light field.
+    unsigned focusColor;
+    unsigned focusHaloColor;
 };
 
 // The theme in use, for QML: follows `Global::theme` each time the application applies
@@ -32,6 +37,8 @@ class Theme : public QObject {
     Q_PROPERTY(QColor backdropColor READ backdropColor NOTIFY changed)
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(QColor linkColor READ linkColor NOTIFY changed)
+    Q_PROPERTY(QColor focusColor READ focusColor NOTIFY changed)
+    Q_PROPERTY(QColor focusHaloColor READ focusHaloColor NOTIFY changed)
     Q_PROPERTY(QStringList names READ names CONSTANT)
     Q_PROPERTY(double buttonWidth READ buttonWidth NOTIFY buttonSizeChanged)
     Q_PROPERTY(double buttonHeight READ buttonHeight NOTIFY buttonSizeChanged)
@@ -55,6 +62,8 @@ public:
     QColor backdropColor() const { return QColor::fromRgb(entry(index_).backdropColor); }
     bool dark() const { return entry(index_).dark; }
     QColor linkColor() const { return QColor::fromRgb(entry(index_).linkColor); }
+    QColor focusColor() const { return QColor::fromRgb(entry(index_).focusColor); }
+    QColor focusHaloColor() const { return QColor::fromRgb(entry(index_).focusHaloColor); }
     QStringList names() const;
     double buttonWidth() const;  // units
     double buttonHeight() const; // units

@@ -1,0 +1,300 @@
+// The application by keyboard alone: real key events on the real screens, offscreen. Tab and
+// Shift+Tab reach every control of every screen with a ring that shows; Enter and Space press,
+// the arrows move in lists, Escape closes what is open and answers the question No.
+#include "model/records.h"
+#include "testsupport.h"
+
+#include <QQmlProperty>
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KindrelPlugin)
+
+using namespace testsupport;
+
+namespace {
+
+const char* const kScreens[] = {
+    "kindrelHomeView", "ReadBibleView", "BooksView", "ChaptersView", "HistoryView", "BookmarksView",
+    "NotesListView", "EditNoteView", "ExportFileView", "ImportFileView", "ReadingPlans", "RPDetailsView",
+    "ImportRPView", "SettingsView", "AboutView", "ManageBiblesView", "SearchView",
+};
+
+int roleOf(QQuickItem* item)
+{
+    return QQmlProperty(item, u"Accessible.role"_qs, qmlContext(item)).read().toInt();
+}
+
+bool isList(QQuickItem* item)
+{
+    return item->inherits("QQuickListView") || item->inherits("QQuickGridView");
+}
+
+// What a person operates: a button, switch, slider, drop-down, text field, or a list as a
+// whole. The rows of a list are reached through the list.
+bool isControl(QQuickItem* item)
+{
+    if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+        return true;
+    static const QAccessible::Role kinds[] = {QAccessible::Button, QAccessible::CheckBox, QAccessible::Slider,
+                                              QAccessible::ComboBox, QAccessible::List};
+    return std::find(std::begin(kinds), std::end(kinds), QAccessible::Role(roleOf(item))) != std::end(kinds);
+}
+
+QString describe(QQuickItem* item)
+{
+    const QString name = QQmlProperty(item, u"Accessible.name"_qs, qmlContext(item)).read().toString();
+    return (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName())
+        + (name.isEmpty() ? QString() : u" \""_qs + name + u'"');
+}
+
+// The controls a sighted person sees on the screen: shown, switched on, not covered by the
+// window's edge, outside every list's rows.
+void collectControls(QQuickItem* item, QQuickWindow* window, QList<QQuickItem*>& out)
+{
+    if (!item->isVisible() || item->opacity() == 0 || !item->isEnabled())
+        return;
+    if (isControl(item)) {
+        const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (shown.intersects(QRectF(QPointF(0, 0), window->size())) && item->width() > 0 && item->height() > 0)
+            out << item;
+    }
+    if (isList(item))
+        return;
+    for (QQuickItem* child : item->childItems())
+        collectControls(child, window, out);
+}
+
+bool ringShows(QQuickItem* item)
+{
+    for (QQuickItem* child : item->childItems())
+        if (child->objectName() == u"focusRing" && child->isVisible())
+            return true;
+    return false;
+}
+
+// The item that holds the focus as a control: a list's row stands for its list.
+QQuickItem* focusedControl(QQuickWindow* window)
+{
+    QQuickItem* item = window->activeFocusItem();
+    for (QQuickItem* p = item; p; p = p->parentItem())
+        if (isList(p) && p->activeFocusOnTab())
+            return p;
+    return item;
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        fixture_.writeShippedAssets();
+        Global::reset();
+        app_ = std::make_unique<WindowedApp>(fixture_.options);
+        QVERIFY(app_->start());
+        app_->withoutSlides();
+        app_->window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(app_->window));
+        // Rows in every list.
+        Global::bookmarks << BookmarkEntry{42, 2, 15};
+        Global::history << HistoryEntry{18, 22};
+    }
+    void init() { QTest::failOnWarning(QRegularExpression(u"ReferenceError|TypeError|focus ring"_qs)); }
+
+    // Tab goes through every control of the screen, each once, in the order a reader meets
+    // them, and comes round; each shows its ring where the screen shows it. Shift+Tab goes
+    // back the same way.
+    void tabReachesEveryControl_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const char* screen : kScreens)
+            QTest::newRow(screen) << QString::fromLatin1(screen);
+    }
+    void tabReachesEveryControl()
+    {
+        QFETCH(QString, screen);
+        if (app_->app.screenUrl(screen).isEmpty())
+            QSKIP("not built yet");
+        QVERIFY(app_->open(screen));
+        QQuickWindow* window = app_->window;
+        QList<QQuickItem*> controls;
+        collectControls(app_->top(), window, controls);
+        QVERIFY(!controls.isEmpty());
+
+        QList<QQuickItem*> forward;
+        QStringList faults;
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QQuickItem* at = focusedControl(window);
+            if (!at || (!forward.isEmpty() && at == forward.first()))
+                break;
+            if (forward.contains(at)) {
+                faults << u"comes back to %1 before the round ends"_qs.arg(describe(at));
+                break;
+            }
+            forward << at;
+            const QRectF shown = at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
+            if (!shown.intersects(QRectF(QPointF(0, 0), window->size())))
+                faults << u"%1 has the focus out of sight at %2,%3"_qs.arg(describe(at)).arg(shown.x()).arg(shown.y());
+            else if (!ringShows(window->activeFocusItem()))
+                faults << u"%1 shows no ring"_qs.arg(describe(at));
+        }
+        for (QQuickItem* c : controls)
+            if (!forward.contains(c))
+                faults << u"%1 is not reached"_qs.arg(describe(c));
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_qs + faults.join(u'\n')));
+
+        QList<QQuickItem*> backward;
+        for (qsizetype i = 0; i < forward.size(); ++i) {
+            QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+            backward.prepend(focusedControl(window));
+        }
+        QCOMPARE(backward, forward);
+    }
+
+    // Enter and Space press a button, flip a switch and open a drop-down, whose list the
+    // arrows walk; Escape closes the list unchanged, a choice closes it changed; the focus
+    // goes back to the field either way. The arrows move a slider.
+    void pressesAndLists()
+    {
+        QVERIFY(app_->open(u"kindrelHomeView"_qs));
+        QVERIFY(tabTo(u"readButton"_qs));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(app_->top()->objectName(), u"ReadBibleView"_qs);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_COMPARE(app_->top()->objectName(), u"kindrelHomeView"_qs);
+        QVERIFY(tabTo(u"settingsButton"_qs));
+        QTest::keyClick(window(), Qt::Key_Space);
+        QTRY_COMPARE(app_->top()->objectName(), u"SettingsView"_qs);
+
+        const bool superSized = Global::superSized;
+        QVERIFY(tabTo(u"superSizeSwitch"_qs));
+        QTest::keyClick(window(), Qt::Key_Space);
+        QCOMPARE(Global::superSized, !superSized);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(Global::superSized, superSized);
+
+        const int theme = Global::theme;
+        QVERIFY(tabTo(u"themesDD"_qs));
+        QQuickItem* themes = focused();
+        QTest::keyClick(window(), Qt::Key_Space);
+        QTRY_VERIFY(themes->property("isOpen").toBool());
+        QQuickItem* rows = themes->property("list").value<QQuickItem*>();
+        QVERIFY(rows->hasActiveFocus());
+        QCOMPARE(rows->property("currentIndex").toInt(), theme);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QCOMPARE(rows->property("currentIndex").toInt(), theme + 1);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!themes->property("isOpen").toBool());
+        QCOMPARE(Global::theme, theme);
+        QCOMPARE(app_->top()->objectName(), u"SettingsView"_qs);
+        QCOMPARE(focused(), themes);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY(themes->property("isOpen").toBool());
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_Enter);
+        QTRY_VERIFY(!themes->property("isOpen").toBool());
+        QCOMPARE(Global::theme, theme + 1);
+        QCOMPARE(focused(), themes);
+
+        const int fontSize = Global::fontSize;
+        QVERIFY(tabTo(u"fontSizeSlider"_qs));
+        QTest::keyClick(window(), Qt::Key_Right);
+        QCOMPARE(Global::fontSize, fontSize + 1);
+        QTest::keyClick(window(), Qt::Key_Left);
+        QTest::keyClick(window(), Qt::Key_Left);
+        QCOMPARE(Global::fontSize, fontSize - 1);
+        Global::theme = theme;
+        app_->app.setCustomSkin();
+    }
+
+    // The view menu opened by keyboard takes the focus on its first item; the arrows go round
+    // its items, Escape closes it and gives the focus back to the menu button.
+    void viewMenu()
+    {
+        QVERIFY(app_->open(u"kindrelHomeView"_qs));
+        QVERIFY(tabTo(u"menuButton"_qs));
+        QQuickItem* button = focused();
+        QTest::keyClick(window(), Qt::Key_Return);
+        QObject* menu = app_->top()->property("viewMenu").value<QObject*>();
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QCOMPARE(focused()->objectName(), u"searchButton"_qs);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QCOMPARE(focused()->objectName(), u"exportButton"_qs);
+        QTest::keyClick(window(), Qt::Key_Up);
+        QTest::keyClick(window(), Qt::Key_Up);
+        QCOMPARE(focused()->objectName(), u"importButton"_qs);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!menu->property("opened").toBool());
+        QCOMPARE(focused(), button);
+        QCOMPARE(app_->top()->objectName(), u"kindrelHomeView"_qs);
+        // A tap opens it without taking the focus, and so without a ring.
+        app_->top()->forceActiveFocus();
+        QQuickItem* page = focused();
+        app_->tap(button);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QCOMPARE(focused(), page);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!menu->property("opened").toBool());
+    }
+
+    // The delete question: Escape answers No, Enter on Yes answers Yes; Tab keeps to its two
+    // buttons while it is open.
+    void confirmation()
+    {
+        Global::notes = {NoteDataObject{0, 0, 0, 2010, 0, 1, u"first"_qs, u"a"_qs},
+                         NoteDataObject{2, 42, 15, 2010, 11, 5, u"second"_qs, u"b"_qs}};
+        QVERIFY(app_->open(u"NotesListView"_qs));
+        // The list's first row is current as the list takes the focus; Down and Enter select
+        // the second.
+        QVERIFY(tabTo(u"notesList"_qs));
+        QQuickItem* list = focused();
+        QCOMPARE(list->property("currentIndex").toInt(), 0);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(list->property("selectedIndex").toInt(), 1);
+        QVERIFY(tabTo(u"delButton"_qs));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QObject* dialog = app_->top()->property("loadedContent").value<QQuickItem*>()->property("confirm").value<QObject*>();
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(focused()->objectName(), u"confirmButton"_qs);
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), u"cancelConfirmButton"_qs);
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), u"confirmButton"_qs);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("opened").toBool());
+        QCOMPARE(Global::notes.size(), 2);
+        QCOMPARE(app_->top()->objectName(), u"NotesListView"_qs);
+        QCOMPARE(focused()->objectName(), u"delButton"_qs);
+
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("opened").toBool());
+        QCOMPARE(Global::notes.size(), 1);
+        QCOMPARE(Global::notes.first().title, u"first"_qs);
+    }
+
+private:
+    QQuickWindow* window() const { return app_->window; }
+    QQuickItem* focused() const { return focusedControl(app_->window); }
+    // Tabs on until the control of that name has the focus; false when a whole round misses it.
+    bool tabTo(const QString& name)
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (focused() && focused()->objectName() == name)
+                return true;
+            QTest::keyClick(app_->window, Qt::Key_Tab);
+        }
+        return false;
+    }
+
+    AppFixture fixture_;
+    std::unique_ptr<WindowedApp> app_;
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"
