@@ -310,6 +310,27 @@ int main(int argc, char** argv)
         if (auto* top = stack->property("currentItem").value<QQuickItem*>())
             if (auto* menu = top->property("viewMenu").value<QObject*>())
                 QMetaObject::invokeMethod(menu, "close");
+        // The keyboard's ring, reached by Tab: on a button over the theme's picture, on one in
+        // the action bar, on a drop-down and on a list's row.
+        const std::pair<const char*, int> rings[] = {
+            {"kindrelHomeView", 3}, {"SettingsView", 1}, {"SettingsView", 3}, {"NotesListView", 3}};
+        for (const auto& [screen, tabs] : rings) {
+            if (!open(screen))
+                continue;
+            window->resize(kSizes[0].dp);
+            settle(window, stack);
+            window->requestActivate();
+            if (auto* top = stack->property("currentItem").value<QQuickItem*>())
+                top->forceActiveFocus();
+            for (int i = 0; i < tabs; ++i)
+                QTest::keyClick(window, Qt::Key_Tab);
+            settle(window, stack);
+            window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("%1-focus%2-%3.png")
+                                                                .arg(QLatin1StringView(screen))
+                                                                .arg(tabs)
+                                                                .arg(QLatin1StringView(kThemeFiles[theme]))));
+            ++written;
+        }
     }
     // Large-button mode on a phone, as the settings switch applies it (the multiplier five
     // 81-unit buttons across 540 units give), in every theme.

@@ -43,8 +43,21 @@ void collectUnnamed(QQuickItem* item, QStringList& out)
 {
     if (!item->isVisible() || item->opacity() == 0)
         return;
-    if (isInteractive(item) && item->isEnabled() && accessibleName(item).isEmpty())
-        out << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName());
+    const QString name = accessibleName(item);
+    const QString shown = item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
+    if (isInteractive(item) && item->isEnabled() && name.isEmpty())
+        out << shown;
+    // A drop-down says what it chooses, then its value: "Theme: Light Wood".
+    const int role = QQmlProperty(item, u"Accessible.role"_qs, qmlContext(item)).read().toInt();
+    if (role == QAccessible::ComboBox) {
+        const QString value = item->property("selectedItem").toString();
+        const QString said = value.isEmpty() ? u":"_qs : u": "_qs + value;
+        if (!name.endsWith(said) || name.size() <= said.size())
+            out << shown + u" \""_qs + name + u"\" does not say what it chooses"_qs;
+    }
+    // A sign stands in for a picture on the screen; read aloud it says nothing.
+    if (isInteractive(item) && name.size() == 1 && !name.at(0).isLetterOrNumber())
+        out << shown + u" \""_qs + name + u"\""_qs;
     for (QQuickItem* child : item->childItems())
         collectUnnamed(child, out);
 }
@@ -92,6 +105,29 @@ private slots:
             QTRY_VERIFY(!menu->property("visible").toBool());
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_qs)));
+    }
+
+    // The highlighter bar's buttons say the colour they paint, as the bar shows them left to
+    // right on a wide text area.
+    void highlightersSayTheirColour()
+    {
+        app_->window->resize(1000, 700);
+        QVERIFY(app_->open(u"ReadBibleView"_qs));
+        QObject* view = app_->top()->property("view").value<QObject*>();
+        QVERIFY(view);
+        QTRY_VERIFY(view->property("highlighterButtons").toStringList().size() == 7);
+        QMetaObject::invokeMethod(view, "verseClick", Q_ARG(int, 1));
+        QTRY_VERIFY(view->property("verseMenuShown").toBool());
+        QQuickItem* bar = findItem(app_->top(), u"highlightersGroup"_qs);
+        QVERIFY(bar);
+        QStringList names;
+        for (const char* button : {"redButton", "greenButton", "blueButton", "yellowButton", "orangeButton",
+                                   "purpleButton", "clearButton"})
+            names << accessibleName(findItem(bar, QLatin1StringView(button)));
+        QCOMPARE(names, (QStringList{u"Highlight red"_qs, u"Highlight green"_qs, u"Highlight blue"_qs,
+                                     u"Highlight yellow"_qs, u"Highlight orange"_qs, u"Highlight purple"_qs,
+                                     u"Clear highlight"_qs}));
+        app_->window->resize(360, 640);
     }
 
 private:

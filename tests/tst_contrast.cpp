@@ -207,6 +207,74 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_qs + faults.join(u'\n')));
     }
 
+    // The keyboard's ring shows around every control it reaches, on every theme: all round
+    // the control, one of its bands reaches 3:1 against what it is drawn over, whether that
+    // is the picture, the action bar, a sheet or a row.
+    void focusRingShowsOnEveryTheme_data()
+    {
+        QTest::addColumn<int>("theme");
+        for (int theme = 0; theme < Theme::kCount; ++theme)
+            QTest::newRow(Theme::entry(theme).name) << theme;
+    }
+    void focusRingShowsOnEveryTheme()
+    {
+        QFETCH(int, theme);
+        Global::theme = theme;
+        app_->setCustomSkin();
+        window_->resize(360, 640);
+        window_->requestActivate();
+        QStringList faults;
+        for (const char* screen : {"kindrelHomeView", "SettingsView", "NotesListView", "ReadBibleView", "AboutView"}) {
+            const QString name = QLatin1StringView(screen);
+            app_->popToFirst();
+            QTRY_COMPARE(stack_->property("depth").toInt(), 1);
+            if (name != u"kindrelHomeView") {
+                app_->pushScreen(name);
+                QTRY_COMPARE(stack_->property("depth").toInt(), 2);
+            }
+            QVERIFY(settle(window_, stack_));
+            auto* top = stack_->property("currentItem").value<QQuickItem*>();
+            top->forceActiveFocus();
+            QQuickItem* first = nullptr;
+            for (int i = 0; i < 60; ++i) {
+                QTest::keyClick(window_, Qt::Key_Tab);
+                QQuickItem* at = window_->activeFocusItem();
+                if (!at || at == first)
+                    break;
+                if (!first)
+                    first = at;
+                QQuickItem* ring = nullptr;
+                for (QQuickItem* child : at->childItems())
+                    if (child->objectName() == u"focusRing")
+                        ring = child;
+                if (!ring || !ring->isVisible()) {
+                    faults << u"%1: %2 has no ring"_qs.arg(name, describe(at));
+                    continue;
+                }
+                // A grab draws the scene as it stands.
+                const QImage shown = window_->grabWindow();
+                ring->setOpacity(0);
+                const QImage behind = window_->grabWindow();
+                ring->setOpacity(1);
+                const double dpr = double(shown.width()) / window_->width();
+                const QRect box = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height())).toAlignedRect();
+                const QRect seen = QRect(box.topLeft() * dpr, box.size() * dpr) & shown.rect();
+                int strong = 0;
+                for (int y = seen.top(); y <= seen.bottom(); ++y)
+                    for (int x = seen.left(); x <= seen.right(); ++x)
+                        if (shown.pixel(x, y) != behind.pixel(x, y)
+                            && contrast(shown.pixelColor(x, y), behind.pixelColor(x, y)) >= 3)
+                            ++strong;
+                // A band two pixels wide all the way round, less its corners.
+                const int perimeter = 2 * (seen.width() + seen.height());
+                if (strong < 1.5 * perimeter)
+                    faults << u"%1: the ring of %2 stands out over %3 pixels of %4 round"_qs.arg(
+                        name, describe(at), QString::number(strong), QString::number(perimeter));
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_qs + faults.join(u'\n')));
+    }
+
 private:
     // Every text of the screen on top whose colour does not stand out from what lies behind it.
     QStringList faultsOnTop(const QString& name)

@@ -13,7 +13,8 @@ Item {
     // Drawn inside the control's edges, for rows of a list that clips at its own.
     property bool inside: false
     readonly property real band: 3
-    readonly property real halo: 1
+    // Inside, the halo lies on the control's own face, which the band may match: it is wider there.
+    readonly property real halo: inside ? 2 : 1
     readonly property real reach: inside ? 0 : band + 2 * halo
 
     anchors.fill: parent

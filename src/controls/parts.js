@@ -51,7 +51,10 @@ function focused(control, inside) {
         console.warn("focus ring:", ringComponent.errorString())
         return
     }
-    ringComponent.createObject(control, { "inside": inside === true })
+    // Controls packed edge to edge in a row or column (the reader's tabs) would cover each
+    // other's rings drawn outside them.
+    const packed = control.parent && control.parent.spacing !== undefined && control.parent.spacing < 5
+    ringComponent.createObject(control, { "inside": inside === true || packed })
 }
 
 // The nearest scroller around `control` moves as far as it shows the control whole, with a

@@ -122,6 +122,7 @@ ScreenPage {
                     }
                     DropDownList {
                         objectName: "themesDD"
+                        accessibleName: qsTr("Theme")
                         width: parent.width
                         height: settingsScroller.rowHeight
                         rowHeight: settingsScroller.rowHeight

@@ -3,9 +3,11 @@ import Kindrel
 
 // The text area: the translation lists over the chapter's rows, of which only those near the
 // visible part have items, and the one tap handler for all of them.
-Flickable {
+KeyFlickable {
     id: scroller1
     objectName: "scroller1"
+    Accessible.role: Accessible.Pane
+    Accessible.name: qsTr("Chapter")
     required property ReadBibleView view
     clip: true
     contentWidth: width

@@ -7,7 +7,8 @@ CustomButton {
     property int code: 0
     property color paint: "#fbfbfb"
     text: code === 0 ? qsTr("Clear") : ""
-    Accessible.name: code === 0 ? qsTr("Clear highlight") : qsTr("Highlight colour %1").arg(code)
+    Accessible.name: [qsTr("Clear highlight"), qsTr("Highlight red"), qsTr("Highlight green"), qsTr("Highlight blue"),
+                      qsTr("Highlight yellow"), qsTr("Highlight orange"), qsTr("Highlight purple")][code] || ""
     background: Rectangle {
         color: hb.paint
         border.color: hb.down ? "#ffffff" : "#45484a"

@@ -156,6 +156,8 @@ ScreenPage {
                 x: 0
                 width: scroller1.width
                 y: view.verseMenuShown ? scroller1.y : 6000
+                // Hidden as well as moved away: Tab and screen readers pass it by.
+                visible: view.verseMenuShown
                 z: 10
             }
             VerseActionBar {
@@ -164,6 +166,8 @@ ScreenPage {
                 areaWidth: scroller1.width
                 x: scroller1.width - width
                 y: view.verseMenuShown ? scroller1.y + scroller1.height - height : 6000
+                // Hidden as well as moved away: Tab and screen readers pass it by.
+                visible: view.verseMenuShown
                 z: 10
             }
             NoteButtonBar {
@@ -171,6 +175,8 @@ ScreenPage {
                 view: body.view
                 x: 0
                 y: view.noteButtonsShown ? scroller2.y : 6000
+                // Hidden as well as moved away: Tab and screen readers pass it by.
+                visible: view.noteButtonsShown
                 z: 10
                 width: scroller2.width
             }
@@ -180,6 +186,12 @@ ScreenPage {
                 id: statusLabel
                 objectName: "statusLabel"
                 x: view.statusShown ? 0.1 * viewVGroup.width : 6000
+                // Shown, it is an alert that a screen reader speaks as it appears; hidden, it
+                // is out of the tree.
+                visible: view.statusShown
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+                Accessible.ignored: !view.statusShown
                 y: scroller1.y + scroller1.height / 2 - height / 2
                 z: 11
                 maxWidth: 0.8 * viewVGroup.width

@@ -9,6 +9,7 @@ CustomGroup {
 
     DropDownList {
         objectName: "bible1DD"
+        accessibleName: lists.view.parallel ? qsTr("First translation") : qsTr("Translation")
         x: 0.1 * lists.width
         width: (lists.view.parallel ? 0.425 : 0.875) * lists.width
         height: parent.height
@@ -18,6 +19,7 @@ CustomGroup {
     }
     DropDownList {
         objectName: "bible2DD"
+        accessibleName: qsTr("Second translation")
         visible: lists.view.parallel
         x: 0.55 * lists.width
         width: 0.425 * lists.width
