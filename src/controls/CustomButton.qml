@@ -46,14 +46,11 @@ Item {
     Accessible.name: textStandsForIcon || text === "" ? IconPurposes.of(iconName) : text
     Accessible.onPressAction: if (enabled) clicked()
 
-    // The keyboard reaches it by Tab and presses it by Enter or Space.
+    // The keyboard reaches it by Tab and presses it by Enter or Space (Parts.pressFocused).
     activeFocusOnTab: true
     onActiveFocusChanged: if (activeFocus) Parts.focused(button)
-    Keys.onPressed: function(event) {
-        if (Parts.isPress(event) && enabled) {
-            event.accepted = true
-            clicked()
-        }
+    function pressByKey() {
+        clicked()
     }
 
     // The drawing in place, so that one given later puts it away.

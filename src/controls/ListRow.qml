@@ -49,11 +49,8 @@ Item {
     // In a list the row has the focus while it is the list's current row, and Enter or Space
     // press it; the list, not each row, is the stop of Tab. A row on its own may be one.
     onActiveFocusChanged: if (activeFocus) Parts.focused(row, true)
-    Keys.onPressed: function(event) {
-        if (Parts.isPress(event) && enabled) {
-            event.accepted = true
-            clicked()
-        }
+    function pressByKey() {
+        clicked()
     }
 
     // The parts in place, so that one given later puts it away.

@@ -22,11 +22,8 @@ Item {
 
     activeFocusOnTab: true
     onActiveFocusChanged: if (activeFocus) Parts.focused(toggle)
-    Keys.onPressed: function(event) {
-        if (Parts.isPress(event) && enabled) {
-            event.accepted = true
-            flip()
-        }
+    function pressByKey() {
+        flip()
     }
 
     function flip() {

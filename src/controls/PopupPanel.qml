@@ -147,6 +147,7 @@ Item {
         Accessible.role: popup.accessibleRole
         Accessible.name: popup.accessibleName
         Accessible.ignored: !visible
+        Keys.onPressed: function(event) { Parts.pressFocused(event, popup.Window.window) }
         // A panel that is not modal goes when the keyboard leaves it, as a press outside
         // takes it away.
         onActiveFocusChanged: if (!activeFocus && visible && !popup.modal) Qt.callLater(popup.closeIfUnfocused)

@@ -1,4 +1,5 @@
 import QtQuick
+import "parts.js" as Parts
 
 // The view stack: screens pushed by address with their starting properties, popped one at
 // a time or back to the first. The screen on top slides in over 400 ms; each screen's
@@ -102,6 +103,9 @@ Item {
         else
             finishSlide()
     }
+
+    // Enter and Space reach here from a focused control that left them to its screen.
+    Keys.onPressed: function(event) { Parts.pressFocused(event, stack.Window.window) }
 
     ParallelAnimation {
         id: slide

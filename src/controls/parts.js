@@ -76,6 +76,16 @@ function reveal(control) {
     }
 }
 
+// Enter or Space on a control that can be pressed (one with `pressByKey`) presses it. One
+// handler where the key ends up, not one in each of a screen's many buttons.
+function pressFocused(event, window) {
+    const item = window ? window.activeFocusItem : null
+    if (!isPress(event) || !item || typeof item.pressByKey !== "function" || !item.enabled)
+        return
+    event.accepted = true
+    item.pressByKey()
+}
+
 // Keys that press what has the focus: Enter, Return and Space, without a modifier.
 function isPress(event) {
     return !event.isAutoRepeat && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
