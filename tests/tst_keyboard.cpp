@@ -54,7 +54,8 @@ void collectControls(QQuickItem* item, QQuickWindow* window, QList<QQuickItem*>&
 {
     if (!item->isVisible() || item->opacity() == 0 || !item->isEnabled())
         return;
-    if (isControl(item)) {
+    // Every list with rows, whatever it says of itself; an empty one is passed by.
+    if (isList(item) ? item->property("count").toInt() > 0 : isControl(item)) {
         const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         if (shown.intersects(QRectF(QPointF(0, 0), window->size())) && item->width() > 0 && item->height() > 0)
             out << item;

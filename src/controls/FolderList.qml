@@ -1,10 +1,9 @@
 import QtQuick
 import Kindrel
-import "parts.js" as Parts
 
 // A list of plain text rows for the file screens: folders to enter, or files to pick.
 // `selectable` lists keep a chosen row marked; folder lists act on the tap alone.
-ListView {
+KeyList {
     id: list
     property bool selectable: false
     // The row a selectable list keeps marked; the keyboard's current row may move off it.
@@ -15,18 +14,6 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     currentIndex: selectedRow
     onSelectedRowChanged: currentIndex = selectedRow
-    // One stop of Tab for the whole list: Up and Down move the current row, which has the
-    // focus, and Enter or Space tap it.
-    activeFocusOnTab: true
-    highlightMoveDuration: 0
-    onActiveFocusChanged: {
-        if (activeFocus && currentIndex < 0 && count > 0)
-            currentIndex = 0
-        if (activeFocus)
-            Parts.focused(list, true)
-    }
-    Accessible.role: Accessible.List
-    onCurrentIndexChanged: if (activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
     delegate: ListRow {
         id: row
         required property string modelData

@@ -28,6 +28,7 @@ Item {
 
         FolderList {
             objectName: "foldersList"
+            Accessible.name: qsTr("Folders")
             width: listsGroup.width / 2
             height: listsGroup.height
             model: pane.picker ? pane.picker.folders.folderRows : []
@@ -36,6 +37,7 @@ Item {
         }
         FolderList {
             objectName: "filesList"
+            Accessible.name: qsTr("Files")
             width: listsGroup.width / 2
             height: listsGroup.height
             selectable: true

@@ -1,10 +1,10 @@
 import QtQuick
 import Kindrel
-import "parts.js" as Parts
 
 // A single-selection list of texts in the theme's text colour. `rowTapped(index)` follows a
-// tap; the holder decides what is selected through `selectedIndex`.
-ListView {
+// tap, or Enter on the keyboard's current row; the holder decides what is selected through
+// `selectedIndex`.
+KeyList {
     id: list
     property var items: []
     property int selectedIndex: -1
@@ -20,20 +20,8 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     currentIndex: selectedIndex
     highlightFollowsCurrentItem: false
-    // One stop of Tab for the whole list: Up and Down move the current row, which has the
-    // focus, and Enter or Space tap it. The selection brings the current row back to it.
-    activeFocusOnTab: true
-    keyNavigationWraps: false
-    highlightMoveDuration: 0
+    // A new selection brings the keyboard's current row to it.
     onSelectedIndexChanged: currentIndex = selectedIndex
-    onActiveFocusChanged: {
-        if (activeFocus && currentIndex < 0 && count > 0)
-            currentIndex = 0
-        if (activeFocus)
-            Parts.focused(list, true)
-    }
-    Accessible.role: Accessible.List
-    onCurrentIndexChanged: if (activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
     ScrollMark {}
 
     delegate: ListRow {

@@ -63,7 +63,10 @@ function reveal(control) {
     for (let p = control.parent; p; p = p.parent) {
         if (p.contentY === undefined || p.visibleArea === undefined)
             continue
-        if (p.currentIndex !== undefined || p.contentHeight <= p.height)
+        // One that does not scroll (a list laid out whole inside another scroller) passes it on.
+        if (p.contentHeight <= p.height || p.interactive === false)
+            continue
+        if (p.currentIndex !== undefined)
             return
         const margin = 12
         const top = control.mapToItem(p.contentItem, 0, 0).y - margin

@@ -23,6 +23,7 @@ ScreenPage {
             BookmarksView { id: view }
             SelectionList {
                 objectName: "bookmarksList"
+                Accessible.name: qsTr("Bookmarks")
                 width: body.width
                 height: body.height - buttons.height
                 items: view.rows

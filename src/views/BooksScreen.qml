@@ -35,7 +35,7 @@ ScreenPage {
                 width: body.width - 2 * body.margin
             }
 
-            component BookList: ListView {
+            component BookList: KeyList {
                 id: list
                 property int firstBook: 0
                 width: body.width / 2
@@ -59,11 +59,13 @@ ScreenPage {
                 visible: !goTo.showingSuggestions
                 BookList {
                     objectName: "OTBooksList"
+                    Accessible.name: qsTr("Old Testament")
                     model: view.otBooks
                     firstBook: 0
                 }
                 BookList {
                     objectName: "NTBooksList"
+                    Accessible.name: qsTr("New Testament")
                     model: view.ntBooks
                     firstBook: 39
                 }

@@ -32,9 +32,10 @@ ScreenPage {
                 width: scrollerVGroup.width
                 Repeater {
                     model: [view.column1, view.column2, view.column3]
-                    ListView {
+                    KeyList {
                         id: list
                         objectName: "chapterList" + (index + 1)
+                        Accessible.name: qsTr("Chapters")
                         property int column: index
                         width: columns.width / 3
                         height: contentHeight

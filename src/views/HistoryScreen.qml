@@ -22,6 +22,7 @@ ScreenPage {
             HistoryView { id: view }
             SelectionList {
                 objectName: "historyList"
+                Accessible.name: qsTr("History")
                 anchors.fill: parent
                 items: view.rows
                 onRowTapped: function(index) { view.readBible(index) }

@@ -27,9 +27,10 @@ ScreenPage {
 
             ManageBiblesView { id: view }
 
-            ListView {
+            KeyList {
                 id: biblesList
                 objectName: "biblesList"
+                Accessible.name: qsTr("Bibles")
                 x: body.margin
                 y: body.margin
                 width: body.wide ? body.width / 2 - 1.5 * body.margin : body.width - 2 * body.margin

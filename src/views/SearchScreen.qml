@@ -93,9 +93,10 @@ ScreenPage {
                 font.bold: true
                 color: Theme.textColor
             }
-            ListView {
+            KeyList {
                 id: resultsList
                 objectName: "resultsList"
+                Accessible.name: qsTr("Results")
                 y: summary.y + summary.height + body.margin / 2
                 width: body.width
                 height: body.height - y
@@ -135,6 +136,9 @@ ScreenPage {
                     required property string reference
                     required property string verseText
                     width: resultsList.width
+                    // The verse as it is read aloud: its reference, then its text without the
+                    // marks that show the words found.
+                    Accessible.name: reference + ". " + verseText.replace(/<[^>]*>/g, "")
                     contentItem: Column {
                         spacing: Units.px(4)
                         Text {

@@ -38,6 +38,7 @@ ScreenPage {
             FolderList {
                 id: foldersList
                 objectName: "foldersList"
+                Accessible.name: qsTr("Folders")
                 y: folderLabel.height
                 width: body.width
                 height: body.height - y - exportButton.height - 2 * Units.px(16)

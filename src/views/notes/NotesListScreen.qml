@@ -52,6 +52,7 @@ ScreenPage {
             SelectionList {
                 id: notesList
                 objectName: "notesList"
+                Accessible.name: qsTr("Notes")
                 y: body.paneTop
                 width: body.wide ? body.width / 2 : body.width
                 height: body.wide ? body.paneHeight : body.paneHeight * 0.55

@@ -73,9 +73,10 @@ ScreenPage {
                 }
             }
 
-            ListView {
+            KeyList {
                 id: rpList
                 objectName: "rpList"
+                Accessible.name: qsTr("Reading plans")
                 x: body.margin
                 y: sortGroup.y + sortGroup.height + body.margin
                 width: body.wide ? (body.width - 3 * body.margin) / 2 : body.width - 2 * body.margin
