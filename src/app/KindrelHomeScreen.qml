@@ -139,7 +139,7 @@ ScreenPage {
                     }
                 }
 
-                Flickable {
+                KeyFlickable {
                     id: newsScroller
                     objectName: "newsScroller"
                     readonly property real padding: Units.px(18)
@@ -178,6 +178,8 @@ ScreenPage {
                         Text {
                             id: newsText
                             objectName: "newsText"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             width: newsColumn.width
                             wrapMode: Text.Wrap
                             font.pixelSize: Units.fontPx(23)

@@ -1,5 +1,6 @@
 import QtQuick
 import Kindrel
+import "../controls/parts.js" as Parts
 
 Window {
     id: window
@@ -42,6 +43,8 @@ Window {
         id: overlayLayer
         objectName: "overlay"
         anchors.fill: parent
+        // Enter and Space reach here from a focused control in a panel that left them to it.
+        Keys.onPressed: function(event) { Parts.pressFocused(event, window) }
 
         // The panel opened last answers the back key first: one that closes on it closes,
         // a modal question keeps the screen beneath in place.

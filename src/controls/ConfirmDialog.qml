@@ -31,8 +31,6 @@ PopupPanel {
     modal: true
     closeOnEscape: false
     initialFocus: yesButton
-    accessibleRole: Accessible.Dialog
-    accessibleName: message
     width: Units.px(400)
     padding: Units.px(20)
 
@@ -45,6 +43,8 @@ PopupPanel {
         spacing: Units.px(20)
         Text {
             objectName: "confirmMessage"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             width: parent.width
             text: dialog.message
             wrapMode: Text.Wrap

@@ -39,11 +39,10 @@ Item {
     implicitWidth: content.implicitWidth + 2 * padding
     implicitHeight: Math.max(background ? background.implicitHeight : 0, content.implicitHeight + 2 * padding)
 
-    // Screen readers hear the text, or what the icon stands for where the text is only the
-    // icon's stand-in (a sign such as "\u2261" says nothing read aloud).
-    readonly property bool textStandsForIcon: iconName !== "" && text === (iconDrawn ? "" : IconPurposes.inWords(iconName))
+    // Screen readers hear the text, or what the icon stands for where there is none or the
+    // text is the one sign that stands in for an icon not drawn ("\u2261" says nothing aloud).
     Accessible.role: Accessible.Button
-    Accessible.name: textStandsForIcon || text === "" ? IconPurposes.of(iconName) : text
+    Accessible.name: iconName !== "" && (text === "" || !iconDrawn && text.length === 1) ? IconPurposes.of(iconName) : text
     Accessible.onPressAction: if (enabled) clicked()
 
     // The keyboard reaches it by Tab and presses it by Enter or Space (Parts.pressFocused).

@@ -57,12 +57,9 @@ Item {
     // Down move, Enter or Space choose, Escape (the window's back key) and Tab close it.
     activeFocusOnTab: true
     onActiveFocusChanged: if (activeFocus) Parts.focused(dd)
-    Keys.onPressed: function(event) {
-        if (enabled && (Parts.isPress(event) || event.key === Qt.Key_Down && !event.isAutoRepeat)) {
-            event.accepted = true
-            dd.tap()
-            dd.open()
-        }
+    function pressByKey() {
+        tap()
+        open()
     }
 
     implicitWidth: Units.px(300)
@@ -118,8 +115,6 @@ Item {
             padding: 1
             closeOnPressOutsideParent: true
             initialFocus: rowList
-            accessibleRole: Accessible.List
-            accessibleName: dd.accessibleName
             onAboutToShow: {
                 rowList.currentIndex = Math.max(0, dd.selectedIndex)
                 rowList.positionViewAtIndex(rowList.currentIndex, ListView.Contain)
@@ -133,6 +128,8 @@ Item {
                 ListView {
                     id: rowList
                     objectName: "dropDownRows"
+                    Accessible.role: Accessible.List
+                    Accessible.name: dd.accessibleName
                     width: parent.width
                     height: dd.visibleRows * dd.rowHeight
                     clip: true

@@ -32,9 +32,6 @@ Item {
     readonly property bool opensFocused: modal || (focusBefore !== null && focusBefore.activeFocusOnTab)
     // The item inside the panel that takes the focus when it opens focused.
     property Item initialFocus: null
-    // What a screen reader meets: the panel as a whole, then what it holds.
-    property int accessibleRole: Accessible.Pane
-    property string accessibleName: ""
 
     signal aboutToShow()
     signal aboutToHide()
@@ -144,10 +141,6 @@ Item {
         objectName: popup.objectName + "Frame"
         readonly property Item panel: popup
         visible: false
-        Accessible.role: popup.accessibleRole
-        Accessible.name: popup.accessibleName
-        Accessible.ignored: !visible
-        Keys.onPressed: function(event) { Parts.pressFocused(event, popup.Window.window) }
         // A panel that is not modal goes when the keyboard leaves it, as a press outside
         // takes it away.
         onActiveFocusChanged: if (!activeFocus && visible && !popup.modal) Qt.callLater(popup.closeIfUnfocused)

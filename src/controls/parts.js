@@ -79,11 +79,15 @@ function reveal(control) {
     }
 }
 
-// Enter or Space on a control that can be pressed (one with `pressByKey`) presses it. One
-// handler where the key ends up, not one in each of a screen's many buttons.
+// Enter or Space on a control that can be pressed (one with `pressByKey`) presses it; Down
+// opens a drop-down too. One handler where the key ends up, not one in each of a screen's
+// many buttons.
 function pressFocused(event, window) {
     const item = window ? window.activeFocusItem : null
-    if (!isPress(event) || !item || typeof item.pressByKey !== "function" || !item.enabled)
+    if (!item || typeof item.pressByKey !== "function" || !item.enabled)
+        return
+    const opens = event.key === Qt.Key_Down && !event.isAutoRepeat && item.isOpen !== undefined
+    if (!isPress(event) && !opens)
         return
     event.accepted = true
     item.pressByKey()

@@ -1,7 +1,7 @@
 import QtQuick
 import Kindrel
 
-// The version line, the support contact, the project and the credits.
+// The version line, the support contact, the project, the keyboard's shortcuts and the credits.
 ScreenPage {
     id: screen
     objectName: "AboutView"
@@ -17,8 +17,10 @@ ScreenPage {
     ]
 
     content: Component {
-        Flickable {
+        KeyFlickable {
             id: aboutScroller
+            Accessible.role: Accessible.Pane
+            Accessible.name: qsTr("About")
             objectName: "aboutScroller"
             property alias view: view
             readonly property real margin: Units.px(24)
@@ -63,6 +65,46 @@ ScreenPage {
                     text: view.aboutText
                     color: Theme.textColor
                     font.pixelSize: Units.fontPx(24)
+                }
+                // What the keyboard does, for a desktop user; one key and its action a line.
+                Text {
+                    objectName: "shortcutsTitle"
+                    width: parent.width
+                    topPadding: Units.px(16)
+                    wrapMode: Text.Wrap
+                    text: qsTr("Keyboard")
+                    color: Theme.textColor
+                    font.pixelSize: Units.fontPx(24)
+                    font.bold: true
+                }
+                Grid {
+                    id: shortcuts
+                    objectName: "shortcutsList"
+                    columns: 2
+                    columnSpacing: Units.px(16)
+                    bottomPadding: Units.px(16)
+                    readonly property var rows: [
+                        qsTr("Tab, Shift+Tab"), qsTr("Next and previous control"),
+                        qsTr("Enter, Space"), qsTr("Press the control"),
+                        qsTr("Up, Down"), qsTr("Move in a list, a drop-down or a menu; scroll a text"),
+                        qsTr("Page Up, Page Down, Home, End"), qsTr("Scroll a text by a screen, to its ends"),
+                        qsTr("Left, Right"), qsTr("Previous and next chapter"),
+                        qsTr("Escape"), qsTr("Close what is open, answer No, or go back")
+                    ]
+                    Repeater {
+                        model: shortcuts.rows
+                        Text {
+                            required property int index
+                            required property string modelData
+                            objectName: index % 2 === 0 ? "shortcutKeys" : "shortcutAction"
+                            width: index % 2 === 0 ? labels.width * 0.32 : labels.width * 0.68 - shortcuts.columnSpacing
+                            wrapMode: Text.Wrap
+                            text: modelData
+                            color: Theme.textColor
+                            font.pixelSize: Units.fontPx(22)
+                            font.bold: index % 2 === 0
+                        }
+                    }
                 }
                 Text {
                     objectName: "creditsLabel"

@@ -52,8 +52,10 @@ ScreenPage {
                 function onClosing() { body.keepTyping() }
             }
 
-            Flickable {
+            KeyFlickable {
                 id: scriptureScroller
+                Accessible.role: Accessible.StaticText
+                Accessible.name: scriptureText.text
                 objectName: "scriptureScroller"
                 width: body.width
                 height: Math.min(scriptureText.height, body.height * 0.25)

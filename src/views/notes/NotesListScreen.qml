@@ -72,9 +72,12 @@ ScreenPage {
                 color: view.fontColor
                 opacity: 0.4
             }
-            Flickable {
+            KeyFlickable {
                 id: noteScroller
                 objectName: "noteScroller"
+                // Reached by Tab, the note is read out whole.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: view.noteText
                 x: body.wide ? notesList.width + 1 : 0
                 y: body.wide ? body.paneTop : notesList.y + notesList.height + 1
                 width: body.wide ? body.width - notesList.width - 1 : body.width
