@@ -45,6 +45,7 @@ PopupPanel {
             objectName: "confirmMessage"
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
+            Accessible.ignored: !dialog.opened
             width: parent.width
             text: dialog.message
             wrapMode: Text.Wrap
