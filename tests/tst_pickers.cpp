@@ -192,6 +192,8 @@ private slots:
             return labels;
         };
 
+        // In reading order: the action bar's back button, then the field.
+        QTest::keyClick(window, Qt::Key_Tab);
         QTest::keyClick(window, Qt::Key_Tab);
         QTRY_VERIFY(field->hasActiveFocus());
         QCOMPARE(QQmlProperty(field, u"Accessible.name"_qs, qmlContext(field)).read().toString(), u"Go to reference"_qs);
