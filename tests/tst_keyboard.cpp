@@ -2,8 +2,11 @@
 // Shift+Tab reach every control of every screen with a ring that shows; Enter and Space press,
 // the arrows move in lists, Escape closes what is open and answers the question No.
 #include "model/records.h"
+#include "platform/timekeeper.h"
 #include "testsupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlProperty>
 #include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
@@ -277,6 +280,138 @@ private slots:
         QTRY_VERIFY(!dialog->property("opened").toBool());
         QCOMPARE(Global::notes.size(), 1);
         QCOMPARE(Global::notes.first().title, u"first"_qs);
+    }
+
+    // A user's day with the keyboard alone, on a start of its own with the clock held still:
+    // home, Read Bible, the book and chapter pickers to John 3, verse 16 selected, highlighted,
+    // a note added, typed and saved, My Notes, the note deleted with the question answered by
+    // Enter.
+    void aDayByKeyboard()
+    {
+        auto clock = std::make_unique<ManualTimekeeper>();
+        Timekeeper::install(clock.get());
+        struct Uninstall {
+            ~Uninstall() { Timekeeper::install(nullptr); }
+        } uninstall;
+        AppFixture fixture;
+        fixture.writeShippedAssets();
+        Global::reset();
+        WindowedApp day(fixture.options);
+        QVERIFY(day.start());
+        day.withoutSlides();
+        day.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(day.window));
+        QQuickWindow* w = day.window;
+        const auto key = [w](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(w, k, m); };
+        const auto focusedName = [w] {
+            QQuickItem* at = focusedControl(w);
+            return at ? at->objectName() : QString();
+        };
+        const auto tabTo = [&](const QString& name) {
+            for (int i = 0; i < 60 && focusedName() != name; ++i)
+                key(Qt::Key_Tab);
+            return focusedName() == name;
+        };
+        const auto onTop = [&](const QString& name) {
+            return QTest::qWaitFor([&] { return day.top() && day.top()->objectName() == name; });
+        };
+
+        QVERIFY(tabTo(u"readButton"_qs));
+        key(Qt::Key_Return);
+        QVERIFY(onTop(u"ReadBibleView"_qs));
+        QVERIFY(tabTo(u"bookButton"_qs));
+        key(Qt::Key_Return);
+        QVERIFY(onTop(u"BooksView"_qs));
+        QVERIFY(tabTo(u"NTBooksList"_qs));
+        for (int i = 0; i < 3; ++i) // Matthew, Mark, Luke, John
+            key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QVERIFY(onTop(u"ChaptersView"_qs));
+        QVERIFY(tabTo(u"chapterList3"_qs)); // chapters go round the three columns: 3 heads the third
+        key(Qt::Key_Return);
+        QVERIFY(onTop(u"ReadBibleView"_qs));
+        QCOMPARE(Global::currentBook, 42);
+        QCOMPARE(Global::currentCh, 2);
+
+        // The chapter moves by a line, a screen and to its ends, wherever the focus is on it.
+        QObject* reader = day.top()->property("view").value<QObject*>();
+        QTRY_VERIFY(reader && reader->property("rebuildCount").toInt() > 0);
+        QQuickItem* chapter = findItem(day.top(), u"scroller1"_qs);
+        const auto at = [chapter] { return chapter->property("contentY").toReal(); };
+        key(Qt::Key_Down);
+        const qreal line = at();
+        QVERIFY(line > 0);
+        key(Qt::Key_PageDown);
+        QVERIFY(at() > line + chapter->height() / 2);
+        key(Qt::Key_End);
+        QVERIFY(at() >= chapter->property("contentHeight").toReal() - chapter->height() - 1);
+        key(Qt::Key_Up);
+        QVERIFY(at() < chapter->property("contentHeight").toReal() - chapter->height() - 1);
+        key(Qt::Key_Home);
+        QCOMPARE(at(), 0.0);
+
+        // Enter selects the verse at its top, Ctrl+Down walks on to verse 16.
+        day.top()->forceActiveFocus();
+        key(Qt::Key_Return);
+        QCOMPARE(reader->property("verseSelected").toInt(), 0);
+        for (int i = 0; i < 15; ++i)
+            key(Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(reader->property("verseSelected").toInt(), 15);
+        key(Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(Global::highlights.at(42, 2, 15), 1);
+        key(Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(Global::highlights.at(42, 2, 15), 0);
+        key(Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(Global::highlights.at(42, 2, 15), 3);
+        const qsizetype marks = Global::bookmarks.size();
+        key(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(Global::bookmarks.size(), marks + 1);
+        QCOMPARE(Global::bookmarks.last().verse, 15);
+        key(Qt::Key_C, Qt::ControlModifier);
+        QVERIFY2(QGuiApplication::clipboard()->text().contains(u"43:3:16"_qs), qPrintable(QGuiApplication::clipboard()->text()));
+        const qsizetype notes = Global::notes.size();
+        key(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(onTop(u"EditNoteView"_qs));
+
+        QVERIFY(tabTo(u"noteTitle"_qs));
+        for (char c : std::string_view("Loved"))
+            QTest::keyClick(w, c);
+        QVERIFY(tabTo(u"noteContent"_qs));
+        for (char c : std::string_view("the world"))
+            QTest::keyClick(w, c);
+        QVERIFY(tabTo(u"saveButton"_qs));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(Global::notes.size(), notes + 1);
+        const qsizetype added = Global::notes.size() - 1;
+        QCOMPARE(Global::notes.at(added).title, u"Loved"_qs);
+        QCOMPARE(Global::notes.at(added).note, u"the world"_qs);
+        QCOMPARE(Global::notes.at(added).book, 42);
+        QCOMPARE(Global::notes.at(added).verse, 15);
+
+        // Escape back to the reader, its home button, then My Notes; the note's row by the
+        // arrows, deleted by Enter twice.
+        key(Qt::Key_Escape);
+        QVERIFY(onTop(u"ReadBibleView"_qs));
+        QVERIFY(tabTo(u"homeButton"_qs));
+        key(Qt::Key_Return);
+        QVERIFY(onTop(u"kindrelHomeView"_qs));
+        QVERIFY(tabTo(u"notesButton"_qs));
+        key(Qt::Key_Return);
+        QVERIFY(onTop(u"NotesListView"_qs));
+        QVERIFY(tabTo(u"notesList"_qs));
+        QQuickItem* list = focusedControl(w);
+        for (int i = 0; i < 10 && !w->activeFocusItem()->property("text").toString().contains(u"Loved"_qs); ++i)
+            key(Qt::Key_Down);
+        QVERIFY(w->activeFocusItem()->property("text").toString().contains(u"Loved"_qs));
+        key(Qt::Key_Return);
+        QVERIFY(list->property("selectedIndex").toInt() >= 0);
+        QVERIFY(tabTo(u"delButton"_qs));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), u"confirmButton"_qs);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(Global::notes.size(), notes);
+        for (const NoteDataObject& n : Global::notes)
+            QVERIFY(n.title != u"Loved"_qs);
     }
 
 private:

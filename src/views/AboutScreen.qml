@@ -85,10 +85,18 @@ ScreenPage {
                     bottomPadding: Units.px(16)
                     readonly property var rows: [
                         qsTr("Tab, Shift+Tab"), qsTr("Next and previous control"),
-                        qsTr("Enter, Space"), qsTr("Press the control"),
-                        qsTr("Up, Down"), qsTr("Move in a list, a drop-down or a menu; scroll a text"),
-                        qsTr("Page Up, Page Down, Home, End"), qsTr("Scroll a text by a screen, to its ends"),
+                        qsTr("Enter, Space"), qsTr("Press the control; on the chapter, select the verse at its top, or let the selected one go"),
+                        qsTr("Up, Down"), qsTr("Move in a list, a drop-down or a menu; scroll the chapter or a text by a line"),
+                        qsTr("Page Up, Page Down"), qsTr("Scroll the chapter or a text by a screen"),
+                        qsTr("Home, End"), qsTr("The chapter's beginning and end"),
                         qsTr("Left, Right"), qsTr("Previous and next chapter"),
+                        qsTr("Ctrl+Up, Ctrl+Down"), qsTr("Select the verse before or after"),
+                        qsTr("Ctrl+F"), qsTr("Search"),
+                        qsTr("Ctrl+C"), qsTr("Copy the selected verse"),
+                        qsTr("Ctrl+D"), qsTr("Bookmark the selected verse"),
+                        qsTr("Ctrl+N"), qsTr("Add a note to the selected verse"),
+                        qsTr("Ctrl+1 to Ctrl+6"), qsTr("Highlight the selected verse red, green, blue, yellow, orange or purple"),
+                        qsTr("Ctrl+0"), qsTr("Clear the selected verse's highlight"),
                         qsTr("Escape"), qsTr("Close what is open, answer No, or go back")
                     ]
                     Repeater {

@@ -60,6 +60,57 @@ ScreenPage {
     }
     onDeactivating: if (view) view.deactivateView()
 
+    // The keyboard in the reader, wherever the focus is on it but in an open list: the arrows,
+    // Page Up and Down, Home and End move the chapter; Enter or Space on the chapter select the
+    // verse at its top (again, let it go); Ctrl+Up and Ctrl+Down select the verse before or
+    // after and bring it to the top; the shortcuts act on the selected verse. One handler on
+    // the screen rather than a shortcut object for each key: the reader is built at every start.
+    function selectTopVerse() {
+        const chapter = loadedContent.chapter
+        for (let y = chapter.contentY + 1; y < chapter.contentY + chapter.height && view.verseSelected < 0; y += Units.px(20))
+            view.verseTapAt(y)
+    }
+    function stepVerse(by) {
+        const next = view.verseSelected < 0 ? 0 : view.verseSelected + by
+        view.verseClick(next + 1)
+        if (view.verseSelected === next)
+            view.scrollToVerse(next)
+    }
+    Keys.onPressed: function(event) {
+        if (!view || stackStatus !== ScreenStack.Active || !loadedContent)
+            return
+        const focused = screen.Window.window ? screen.Window.window.activeFocusItem : null
+        const chapter = loadedContent.chapter
+        const plain = event.modifiers === Qt.NoModifier || event.modifiers === Qt.KeypadModifier
+        const verse = view.verseSelected >= 0
+        // A drop-down keeps Up and Down: they open it.
+        if (focused && focused.isOpen !== undefined && (event.key === Qt.Key_Up || event.key === Qt.Key_Down))
+            return
+        if (plain && (focused === screen || focused === chapter)
+                && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
+            if (verse)
+                view.verseClick(view.verseSelected + 1)
+            else
+                selectTopVerse()
+        } else if (plain && chapter.scrollByKey(event.key)) {
+        } else if (event.modifiers === Qt.ControlModifier && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            stepVerse(event.key === Qt.Key_Up ? -1 : 1)
+        } else if (event.matches(StandardKey.Find)) {
+            App.pushScreen("SearchView")
+        } else if (verse && event.matches(StandardKey.Copy)) {
+            view.copyToClipboard()
+        } else if (verse && event.modifiers === Qt.ControlModifier && event.key === Qt.Key_D) {
+            view.addBookmark()
+        } else if (verse && event.modifiers === Qt.ControlModifier && event.key === Qt.Key_N) {
+            view.addNote()
+        } else if (verse && event.modifiers === Qt.ControlModifier && event.key >= Qt.Key_0 && event.key <= Qt.Key_6) {
+            view.setHighlight(event.key - Qt.Key_0)
+        } else {
+            return
+        }
+        event.accepted = true
+    }
+
     // A sideways drag on the action bar is a swipe too, as one on the text is (below). It
     // lies under the bar's buttons, so a tap on them stays theirs.
     Item {
@@ -76,6 +127,7 @@ ScreenPage {
         Item {
             id: body
             property alias view: view
+            property alias chapter: scroller1
 
             FrameWatch {
                 id: frameWatch
