@@ -6,6 +6,7 @@
 #include "largestate.h"
 #include "model/canon.h"
 #include "model/global.h"
+#include "model/notesarrival.h"
 #include "model/readingplandata.h"
 #include "model/staterecord.h"
 #include "platform/recordstore.h"
@@ -147,6 +148,8 @@ void saveAfterNoteEdit(benchmark::State& state)
         state.SkipWithError("window did not open on the large state");
         return;
     }
+    // The editor opens from a screen that has every note.
+    notesarrival::await();
     if (Global::notes.isEmpty())
         Global::notes << NoteDataObject { 0, 18, 0, 2026, 0, 3, QStringLiteral("Psalm 1"), QStringLiteral("Blessed.") };
     const NoteDataObject note = Global::notes.at(Global::notes.size() / 2);
