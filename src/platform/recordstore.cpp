@@ -535,7 +535,6 @@ RecordStore::OpenResult RecordStore::setAside(const QString& reason)
 RecordStore::ReadResult RecordStore::read(const QString& name)
 {
     ReadResult result = peek(name);
-    // Found: the bytes matched their stored checksum, which is what later writes build on.
     if (result.status == ReadStatus::Found)
         seen_.insert(name, checksum(result.value));
     else if (result.status == ReadStatus::Missing)
@@ -570,12 +569,9 @@ QList<RecordStore::ReadResult> RecordStore::readLeavingChecks(const QStringList&
 {
     QList<ReadResult> results;
     sums.clear();
-    if (empty_ || !isOpen()) {
-        for (const QString& name : names)
-            results.append(read(name));
-        sums.resize(results.size());
-        return results;
-    }
+    // Not open, or new: the first is unavailable or missing, and the caller stops there.
+    if (empty_ || !isOpen())
+        return { read(names.value(0)) };
     Statement q(db_, selectRecord(layout_));
     for (const QString& name : names) {
         quint32 sum = 0;
