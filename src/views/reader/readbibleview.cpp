@@ -103,11 +103,6 @@ void ReadBibleView::loadBibleText()
     emit tabsChanged();
 }
 
-void ReadBibleView::setViewport(double contentY, double height)
-{
-    chapter_.setViewport(contentY, height);
-}
-
 void ReadBibleView::setFrameShown(bool shown)
 {
     if (shown == chapter_.frameShown())
@@ -122,16 +117,6 @@ void ReadBibleView::setFrameShown(bool shown)
             if (std::exchange(saveAfterFrame_, false))
                 appcalls::save();
         });
-}
-
-double ReadBibleView::rowY(int row)
-{
-    return chapter_.rowY(row);
-}
-
-double ReadBibleView::rowHeight(int row)
-{
-    return chapter_.rowHeight(row);
 }
 
 void ReadBibleView::resizeHandler(double textAreaWidth)
@@ -237,11 +222,6 @@ void ReadBibleView::setBible2(int position)
         loadBibleText();
 }
 
-void ReadBibleView::toggleNotesBox()
-{
-    notes_.toggle();
-}
-
 void ReadBibleView::toggleParallel()
 {
     TranslationChoice::toggleParallel();
@@ -279,21 +259,11 @@ void ReadBibleView::deactivateView()
         appcalls::save();
 }
 
-void ReadBibleView::scrollToVerse(int verse)
-{
-    chapter_.scrollToVerse(verse);
-}
-
 QColor ReadBibleView::solidHighlightColour(int code) const
 {
     QColor c = ChapterRowsModel::highlightColour(code);
     c.setAlphaF(1);
     return c;
-}
-
-void ReadBibleView::drawHighlights()
-{
-    chapter_.rows()->highlightsChanged();
 }
 
 void ReadBibleView::verseTapAt(double y)
@@ -321,16 +291,6 @@ void ReadBibleView::verseClick(int idnum)
     status_.clearAfter(kStatusAfterSelectMs);
 }
 
-void ReadBibleView::closeMenu()
-{
-    selection_.close();
-}
-
-void ReadBibleView::clearStatusLabel()
-{
-    status_.clear();
-}
-
 void ReadBibleView::setHighlight(int code)
 {
     if (active_)
@@ -355,53 +315,9 @@ void ReadBibleView::copyToClipboard()
         actions_.copyToClipboard();
 }
 
-void ReadBibleView::loadUserNotes()
-{
-    notes_.loadUserNotes();
-}
-
-void ReadBibleView::loadCurrentCommentary()
-{
-    notes_.showCommentary();
-}
-
-void ReadBibleView::loadCurrentUserNote()
-{
-    notes_.showUserNote();
-}
-
-void ReadBibleView::goPrevNote()
-{
-    notes_.step(-1);
-}
-
-void ReadBibleView::goNextNote()
-{
-    notes_.step(1);
-}
-
 void ReadBibleView::editNote()
 {
     if (active_)
         notes_.editNote();
 }
 
-void ReadBibleView::noteBoxTypeChange(int index)
-{
-    notes_.setMode(index);
-}
-
-void ReadBibleView::noteBoxTypeClicked()
-{
-    notes_.modeListTapped();
-}
-
-void ReadBibleView::noteClick()
-{
-    notes_.tapped();
-}
-
-void ReadBibleView::closeNoteButtons()
-{
-    notes_.closeButtons();
-}

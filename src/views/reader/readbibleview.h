@@ -75,7 +75,7 @@ public:
     // Geometry reported by the screen, in logical pixels.
     Q_INVOKABLE void resizeHandler(double textAreaWidth);
     Q_INVOKABLE void textAreaHeightChanged(double textAreaWidth, double notesPanelHeight);
-    Q_INVOKABLE void setViewport(double contentY, double height);
+    Q_INVOKABLE void setViewport(double contentY, double height) { chapter_.setViewport(contentY, height); }
 
     Q_INVOKABLE void goPrev();
     Q_INVOKABLE void goNext();
@@ -83,12 +83,12 @@ public:
     Q_INVOKABLE void goToTab(int n);
     Q_INVOKABLE void setBible1(int position);
     Q_INVOKABLE void setBible2(int position);
-    Q_INVOKABLE void toggleNotesBox();
+    Q_INVOKABLE void toggleNotesBox() { notes_.toggle(); }
     Q_INVOKABLE void toggleParallel();
     Q_INVOKABLE void scroller1OnScroll(double y);
     Q_INVOKABLE void scroller2OnScroll(double y);
-    Q_INVOKABLE void scrollToVerse(int verse);
-    Q_INVOKABLE void drawHighlights();
+    Q_INVOKABLE void scrollToVerse(int verse) { chapter_.scrollToVerse(verse); }
+    Q_INVOKABLE void drawHighlights() { chapter_.rows()->highlightsChanged(); }
     // The colour a highlight code paints, at full strength, for the bar's buttons.
     Q_INVOKABLE QColor solidHighlightColour(int code) const;
     // The screen is covered or left: a scroll position still waiting to be saved is saved now.
@@ -98,28 +98,28 @@ public:
     Q_INVOKABLE void verseClick(int idnum);
     // The one tap handler of the chapter content: the row under content position y.
     Q_INVOKABLE void verseTapAt(double y);
-    Q_INVOKABLE void closeMenu();
-    Q_INVOKABLE void clearStatusLabel();
+    Q_INVOKABLE void closeMenu() { selection_.close(); }
+    Q_INVOKABLE void clearStatusLabel() { status_.clear(); }
     Q_INVOKABLE void setHighlight(int code);
     Q_INVOKABLE void addBookmark();
     Q_INVOKABLE void addNote();
     Q_INVOKABLE void copyToClipboard();
 
     // The notes panel.
-    Q_INVOKABLE void loadUserNotes();
-    Q_INVOKABLE void loadCurrentCommentary();
-    Q_INVOKABLE void loadCurrentUserNote();
-    Q_INVOKABLE void goPrevNote();
-    Q_INVOKABLE void goNextNote();
+    Q_INVOKABLE void loadUserNotes() { notes_.loadUserNotes(); }
+    Q_INVOKABLE void loadCurrentCommentary() { notes_.showCommentary(); }
+    Q_INVOKABLE void loadCurrentUserNote() { notes_.showUserNote(); }
+    Q_INVOKABLE void goPrevNote() { notes_.step(-1); }
+    Q_INVOKABLE void goNextNote() { notes_.step(1); }
     Q_INVOKABLE void editNote();
-    Q_INVOKABLE void noteBoxTypeChange(int index);
-    Q_INVOKABLE void noteBoxTypeClicked();
-    Q_INVOKABLE void noteClick();
-    Q_INVOKABLE void closeNoteButtons();
+    Q_INVOKABLE void noteBoxTypeChange(int index) { notes_.setMode(index); }
+    Q_INVOKABLE void noteBoxTypeClicked() { notes_.modeListTapped(); }
+    Q_INVOKABLE void noteClick() { notes_.tapped(); }
+    Q_INVOKABLE void closeNoteButtons() { notes_.closeButtons(); }
 
     // The y of a row of the chapter content (row 0 the header, v + 1 verse v), exact.
-    Q_INVOKABLE double rowY(int row);
-    Q_INVOKABLE double rowHeight(int row);
+    Q_INVOKABLE double rowY(int row) { return chapter_.rowY(row); }
+    Q_INVOKABLE double rowHeight(int row) { return chapter_.rowHeight(row); }
 
     ChapterRowsModel* rows() { return chapter_.rows(); }
     int layout() const { return int(chapter_.content().layout); }
