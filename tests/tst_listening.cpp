@@ -1,6 +1,7 @@
 // Listening with the real Flite engine through the real speech module, to a sound server of
 // the test's own. The pause between verses is our timer's, advanced by hand; the speech is
 // real, so the chapters here are a few words long.
+#include "listening/audiofiles.h"
 #include "listening/listening.h"
 #include "listening/speechmodule.h"
 #include "listening/translationlanguage.h"
@@ -9,7 +10,9 @@
 #include "platform/timekeeper.h"
 #include "soundserver.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -302,6 +305,64 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, language);
         QCOMPARE(int(translationLanguage(name).language()), language);
+    }
+
+    void audioFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("book"); // -1: not a chapter's file
+        QTest::addColumn<int>("chapter");
+        QTest::newRow("number, name, chapter") << QStringLiteral("01_Genesis_001.mp3") << 0 << 0;
+        QTest::newRow("abbreviation, chapter") << QStringLiteral("Gen_1.ogg") << 0 << 0;
+        QTest::newRow("testament scheme, name wins") << QStringLiteral("B01___01_Genesis_____ENGWEBN2DA.mp3") << 0 << 0;
+        QTest::newRow("testament scheme, numbers") << QStringLiteral("B01___05_ENGWEBN2DA.mp3") << 39 << 4;
+        QTest::newRow("testament scheme, Old") << QStringLiteral("A19___119.opus") << 18 << 118;
+        QTest::newRow("numbers alone") << QStringLiteral("40_028.wav") << 39 << 27;
+        QTest::newRow("numbered book as one word") << QStringLiteral("09_1Samuel_003.mp3") << 8 << 2;
+        QTest::newRow("numbered book in two") << QStringLiteral("1_Samuel_3.ogg") << 8 << 2;
+        QTest::newRow("numbered abbreviation") << QStringLiteral("1Cor-13.opus") << 45 << 12;
+        QTest::newRow("spaces, case, extension case") << QStringLiteral("psalm 23.MP3") << 18 << 22;
+        QTest::newRow("another language's name") << QStringLiteral("Génesis_02.ogg") << 0 << 1;
+        QTest::newRow("last chapter") << QStringLiteral("Rev_22.mp3") << 65 << 21;
+        QTest::newRow("past the last chapter") << QStringLiteral("Gen_51.mp3") << -1 << -1;
+        QTest::newRow("chapter 0") << QStringLiteral("Gen_0.mp3") << -1 << -1;
+        QTest::newRow("book past the canon") << QStringLiteral("67_001.mp3") << -1 << -1;
+        QTest::newRow("a whole book") << QStringLiteral("01_Genesis.mp3") << -1 << -1;
+        QTest::newRow("not audio") << QStringLiteral("Gen_1.txt") << -1 << -1;
+        QTest::newRow("no scheme") << QStringLiteral("cover.mp3") << -1 << -1;
+        QTest::newRow("no extension") << QStringLiteral("Gen_1") << -1 << -1;
+    }
+    void audioFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, book);
+        QFETCH(int, chapter);
+        const auto found = audiofiles::recognise(name);
+        if (book < 0) {
+            QVERIFY2(!found, qPrintable(QStringLiteral("%1:%2").arg(found ? found->book : -1).arg(found ? found->chapter : -1)));
+            return;
+        }
+        QVERIFY(found);
+        QCOMPARE(found->book, book);
+        QCOMPARE(found->chapter, chapter);
+    }
+
+    // A folder's chapters: the first by name where two name one; others and subfolders ignored.
+    void audioFolder()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"01_Genesis_001.mp3", "Gen_1.ogg", "01_Genesis_002.mp3", "readme.txt", "Exod_3.wav"}) {
+            QFile f(dir.filePath(QLatin1StringView(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QDir(dir.path()).mkdir(QStringLiteral("Lev_1.mp3"));
+        const QHash<int, QString> files = audiofiles::scan(dir.path());
+        QCOMPARE(files.size(), 3);
+        QCOMPARE(files.value(canon::chapterOrdinal(0, 0)), dir.filePath(QStringLiteral("01_Genesis_001.mp3")));
+        QCOMPARE(files.value(canon::chapterOrdinal(0, 1)), dir.filePath(QStringLiteral("01_Genesis_002.mp3")));
+        QCOMPARE(files.value(canon::chapterOrdinal(1, 2)), dir.filePath(QStringLiteral("Exod_3.wav")));
+        QVERIFY(audiofiles::scan(QString()).isEmpty());
+        QVERIFY(audiofiles::scan(dir.filePath(QStringLiteral("missing"))).isEmpty());
     }
 };
 
