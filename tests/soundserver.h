@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/prctl.h>
 
 // A sound server of the test's own with a null output, so speech and playback run headless
 // as they do on a desktop. Start it before Qt Multimedia first asks for devices.
@@ -22,8 +24,11 @@ public:
         env.insert(QStringLiteral("HOME"), dir_.path());
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         server_.setProcessEnvironment(env);
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Nothing of the test's own: a server left behind would hold the test's output open,
+        // and the runner waiting on it. It ends with the test, however the test ends.
         server_.setStandardOutputFile(QProcess::nullDevice());
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         server_.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                                 QStringLiteral("--disable-shm=yes"), QStringLiteral("--log-level=error"),
                                 QStringLiteral("--load=module-native-protocol-unix"), QStringLiteral("--load=module-null-sink")});

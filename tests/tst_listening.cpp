@@ -11,6 +11,7 @@
 #include "soundserver.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +87,7 @@ private slots:
     {
         QVERIFY2(sound_.start(), "pulseaudio with a null sink did not start");
         Timekeeper::install(&clock_);
+        speechmodule::setPath(QStringLiteral(KINDREL_SPEECH_MODULE));
     }
 
     void cleanupTestCase() { Timekeeper::install(nullptr); }
@@ -103,6 +105,8 @@ private slots:
     // nothing else stops.
     void missingModule()
     {
+        if (speechmodule::isLoaded())
+            QSKIP("the module is loaded already: run with the tests before it");
         speechmodule::setPath(QStringLiteral("/nonexistent/kindrelspeech.so"));
         Listening l;
         QSignalSpy availability(&l, &Listening::availabilityChanged);
@@ -305,6 +309,49 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, language);
         QCOMPARE(int(translationLanguage(name).language()), language);
+    }
+
+    // Recordings made here by espeak-ng play in order across a chapter's end; a damaged one
+    // says so and its chapter is read aloud instead.
+    void recordedChapters()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"01_Genesis_001.wav", "Gen_2.wav"}) {
+            QProcess espeak;
+            espeak.start(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), dir.filePath(QLatin1StringView(name)), QStringLiteral("One.")});
+            QVERIFY2(espeak.waitForFinished(10000) && espeak.exitCode() == 0, "espeak-ng could not write a recording");
+        }
+        QFile damaged(dir.filePath(QStringLiteral("Gen_3.mp3")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a recording");
+        damaged.close();
+        Global::audioFilesPath = dir.path();
+        Global::audioNextMode = 1;
+
+        auto l = make(1);
+        QStringList events;
+        // Its ends, not its starts: a damaged file may be said to play before it fails.
+        connect(l.get(), &Listening::recordingChanged, this, [&](int e, int book, int chapter) {
+            if (e != int(RecordingPlayer::Event::Playing))
+                events << QStringLiteral("%1 %2:%3").arg(e).arg(book).arg(chapter + 1);
+        });
+        connect(l.get(), &Listening::engineStateChanged, this, [&](int s, int v) {
+            if (s == int(State::Speaking))
+                events << QStringLiteral("spoken %1:%2:%3").arg(l->book()).arg(l->chapter() + 1).arg(v + 1);
+        });
+        l->start(0, 0, 0);
+        QVERIFY(l->recording());
+        QCOMPARE(l->verse(), -1);
+        listen(*l, [&] { return events.contains(QStringLiteral("spoken 0:4:1")); });
+        l->stop();
+        auto at = [](RecordingPlayer::Event e, const char* place) {
+            return QStringLiteral("%1 %2").arg(int(e)).arg(QLatin1StringView(place));
+        };
+        using E = RecordingPlayer::Event;
+        QCOMPARE(events, (QStringList{at(E::Finished, "0:1"), at(E::Finished, "0:2"), at(E::Failed, "0:3"), QStringLiteral("spoken 0:3:1"),
+                                      QStringLiteral("spoken 0:4:1")}));
+        QVERIFY2(l->message().startsWith(QStringLiteral("This chapter's recording cannot be played")), qPrintable(l->message()));
+        QVERIFY(l->available());
     }
 
     void audioFileNames_data()

@@ -1,6 +1,7 @@
 #include "listening/listening.h"
 
 #include "library/bibletext.h"
+#include "listening/audiofiles.h"
 #include "listening/speechmodule.h"
 #include "listening/translationlanguage.h"
 #include "model/canon.h"
@@ -31,6 +32,10 @@ Listening::~Listening()
         engine_->stateChanged = nullptr;
         engine_->errorOccurred = nullptr;
         engine_->stop();
+    }
+    if (player_) {
+        player_->changed = nullptr;
+        player_->stop();
     }
 }
 
@@ -94,28 +99,87 @@ void Listening::start(int book, int chapter, int verse, bool both)
 {
     if (book < 0 || book >= canon::kBookCount || chapter < 0 || chapter >= canon::chapterCount(book))
         return;
-    if (!ensureEngine())
-        return;
     stop();
     bible_ = Global::bible1selected;
     bible2_ = both && Global::audioBothTranslations && Global::bible2selected != Global::bible1selected
                   ? Global::bible2selected
                   : -1;
+    if (recordingsFolder_ != Global::audioFilesPath) {
+        recordingsFolder_ = Global::audioFilesPath;
+        recordings_ = audiofiles::scan(recordingsFolder_);
+    }
     book_ = book;
     chapter_ = chapter;
+    spokenLocale_ = QLocale::c();
+    failures_ = 0;
+    if (!beginChapter(verse))
+        emit positionChanged();
+}
+
+// Plays the chapter's recording where the folder has one, else reads it from `verse`; false
+// when there is nothing to do.
+bool Listening::beginChapter(int verse)
+{
+    recording_ = false;
+    const QString file = recordings_.value(canon::chapterOrdinal(book_, chapter_));
+    if (!file.isEmpty() && ensurePlayer()) {
+        items_.clear();
+        recording_ = true;
+        setStatus(Speaking);
+        emit positionChanged();
+        player_->play(file);
+        return true;
+    }
+    if (!ensureEngine()) {
+        stop();
+        return false;
+    }
     loadChapter();
     item_ = 0;
     while (item_ < items_.size() - 1 && items_.at(item_).verse < verse)
         ++item_;
     if (items_.isEmpty()) {
         setMessage(tr("This chapter has no text to read."));
-        emit positionChanged();
-        return;
+        stop();
+        return false;
     }
-    spokenLocale_ = QLocale::c();
-    failures_ = 0;
     setStatus(Speaking);
     speakItem();
+    return true;
+}
+
+bool Listening::ensurePlayer()
+{
+    if (player_)
+        return true;
+    QString reason;
+    player_ = speechmodule::createPlayer(&reason);
+    if (!player_) {
+        setMessage(reason);
+        return false;
+    }
+    player_->changed = [this](RecordingPlayer::Event e) { recordingEvent(e); };
+    return true;
+}
+
+void Listening::recordingEvent(RecordingPlayer::Event event)
+{
+    if (!recording_ || status_ == Stopped)
+        return;
+    emit recordingChanged(int(event), book_, chapter_);
+    if (event == RecordingPlayer::Event::Finished) {
+        endOfChapter();
+    } else if (event == RecordingPlayer::Event::Failed) {
+        // One damaged file costs its chapter's recording only: the chapter is read instead.
+        qCWarning(lcSpeech) << "recording failed:" << player_->errorString();
+        setMessage(tr("This chapter's recording cannot be played (%1); it is read aloud instead.")
+                       .arg(player_->errorString()));
+        recordings_.remove(canon::chapterOrdinal(book_, chapter_));
+        Timekeeper::current().arm(gapTimer_, 0, this, [this] {
+            if (status_ == Speaking && !beginChapter(0))
+                stop();
+        });
+    }
 }
 
 void Listening::loadChapter()
@@ -266,15 +330,12 @@ void Listening::endOfChapter()
     const bool turned = book != book_ || chapter != chapter_;
     book_ = book;
     chapter_ = chapter;
-    loadChapter();
-    item_ = 0;
+    if (recording_)
+        player_->stop();
     if (turned)
         emit chapterTurned(book_, chapter_);
-    if (items_.isEmpty()) {
+    if (!beginChapter(0))
         stop();
-        return;
-    }
-    speakItem();
 }
 
 void Listening::pause()
@@ -282,7 +343,9 @@ void Listening::pause()
     if (status_ != Speaking)
         return;
     Timekeeper::current().cancel(gapTimer_);
-    if (saying_)
+    if (recording_)
+        player_->pause();
+    else if (saying_)
         engine_->pause();
     setStatus(Paused);
 }
@@ -292,7 +355,9 @@ void Listening::resume()
     if (status_ != Paused)
         return;
     setStatus(Speaking);
-    if (saying_)
+    if (recording_)
+        player_->resume();
+    else if (saying_)
         engine_->resume();
     else
         finishedItem(); // paused between two verses
@@ -313,6 +378,9 @@ void Listening::stop()
     saying_ = false;
     if (engine_ && wasSaying)
         engine_->stop();
+    if (recording_ && player_)
+        player_->stop();
+    recording_ = false;
     if (status_ != Stopped) {
         setStatus(Stopped);
         emit positionChanged();
@@ -321,7 +389,16 @@ void Listening::stop()
 
 void Listening::previous()
 {
-    if (status_ == Stopped || items_.isEmpty())
+    if (status_ == Stopped)
+        return;
+    if (recording_) {
+        // A recording has no verses to step through: its chapter again from the start.
+        player_->stop();
+        setStatus(Speaking);
+        beginChapter(0);
+        return;
+    }
+    if (items_.isEmpty())
         return;
     // The verse before the one being read, the first verse of that verse's items.
     const int current = items_.at(item_).verse;
@@ -335,7 +412,14 @@ void Listening::previous()
 
 void Listening::next()
 {
-    if (status_ == Stopped || items_.isEmpty())
+    if (status_ == Stopped)
+        return;
+    if (recording_) {
+        setStatus(Speaking);
+        endOfChapter();
+        return;
+    }
+    if (items_.isEmpty())
         return;
     const int current = items_.at(item_).verse;
     int target = item_;

@@ -2,6 +2,7 @@
 
 #include "listening/speechengine.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QObject>
 #include <QStringList>
@@ -31,6 +32,7 @@ class Listening : public QObject {
     Q_PROPERTY(QString unavailableReason READ unavailableReason NOTIFY availabilityChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(QStringList voiceNames READ voiceNames NOTIFY voicesChanged)
+    Q_PROPERTY(bool recording READ recording NOTIFY positionChanged)
 
 public:
     enum Status { Stopped, Speaking, Paused };
@@ -75,6 +77,7 @@ public:
     QString unavailableReason() const { return unavailableReason_; }
     QString message() const { return message_; }
     QStringList voiceNames() const;
+    bool recording() const { return recording_; }
     QString engineName() const;
 
 signals:
@@ -87,6 +90,8 @@ signals:
     void chapterTurned(int book, int chapter);
     // The engine's state (SpeechEngine::State) while it reads `verse`.
     void engineStateChanged(int state, int verse);
+    // What a chapter's recording did (RecordingPlayer::Event).
+    void recordingChanged(int event, int book, int chapter);
 
 private:
     struct Item {
@@ -95,6 +100,9 @@ private:
         QString text;
     };
     bool ensureEngine();
+    bool ensurePlayer();
+    bool beginChapter(int verse);
+    void recordingEvent(RecordingPlayer::Event event);
     void loadChapter();
     void speakItem();
     void engineState(SpeechEngine::State state);
@@ -111,6 +119,10 @@ private:
     QStringList engines_{QStringLiteral("speechd"), QStringLiteral("flite")};
     VerseSource source_;
     std::unique_ptr<SpeechEngine> engine_;
+    std::unique_ptr<RecordingPlayer> player_;
+    QString recordingsFolder_;
+    QHash<int, QString> recordings_; // by canon::chapterOrdinal
+    bool recording_ = false; // a recording plays the chapter
     Status status_ = Stopped;
     int book_ = -1;
     int chapter_ = -1;

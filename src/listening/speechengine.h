@@ -44,8 +44,25 @@ public:
     std::function<void(const QString&)> errorOccurred;
 };
 
-// The module's one entry. `engine` empty picks the platform's default. Never null: an
+// A chapter's recording played to the default output, from the same module.
+class RecordingPlayer {
+public:
+    enum class Event { Playing, Paused, Finished, Failed };
+
+    virtual ~RecordingPlayer() = default;
+    virtual void play(const QString& path) = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual void stop() = 0;
+    virtual QString errorString() const = 0;
+
+    // Called on the thread that created the player.
+    std::function<void(Event)> changed;
+};
+
+// The module's entries. `engine` empty picks the platform's default. Never null: an
 // engine that failed to start reports State::Error with its reason.
 extern "C" {
 using KindrelCreateSpeechEngine = SpeechEngine* (*)(const char* engine);
+using KindrelCreateRecordingPlayer = RecordingPlayer* (*)();
 }

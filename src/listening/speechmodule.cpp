@@ -47,35 +47,49 @@ bool isLoaded()
     return loaded() != nullptr;
 }
 
+bool load(QString* error)
+{
+    if (loaded())
+        return true;
+    QString reasons;
+    for (const QString& path : candidates()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        auto* library = new QLibrary(path);
+        if (library->load()) {
+            loaded() = library;
+            return true;
+        }
+        reasons = library->errorString();
+        delete library;
+    }
+    qCWarning(lcSpeech) << "no speech module:" << (reasons.isEmpty() ? QStringLiteral("not found") : reasons);
+    if (error)
+        *error = QCoreApplication::translate("Listening", "Speech is not installed.");
+    return false;
+}
+
+template <typename Entry>
+Entry resolve(const char* name, QString* error)
+{
+    if (!load(error))
+        return nullptr;
+    auto entry = reinterpret_cast<Entry>(loaded()->resolve(name));
+    if (!entry && error)
+        *error = QCoreApplication::translate("Listening", "Speech is not installed.");
+    return entry;
+}
+
 std::unique_ptr<SpeechEngine> create(const QString& engine, QString* error)
 {
-    if (!loaded()) {
-        QString reasons;
-        for (const QString& path : candidates()) {
-            if (!QFileInfo::exists(path))
-                continue;
-            auto* library = new QLibrary(path);
-            if (library->load()) {
-                loaded() = library;
-                break;
-            }
-            reasons = library->errorString();
-            delete library;
-        }
-        if (!loaded()) {
-            qCWarning(lcSpeech) << "no speech module:" << (reasons.isEmpty() ? QStringLiteral("not found") : reasons);
-            if (error)
-                *error = QCoreApplication::translate("Listening", "Speech is not installed.");
-            return nullptr;
-        }
-    }
-    auto entry = reinterpret_cast<KindrelCreateSpeechEngine>(loaded()->resolve("kindrelCreateSpeechEngine"));
-    if (!entry) {
-        if (error)
-            *error = QCoreApplication::translate("Listening", "Speech is not installed.");
-        return nullptr;
-    }
-    return std::unique_ptr<SpeechEngine>(entry(engine.toUtf8().constData()));
+    auto entry = resolve<KindrelCreateSpeechEngine>("kindrelCreateSpeechEngine", error);
+    return entry ? std::unique_ptr<SpeechEngine>(entry(engine.toUtf8().constData())) : nullptr;
+}
+
+std::unique_ptr<RecordingPlayer> createPlayer(QString* error)
+{
+    auto entry = resolve<KindrelCreateRecordingPlayer>("kindrelCreateRecordingPlayer", error);
+    return entry ? std::unique_ptr<RecordingPlayer>(entry()) : nullptr;
 }
 
 } // namespace speechmodule

@@ -14,5 +14,6 @@ bool isLoaded();
 
 // Null with `error` set when the module or its engine library cannot be loaded.
 std::unique_ptr<SpeechEngine> create(const QString& engine, QString* error);
+std::unique_ptr<RecordingPlayer> createPlayer(QString* error);
 
 } // namespace speechmodule

@@ -1,8 +1,11 @@
-// The speech module: Qt's text-to-speech behind the plain SpeechEngine interface. Built as
+// The speech module: Qt's text-to-speech and media player behind plain interfaces. Built as
 // a library of its own and loaded on first use (listening/speechmodule.cpp).
 #include "listening/speechengine.h"
 
+#include <QAudioOutput>
+#include <QMediaPlayer>
 #include <QTextToSpeech>
+#include <QUrl>
 #include <QVoice>
 #include <memory>
 
@@ -74,7 +77,71 @@ private:
     std::unique_ptr<QTextToSpeech> speech_;
 };
 
+class QtRecordingPlayer final : public RecordingPlayer {
+public:
+    QtRecordingPlayer()
+    {
+        player_.setAudioOutput(&output_);
+        QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, &player_, [this](QMediaPlayer::PlaybackState s) {
+            if (s == QMediaPlayer::PlayingState)
+                tell(Event::Playing);
+            else if (s == QMediaPlayer::PausedState)
+                tell(Event::Paused);
+        });
+        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_, [this](QMediaPlayer::MediaStatus s) {
+            if (s == QMediaPlayer::EndOfMedia)
+                tell(Event::Finished);
+            else if (s == QMediaPlayer::InvalidMedia)
+                fail(player_.errorString());
+        });
+        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
+                         [this](QMediaPlayer::Error, const QString& message) { fail(message); });
+    }
+
+    void play(const QString& path) override
+    {
+        failed_ = false;
+        error_.clear();
+        player_.setSource(QUrl::fromLocalFile(path));
+        player_.play();
+    }
+    void pause() override { player_.pause(); }
+    void resume() override { player_.play(); }
+    void stop() override
+    {
+        player_.stop();
+        player_.setSource(QUrl());
+    }
+    QString errorString() const override { return error_; }
+
+private:
+    void tell(Event e)
+    {
+        if (changed)
+            changed(e);
+    }
+    // The player reports a bad file twice, as an error and as invalid media.
+    void fail(const QString& message)
+    {
+        if (failed_)
+            return;
+        failed_ = true;
+        error_ = message;
+        tell(Event::Failed);
+    }
+
+    QMediaPlayer player_;
+    QAudioOutput output_;
+    QString error_;
+    bool failed_ = false;
+};
+
 } // namespace
+
+extern "C" Q_DECL_EXPORT RecordingPlayer* kindrelCreateRecordingPlayer()
+{
+    return new QtRecordingPlayer;
+}
 
 extern "C" Q_DECL_EXPORT SpeechEngine* kindrelCreateSpeechEngine(const char* engine)
 {
