@@ -11,6 +11,8 @@
 #include "soundserver.h"
 
 #include <QFile>
+#include <cstdio>
+#include <cstdlib>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -413,5 +415,18 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestListening)
+// Qt 6.4's PulseAudio backend can crash in its exit handlers after speech; the results are
+// written by then, so the test leaves without them.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int status = 0;
+    {
+        TestListening test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        status = QTest::qExec(&test, argc, argv);
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 #include "tst_listening.moc"
