@@ -130,6 +130,31 @@ private slots:
         app_->window->resize(360, 640);
     }
 
+    // The chapter is readable verse by verse: each row says its reference and its text, of
+    // both translations where two are shown, and a screen reader's press selects it.
+    void versesAreReadAndSelected()
+    {
+        // As when a screen reader listens: the verses are described only then.
+        QAccessible::setActive(true);
+        if (!QAccessible::isActive())
+            QSKIP("this platform has no accessibility; tst_atspi reads the verses through the bus");
+        QVERIFY(app_->open(u"ReadBibleView"_qs));
+        QObject* view = app_->top()->property("view").value<QObject*>();
+        QTRY_VERIFY(findItem(app_->top(), u"verseRow3"_qs));
+        QQuickItem* header = findItem(app_->top(), u"verseRow0"_qs);
+        QQuickItem* verse = findItem(app_->top(), u"verseRow3"_qs);
+        QCOMPARE(QQmlProperty(header, u"Accessible.role"_qs, qmlContext(header)).read().toInt(), int(QAccessible::Heading));
+        QCOMPARE(accessibleName(header), u"WEB Book 1 1"_qs);
+        QCOMPARE(QQmlProperty(verse, u"Accessible.role"_qs, qmlContext(verse)).read().toInt(), int(QAccessible::Paragraph));
+        QCOMPARE(accessibleName(verse), u"WEB Book 1 1:3. WEB 1:1:3 KJV 1:1:3"_qs);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(verse);
+        QVERIFY(spoken && spoken->actionInterface());
+        spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(view->property("verseSelected").toInt(), 2);
+        spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(view->property("verseSelected").toInt(), -1);
+    }
+
 private:
     AppFixture fixture_;
     std::unique_ptr<WindowedApp> app_;

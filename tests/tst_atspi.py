@@ -172,6 +172,26 @@ def check_screen(screen):
     print(f"{screen}: {controls} controls")
 
 
+def check_chapter():
+    """The chapter is in the tree verse by verse, each named by its reference and text; a press
+    on a verse selects it, as a tap does, and the highlighter bar comes up."""
+    verses = [n for n in walk(frame()) if n.getRole() == pyatspi.ROLE_PARAGRAPH and showing(n)]
+    first = next((n for n in verses if n.name.startswith("Genesis 1:1. ")), None)
+    if not first:
+        faults.append(f"the reader has no verse named 'Genesis 1:1. ...' among {[n.name[:30] for n in verses[:3]]}")
+        return
+    if "In the beginning" not in first.name:
+        faults.append(f"Genesis 1:1 reads {first.name[:60]!r}")
+    action = first.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        faults.append(f"Genesis 1:1 has no press action, only {names}")
+        return
+    action.doAction(names.index("Press"))
+    if not wait_for(lambda: find(pyatspi.ROLE_PUSH_BUTTON, "Highlight red")):
+        faults.append("pressing Genesis 1:1 did not bring up the highlighter bar")
+
+
 if not wait_for(lambda: find(pyatspi.ROLE_PUSH_BUTTON, "Read Bible"), timeout=60):
     print("tst_atspi: the application did not show its home screen on the bus")
     finish(1)
@@ -187,6 +207,8 @@ for button, landmark, back in [("Read Bible", "Previous chapter", "Home"), ("Set
         faults.append(f"{button!r} did not lead to a screen with {landmark!r}")
         continue
     check_screen(button)
+    if button == "Read Bible":
+        check_chapter()
     press(back)
     if not wait_for(lambda: find(pyatspi.ROLE_PUSH_BUTTON, "Read Bible") and not find(pyatspi.ROLE_PUSH_BUTTON, landmark)):
         faults.append(f"{back!r} on {button!r} did not lead home")

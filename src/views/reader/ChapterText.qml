@@ -37,11 +37,22 @@ KeyFlickable {
         }
 
         Repeater {
+            id: rows
             model: scroller1.view.rows
             delegate: VerseRow {
                 fontColor: scroller1.view.fontColor
                 width: scrollerVGroup.width
             }
+        }
+    }
+    // The verses as text for a screen reader, while one listens: nothing is asked of the rows
+    // otherwise.
+    Connections {
+        target: AccessibleRows.active() ? rows : null
+        function onItemAdded(index, row) {
+            AccessibleRows.describe(row, row.idnum > 0 ? Accessible.Paragraph : Accessible.Heading,
+                                    scroller1.view.rows.spoken(index))
+            row.pressedByReader.connect(() => scroller1.view.verseClick(row.idnum))
         }
     }
 }

@@ -25,6 +25,8 @@ CustomGroup {
     required property color highlight
     required property int textFontSize
     required property int numberFontSize
+    // A screen reader's press on a verse (AccessibleRows) selects it, as a tap does.
+    signal pressedByReader()
     objectName: "verseRow" + idnum
     y: rowY
     height: rowHeight

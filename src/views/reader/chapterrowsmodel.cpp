@@ -142,6 +142,23 @@ QVariant ChapterRowsModel::data(const QModelIndex& index, int role) const
     }
 }
 
+// The header as it reads ("Genesis 1"); a verse as its reference, then its text, of both
+// translations where two are shown: "Genesis 1:1. In the beginning ...".
+QString ChapterRowsModel::spoken(int modelRow) const
+{
+    const int row = first_ + modelRow;
+    if (!content_ || modelRow < 0 || row >= content_->rows.size())
+        return {};
+    const ChapterRow& r = content_->rows.at(row);
+    const QString heading = content_->rows.constFirst().text1.text.trimmed();
+    if (r.idnum == 0)
+        return heading;
+    QString said = heading + u':' + r.number.text + u". "_qs + r.text1.text.trimmed();
+    if (r.text2.present())
+        said += u' ' + r.text2.text.trimmed();
+    return said;
+}
+
 QHash<int, QByteArray> ChapterRowsModel::roleNames() const
 {
     return {

@@ -45,6 +45,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // What a screen reader says for the model's row (of those that have items now).
+    Q_INVOKABLE QString spoken(int modelRow) const;
     QHash<int, QByteArray> roleNames() const override;
 
     static QColor highlightColour(int code);
