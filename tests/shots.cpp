@@ -151,7 +151,8 @@ int planDayShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QS
 }
 
 // The books screen's go-to field with the places it offers for a name that begins several
-// books, one walked to; and with what it expected after an Enter it could not read.
+// books, one walked to; and with what it expected after an Enter it could not read. The
+// reader's go-to panel.
 int goToShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QString& outDir, const char* themeFile)
 {
     if (app.screenUrl(QStringLiteral("BooksView")).isEmpty())
@@ -176,7 +177,20 @@ int goToShots(kindrel& app, QQuickWindow* window, QQuickItem* stack, const QStri
             QStringLiteral("BooksView-%1-%2.png").arg(QLatin1StringView(name), QLatin1StringView(themeFile))));
         ++written;
     }
-    return written;
+    // The reader's panel, as Ctrl+G opens it, with a psalm typed.
+    app.popToFirst();
+    app.pushScreen(QStringLiteral("ReadBibleView"));
+    auto panel = [&] { return topScreen(stack) ? itemlookup::first(topScreen(stack), QStringLiteral("goToPanel")) : nullptr; };
+    if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2 && panel(); }, 5000))
+        return written;
+    settle(window, stack);
+    QMetaObject::invokeMethod(panel(), "show");
+    if (auto* field = panel()->property("contentItem").value<QQuickItem*>())
+        field->setProperty("text", QStringLiteral("Ps 23"));
+    settle(window, stack);
+    window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("ReadBibleView-go-to-%1.png").arg(QLatin1StringView(themeFile))));
+    QMetaObject::invokeMethod(panel(), "close");
+    return written + 1;
 }
 
 } // namespace

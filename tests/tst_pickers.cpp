@@ -275,6 +275,71 @@ private slots:
         QVERIFY(findItem(window->contentItem(), u"viewStack"_qs)->property("currentItem").value<QQuickItem*>()->property("screenData").isNull());
     }
 
+    // In the reader, Ctrl+G and the menu's item open the go-to field over the text; a place
+    // typed opens the reader there over this one, as the pickers do, so Back returns to it.
+    void goToReferenceFromTheReader()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        kindrel app(f.options, ScreenInfo{});
+        app.init();
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        window->resize(360, 640);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QQuickItem* stack = findItem(window->contentItem(), u"viewStack"_qs);
+        QTRY_VERIFY(findItem(window->contentItem(), u"kindrelHomeView"_qs));
+        app.openInReader(0, 0);
+        QTRY_VERIFY(findItem(window->contentItem(), u"ReadBibleView"_qs));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QCOMPARE(stack->property("depth").toInt(), 2);
+        auto panelOpen = [&] {
+            QQuickItem* frame = findItem(window->contentItem(), u"goToPanelFrame"_qs);
+            return frame && frame->isVisible();
+        };
+        QVERIFY(!panelOpen());
+
+        QTest::keyClick(window, Qt::Key_G, Qt::ControlModifier);
+        QTRY_VERIFY(panelOpen());
+        QQuickItem* field = findItem(window->contentItem(), u"goToField"_qs);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(window, u"ps 23:4"_qs);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(stack->property("depth").toInt(), 3);
+        QCOMPARE(Global::currentBook, 18);
+        QCOMPARE(Global::currentCh, 22);
+        QCOMPARE(stack->property("currentItem").value<QQuickItem*>()->property("screenData"), QVariant(3));
+        QTRY_VERIFY(!panelOpen());
+
+        // Back returns to the reader the user came from.
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+
+        // The menu's item opens the same field; Escape empties it, then closes it, and the
+        // reader stays.
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QQuickItem* reader = stack->property("currentItem").value<QQuickItem*>();
+        QMetaObject::invokeMethod(reader, "showMenu");
+        QQuickItem* item = nullptr;
+        QTRY_VERIFY((item = findItem(window->contentItem(), u"goToButton"_qs)) && item->isVisible());
+        tap(window, item);
+        QTRY_VERIFY(panelOpen());
+        field = findItem(window->contentItem(), u"goToField"_qs);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QString());
+        typeText(window, u"xyz"_qs);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(field->property("text").toString(), QString());
+        QVERIFY(panelOpen());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!panelOpen());
+        QCOMPARE(stack->property("depth").toInt(), 2);
+    }
+
     // Large-button text on a phone: names that fit keep the large size, longer ones shrink
     // to fit their column; none is cut short.
     void largeTextShowsWholeNamesOnAPhone()

@@ -44,7 +44,15 @@ ScreenPage {
     menuItems: Component {
         ReaderMenu {
             view: screen.view
+            onGoToReference: goToPanel.show()
         }
+    }
+    // Go to a reference: the menu's item above and Ctrl+G.
+    GoToReferencePanel {
+        id: goToPanel
+        parent: screen
+        y: screen.header.height
+        active: screen.stackStatus === ScreenStack.Active
     }
 
     // Arrow keys turn the chapter while the reader is the screen on top, wherever the focus is.

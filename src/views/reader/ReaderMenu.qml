@@ -1,16 +1,24 @@
 import QtQuick
 import Kindrel
 
-// The reader's menu: the other screens, and the switches for the notes panel and parallel.
+// The reader's menu: a reference to go to, the other screens, and the switches for the notes
+// panel and parallel.
 Column {
     id: menu
     required property ReadBibleView view
+    signal goToReference()
 
     CustomButton {
         objectName: "searchButton"
         iconName: "search"
         text: qsTr("Search")
         onClicked: App.pushScreen("SearchView")
+    }
+    CustomButton {
+        objectName: "goToButton"
+        iconName: "book"
+        text: qsTr("Go to reference")
+        onClicked: menu.goToReference()
     }
     CustomButton {
         objectName: "bookmarksButton"
