@@ -83,6 +83,9 @@ public:
     QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
 
     void grab(const QString& path) const { window->grabWindow().save(path); }
+    // Lays out and draws one frame: a finger reaches only what has been drawn, and a row of
+    // buttons just shown has its places only once the frame has laid it out.
+    void drawFrame() const { window->grabWindow(); }
     QQmlApplicationEngine* engine() const { return &windowed_->engine; }
 
     // The screen on top of the stack and the behaviour object its content holds.

@@ -201,12 +201,14 @@ private slots:
         w.tap(w.item(u"bible1label1"_qs));
         QCOMPARE(view->verseSelected(), 0);
         for (const QString& name : {u"greenButton"_qs, u"bookmarkButton"_qs}) {
+            w.drawFrame();
             QQuickItem* button = w.item(name);
             const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
             QTest::mouseMove(w.window, centre); // a mouse passes over the button first
             QTest::mouseClick(w.window, Qt::LeftButton, {}, centre, 50);
         }
         QCOMPARE(Global::highlights.at(0, 0, 0), 2);
+        QVERIFY(!Global::bookmarks.isEmpty());
         QCOMPARE(Global::bookmarks.last(), (BookmarkEntry{0, 0, 0}));
         QCOMPARE(view->verseSelected(), 0);
         QVERIFY(!w.item(u"bible1DD"_qs)->property("isOpen").toBool());
