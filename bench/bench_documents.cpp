@@ -145,7 +145,8 @@ void BM_Ratio_TextLoadOverBareParse_Reused(benchmark::State& state)
     compareLoadWithBareParse(state);
 }
 
-// What the three documents of a start hold in memory, beside their files' sizes.
+// What the three documents of a start and the texts' companions hold in memory, beside their
+// files' sizes.
 void BM_Memory_ThreeDocuments(benchmark::State& state)
 {
     const QString web = shippedAsset("WEB.xml"), kjv = shippedAsset("KJV.xml"), cmtyPath = shippedAsset("CMTY_osis.xml");
@@ -159,8 +160,17 @@ void BM_Memory_ThreeDocuments(benchmark::State& state)
         auto b = BibleText::load(kjv);
         auto c = Commentary::load(cmtyPath);
         held = a->memoryBytes() + b->memoryBytes() + c->memoryBytes();
+        // The companions come with their texts; a chapter of each is what a first frame reads.
+        for (const BibleText* t : {a.get(), b.get()}) {
+            if (t->study()) {
+                held += t->study()->memoryBytes();
+                benchmark::DoNotOptimize(t->study()->chapter(0, 0).get());
+            }
+        }
     }
-    const double files = double(QFileInfo(web).size() + QFileInfo(kjv).size() + QFileInfo(cmtyPath).size());
+    const qint64 studyFiles = QFileInfo(StudyData::companionPath(web)).size() + QFileInfo(StudyData::companionPath(kjv)).size();
+    const double files = double(QFileInfo(web).size() + QFileInfo(kjv).size() + QFileInfo(cmtyPath).size() + studyFiles);
+    state.counters["study_files_MB"] = double(studyFiles) / 1e6;
     state.counters["held_MB"] = double(held) / 1e6;
     state.counters["files_MB"] = files / 1e6;
     state.counters["ratio"] = double(held) / files;

@@ -8,6 +8,7 @@
 #include "library/commentary.h"
 #include "library/downloadcheck.h"
 #include "library/positionalindex.h"
+#include "library/studydata.h"
 #include "model/canon.h"
 #include "model/global.h"
 #include "model/planprogress.h"
@@ -223,6 +224,35 @@ void commentary(std::string_view bytes)
                 cmty->entry(b, c, i).size();
 }
 
+// A companion study document: every chapter decodes to the canon's shape or to nothing, and
+// what it gives is inside the canon.
+void study(std::string_view bytes)
+{
+    const auto study = StudyData::parse(DocumentSource::fromBytes(bytes));
+    if (!study)
+        return;
+    for (int b = 0; b < canon::kBookCount; ++b) {
+        for (int c = 0; c < canon::chapterCount(b); ++c) {
+            const auto chapter = study->chapter(b, c);
+            if (!chapter->verses.empty() && int(chapter->verses.size()) != canon::verseCount(b, c))
+                fail("a study chapter of another shape");
+            for (const StudyVerse& v : chapter->verses) {
+                for (const StudyWord& w : v.words)
+                    if (w.begin >= w.end || w.strong.size() < 2)
+                        fail("an empty or unnumbered word");
+                for (const StudySpan& s : v.christ + v.added)
+                    if (s.begin >= s.end)
+                        fail("an empty span");
+                for (const StudyNote& n : v.notes)
+                    for (const StudyRange& r : n.places)
+                        if (!canon::isValidVerse(r.first.book, r.first.chapter, r.first.verse)
+                            || !canon::isValidVerse(r.last.book, r.last.chapter, r.last.verse))
+                            fail("a place outside the canon");
+            }
+        }
+    }
+}
+
 void catalog(std::string_view bytes)
 {
     if (auto catalog = CatalogDocument::parse(bytesOf(bytes)))
@@ -375,6 +405,7 @@ constexpr std::array kEntries{
     Entry{"store", store},
     Entry{"text", text},
     Entry{"commentary", commentary},
+    Entry{"study", study},
     Entry{"catalog", catalog},
     Entry{"download", download},
     Entry{"import", import},

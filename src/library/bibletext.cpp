@@ -3,14 +3,25 @@
 #include "library/positionalindex.h"
 #include "model/canon.h"
 
+#include <QLoggingCategory>
 #include <algorithm>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStudy)
 
 std::unique_ptr<BibleText> BibleText::load(const QString& path, QString* error)
 {
     DocumentSource source;
     if (!DocumentSource::openFile(path, kMaxDocumentBytes, source, error))
         return nullptr;
-    return parse(std::move(source), error);
+    std::unique_ptr<BibleText> text = parse(std::move(source), error);
+    if (text) {
+        // A damaged companion costs the study data only.
+        QString studyError;
+        text->study_ = StudyData::load(StudyData::companionPath(path), &studyError);
+        if (!studyError.isEmpty())
+            qCWarning(lcStudy) << "study data of" << path << "unreadable:" << studyError;
+    }
+    return text;
 }
 
 std::unique_ptr<BibleText> BibleText::parse(DocumentSource source, QString* error)

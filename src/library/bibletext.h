@@ -2,6 +2,7 @@
 
 #include "library/documentsource.h"
 #include "library/positionalindex.h"
+#include "library/studydata.h"
 
 #include <QString>
 #include <memory>
@@ -12,10 +13,14 @@
 // Positions beyond the canon are ignored; verses a document lacks read as empty.
 class BibleText {
 public:
+    // With the companion study document beside the file when there is one (StudyData).
     static std::unique_ptr<BibleText> load(const QString& path, QString* error = nullptr);
     static std::unique_ptr<BibleText> parse(DocumentSource source, QString* error = nullptr);
 
     QString verse(int book, int chapter, int verse) const;
+    // The translation's study data, or null when it has none (it then reads as plain text).
+    const StudyData* study() const { return study_.get(); }
+    void setStudy(std::shared_ptr<const StudyData> study) { study_ = std::move(study); }
     // Every verse in canon order, read a window of the document at a time.
     template <typename F>
     void forEachVerse(F&& f) const;
@@ -30,6 +35,7 @@ private:
     DocumentSource source_;
     std::string arena_;
     std::vector<TextSlot> slots_; // one per verse of the canon
+    std::shared_ptr<const StudyData> study_;
 };
 
 template <typename F>

@@ -6,6 +6,7 @@
 #include "model/canon.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <pugixml.hpp>
@@ -155,6 +156,102 @@ class TestContent : public QObject {
     QVERIFY(web->verse(kActs, 14, 33).isEmpty());
     QVERIFY(web->verse(kActs, 23, 6).isEmpty());
     QVERIFY(!web->verse(kActs, 7, 35).isEmpty());
+  }
+
+  // The companions at places whose study data is known from the modules themselves.
+  void studyData() {
+    const auto kjv = loadText("KJV"), web = loadText("WEB"), rv = loadText("RV1909");
+    QVERIFY(kjv && web && rv);
+    QVERIFY(kjv->study() && web->study() && rv->study());
+    auto words = [](const BibleText& t, int b, int c, int v) {
+      QStringList out;
+      const QString text = t.verse(b, c, v);
+      for (const StudyWord& w : t.study()->words(b, c, v)) out << text.mid(w.begin, w.end - w.begin) + " " + w.strong;
+      return out;
+    };
+    QCOMPARE(words(*kjv, kGenesis, 0, 0), QStringList({"beginning H7225", "God H430", "created H1254", "heaven H8064",
+                                                       "and H853", "earth H776"}));
+    QCOMPARE(words(*rv, kGenesis, 0, 0).first(), QStringLiteral("EN el principio H7225"));
+    // A tap on a letter of a word finds its number; a blank between words finds none.
+    const int god = kjv->verse(kGenesis, 0, 0).indexOf("God");
+    QCOMPARE(kjv->study()->strongsAt(kGenesis, 0, 0, god + 1), QStringList({"H430"}));
+    QVERIFY(kjv->study()->strongsAt(kGenesis, 0, 0, god + 3).isEmpty());
+
+    const QString john316 = web->verse(kJohn, 2, 15);
+    const StudyVerse webJohn = web->study()->verse(kJohn, 2, 15);
+    QCOMPARE(webJohn.notes.size(), 1);
+    QVERIFY(!webJohn.notes[0].crossReference);
+    QVERIFY(webJohn.notes[0].text.startsWith(QStringLiteral("The phrase “only born” is from the Greek")));
+    QVERIFY2(john316.left(webJohn.notes[0].at).endsWith("his only born"), qPrintable(john316.left(webJohn.notes[0].at)));
+
+    const StudyVerse matt123 = web->study()->verse(39, 0, 22);
+    QCOMPARE(matt123.notes.size(), 1);
+    QVERIFY(matt123.notes[0].crossReference);
+    QCOMPARE(matt123.notes[0].places.size(), 1);
+    const StudyRange isaiah = matt123.notes[0].places[0];
+    QCOMPARE(QList<int>({isaiah.first.book, isaiah.first.chapter, isaiah.first.verse, isaiah.last.verse}),
+             QList<int>({22, 6, 13, 13}));
+    // A reference to two places names both ("Isaiah 57:15; 66:2").
+    QCOMPARE(web->study()->verse(39, 4, 2).notes.value(0).places.size(), 2);
+
+    // The words of Christ in red: the whole of Matthew 5:3 in both, from its first word.
+    for (const BibleText* t : {kjv.get(), web.get()}) {
+      const QString text = t->verse(39, 4, 2);
+      const QList<StudySpan> christ = t->study()->verse(39, 4, 2).christ;
+      QVERIFY(!christ.isEmpty());
+      QVERIFY2(text.mid(christ.first().begin).contains(QRegularExpression("^“?Blessed")), qPrintable(text));
+      QCOMPARE(christ.last().end, text.size());
+    }
+    QVERIFY(!kjv->study()->verse(39, 0, 0).christ.size());
+
+    // The KJV's added words, for italics.
+    const QString gen12 = kjv->verse(kGenesis, 0, 1);
+    const StudyVerse kjvGen12 = kjv->study()->verse(kGenesis, 0, 1);
+    QCOMPARE(kjvGen12.added.size(), 1);
+    QCOMPARE(gen12.mid(kjvGen12.added[0].begin, kjvGen12.added[0].end - kjvGen12.added[0].begin), QStringLiteral("was"));
+
+    // Headings: a book's title above its first verse, Psalm 119's stanzas above theirs.
+    QCOMPARE(kjv->study()->verse(kGenesis, 0, 0).headings, QStringList({"The First Book of Moses, called Genesis"}));
+    QCOMPARE(web->study()->verse(kGenesis, 0, 0).headings,
+             QStringList({"The First Book of Moses, Commonly Called Genesis"}));
+    QCOMPARE(kjv->study()->verse(kPsalms, 118, 8).headings, QStringList({"ב BETH."}));
+    QCOMPARE(web->study()->verse(kPsalms, 118, 8).headings, QStringList({"BETH"}));
+    QVERIFY(kjv->study()->hasAddedWords() && !web->study()->hasAddedWords());
+  }
+
+  // Every span of every companion lies inside its verse and covers words, not blanks; every
+  // tagged word is a word of its verse.
+  void studySpansFitTheirVerses_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("minimumWords");
+    QTest::newRow("WEB") << "WEB" << 600000;
+    QTest::newRow("KJV") << "KJV" << 300000;
+    QTest::newRow("RV1909") << "RV1909" << 300000;
+  }
+  void studySpansFitTheirVerses() {
+    QFETCH(QString, name);
+    QFETCH(int, minimumWords);
+    const auto text = loadText(name);
+    QVERIFY(text && text->study());
+    int words = 0;
+    for (int b = 0; b < canon::kBookCount; ++b) {
+      for (int c = 0; c < canon::chapterCount(b); ++c) {
+        const auto chapter = text->study()->chapter(b, c);
+        for (int v = 0; v < int(chapter->verses.size()); ++v) {
+          const QString verse = text->verse(b, c, v);
+          const StudyVerse& s = chapter->verses[size_t(v)];
+          auto fits = [&](int begin, int end) {
+            return begin < end && end <= verse.size() && !verse[begin].isSpace() && !verse[end - 1].isSpace();
+          };
+          const QString where = QString("%1 %2:%3").arg(b).arg(c + 1).arg(v + 1);
+          for (const StudyWord& w : s.words) QVERIFY2(fits(w.begin, w.end), qPrintable(where));
+          for (const StudySpan& sp : s.christ + s.added) QVERIFY2(fits(sp.begin, sp.end), qPrintable(where));
+          for (const StudyNote& n : s.notes) QVERIFY2(n.at >= 0 && n.at <= verse.size(), qPrintable(where));
+          words += int(s.words.size());
+        }
+      }
+    }
+    QVERIFY2(words >= minimumWords, qPrintable(QString::number(words)));
   }
 
   void commentary() {

@@ -4,16 +4,6 @@
 
 namespace swordexport {
 
-namespace {
-
-struct Tag {
-  std::string_view name;
-  std::string_view attrs;
-  bool closing = false;
-  bool empty = false;  // <x/>
-};
-
-// Reads the tag that starts at osis[pos] == '<'; returns the index after '>' or npos.
 size_t readTag(std::string_view osis, size_t pos, Tag& tag) {
   const size_t end = osis.find('>', pos);
   if (end == std::string_view::npos) return end;
@@ -48,6 +38,8 @@ std::string_view attr(std::string_view attrs, std::string_view key) {
   }
   return {};
 }
+
+namespace {
 
 bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -341,6 +333,10 @@ std::string collapseWhiteSpace(std::string_view text, bool keepLineFeeds) {
     out += ch;
   }
   return out;
+}
+
+std::string plainPiece(std::string_view osis) {
+  return collapseWhiteSpace(scrub(decodeEntities(osis)), false);
 }
 
 std::string verseText(std::string_view osis) {

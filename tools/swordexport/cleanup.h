@@ -10,6 +10,22 @@
 
 namespace swordexport {
 
+struct Tag {
+  std::string_view name;
+  std::string_view attrs;
+  bool closing = false;
+  bool empty = false;  // <x/>
+};
+
+// Reads the tag that starts at osis[pos] == '<'; returns the index after '>' or npos.
+size_t readTag(std::string_view osis, size_t pos, Tag& tag);
+// The value of attribute `key` in a tag's attributes, empty when absent.
+std::string_view attr(std::string_view attrs, std::string_view key);
+
+// Character data between tags as the plain text has it: entities decoded, leftovers scrubbed,
+// white space collapsed and trimmed.
+std::string plainPiece(std::string_view osis);
+
 // A Bible verse: words only, one line. Footnotes, headings, speakers and line-group markers go;
 // canonical psalm titles stay in front of the verse; divine-name markup is dropped but its words
 // are kept as written; pilcrows and stray USFM character markers are removed.

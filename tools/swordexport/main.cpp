@@ -1,6 +1,6 @@
 // Builds our text, commentary and catalog documents from the SWORD modules installed by Debian.
 //
-//   swordexport [--sword-path DIR] text MODULE OUT.xml [--validcheck]
+//   swordexport [--sword-path DIR] text MODULE OUT.xml [--validcheck] [--study OUT.study]
 //   swordexport [--sword-path DIR] commentary MODULE OUT.xml
 //   swordexport [--sword-path DIR] catalog VERSION OUT.xml
 //
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -27,6 +28,7 @@
 #include "catalog.h"
 #include "cleanup.h"
 #include "modules.h"
+#include "study.h"
 
 namespace fs = std::filesystem;
 using namespace swordexport;
@@ -184,6 +186,48 @@ void writeDocument(pugi::xml_document& doc, const std::string& out) {
   if (ec) fail("cannot rename " + tmp + " to " + out + ": " + ec.message());
 }
 
+// A cross-reference's written places ("Isaiah 57:15; 66:2"), read by SWORD's own parser in the
+// context of the verse that holds it.
+std::vector<StudyRange> resolveReference(std::string_view text, const std::string& context) {
+  std::vector<StudyRange> out;
+  sword::VerseKey parser;
+  parser.setVersificationSystem("KJV");
+  sword::ListKey list = parser.parseVerseList(std::string(text).c_str(), context.c_str(), true);
+  auto place = [](const sword::VerseKey& k, StudyPlace& p) {
+    const auto found = canon().index.find(k.getOSISBookName());
+    if (found == canon().index.end()) return false;
+    p = {found->second, k.getChapter() - 1, std::max(k.getVerse(), 1) - 1};
+    return p.chapter >= 0 && p.chapter < static_cast<int>(canon().verses[p.book].size()) &&
+           p.verse < canon().verses[p.book][p.chapter];
+  };
+  for (int i = 0; i < list.getCount(); ++i) {
+    auto* key = dynamic_cast<sword::VerseKey*>(list.getElement(i));
+    if (!key) continue;
+    StudyRange r;
+    const bool bounded = key->isBoundSet();
+    if (!place(bounded ? key->getLowerBound() : *key, r.first)) continue;
+    if (!bounded || !place(key->getUpperBound(), r.last)) r.last = r.first;
+    out.push_back(r);
+  }
+  return out;
+}
+
+bool writeBytes(const std::string& bytes, const std::string& out) {
+  const std::string tmp = out + ".tmp";
+  {
+    std::ofstream file(tmp, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) {
+      fail("cannot write " + tmp);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, out, ec);
+  if (ec) fail("cannot rename " + tmp + " to " + out + ": " + ec.message());
+  return !ec;
+}
+
 void applyRenumberings(const std::string& module, Grid& raw) {
   for (const Renumbering& r : renumberings(module)) {
     const auto found = canon().index.find(std::string(r.book));
@@ -195,15 +239,26 @@ void applyRenumberings(const std::string& module, Grid& raw) {
   }
 }
 
-int exportText(Library& library, const std::string& moduleName, const std::string& out, bool validcheck) {
+int exportText(Library& library, const std::string& moduleName, const std::string& out, bool validcheck,
+               const std::string& studyOut) {
   sword::SWModule* module = library.getModule(moduleName.c_str());
   if (!module) {
     std::cerr << "swordexport: module " << moduleName << " is not installed\n";
     return 1;
   }
   Grid raw = emptyGrid();
+  std::vector<std::vector<std::vector<StudyVerse>>> study(canon().osis.size());
+  for (size_t b = 0; b < study.size(); ++b) {
+    study[b].resize(canon().verses[b].size());
+    for (size_t c = 0; c < study[b].size(); ++c) study[b][c].resize(canon().verses[b][c]);
+  }
+  // Headings of a book's or chapter's introduction, for its first verse.
+  std::vector<std::vector<std::vector<std::string>>> introHeadings(canon().osis.size());
+  for (size_t b = 0; b < introHeadings.size(); ++b) introHeadings[b].resize(canon().verses[b].size());
   for (Entry& e : readEntries(*module, verseHasText)) {
     if (e.chapter < 0 || e.verse < 0) {
+      for (std::string& h : headingsOfIntroduction(e.raw, e.chapter < 0))
+        introHeadings[e.book][std::max(e.chapter, 0)].push_back(std::move(h));
       // Headings and introductions; a psalm title here would be lost, so refuse it.
       if (e.raw.find("type=\"psalm\"") != std::string::npos)
         fail(moduleName + " " + e.where + ": psalm title in a heading slot");
@@ -240,7 +295,7 @@ int exportText(Library& library, const std::string& moduleName, const std::strin
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("bible");
   if (validcheck) root.append_child("check").text().set("validcheck");
-  int verses = 0, empty = 0;
+  int verses = 0, empty = 0, unplaced = 0;
   for (size_t b = 0; b < raw.size(); ++b) {
     pugi::xml_node bookNode = root.append_child("b");
     for (size_t c = 0; c < raw[b].size(); ++c) {
@@ -261,15 +316,28 @@ int exportText(Library& library, const std::string& moduleName, const std::strin
         ++verses;
         pugi::xml_node verseNode = chapterNode.append_child("v");
         if (!text.empty()) verseNode.text().set(text.c_str());
+        if (!studyOut.empty()) {
+          const bool moved = doxology && b == static_cast<size_t>(rom) && c == 15 && v >= 24;
+          const std::string context = canon().osis[b] + " " + std::to_string(c + 1) + ":" + std::to_string(v + 1);
+          const ReferenceResolver resolve = [&context](std::string_view t) { return resolveReference(t, context); };
+          StudyVerse& s = study[b][c][v];
+          if (!moved) s = studyOf(raw[b][c][v], text, resolve, &unplaced);
+          if (v == 0) s.headings.insert(s.headings.begin(), introHeadings[b][c].begin(), introHeadings[b][c].end());
+        }
       }
     }
   }
   for (const std::string& ref : allowed)
     fail(moduleName + " " + ref + ": on the list of empty verses but not a KJV position");
+  // A word the plain text cannot place means the rules and the module no longer agree.
+  if (unplaced > 0)
+    fail(moduleName + ": " + std::to_string(unplaced) + " tagged word(s) not found in their verse's text");
   if (!g_errors.empty()) return 1;
   writeDocument(doc, out);
   std::cerr << "swordexport: " << moduleName << " -> " << out << ": " << verses << " verses, " << empty
             << " empty\n";
+  if (!studyOut.empty() && writeBytes(writeStudyDocument(study), studyOut))
+    std::cerr << "swordexport: " << moduleName << " -> " << studyOut << "\n";
   return g_errors.empty() ? 0 : 1;
 }
 
@@ -384,7 +452,7 @@ int exportCatalog(int version, const std::string& out) {
 }
 
 int usage() {
-  std::cerr << "usage: swordexport [--sword-path DIR] text MODULE OUT.xml [--validcheck]\n"
+  std::cerr << "usage: swordexport [--sword-path DIR] text MODULE OUT.xml [--validcheck] [--study OUT.study]\n"
                "       swordexport [--sword-path DIR] commentary MODULE OUT.xml\n"
                "       swordexport [--sword-path DIR] catalog VERSION OUT.xml\n";
   return 2;
@@ -405,8 +473,16 @@ int main(int argc, char** argv) {
     status = exportCatalog(std::atoi(args[1].c_str()), args[2]);
   } else {
     Library library(swordPath);
-    if (args[0] == "text" && (args.size() == 3 || (args.size() == 4 && args[3] == "--validcheck")))
-      status = exportText(library, args[1], args[2], args.size() == 4);
+    bool validcheck = false;
+    std::string studyOut;
+    bool options = true;
+    for (size_t i = 3; i < args.size() && options; ++i) {
+      if (args[i] == "--validcheck") validcheck = true;
+      else if (args[i] == "--study" && i + 1 < args.size()) studyOut = args[++i];
+      else options = false;
+    }
+    if (args[0] == "text" && options)
+      status = exportText(library, args[1], args[2], validcheck, studyOut);
     else if (args[0] == "commentary" && args.size() == 3)
       status = exportCommentary(library, args[1], args[2]);
     else
