@@ -1,9 +1,12 @@
 #include "library/bibledownload.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
+#include "library/commentary.h"
 #include "platform/http.h"
 #include "platform/timekeeper.h"
+#include "views/commentarysettings.h"
 #include "views/managebiblesview.h"
+#include "views/reader/notespanel.h"
 #include "libraryserver.h"
 #include "platform/files.h"
 #include "testsupport.h"
@@ -253,6 +256,82 @@ private slots:
         }
         QCOMPARE(x.server.requests.size(), 7);
         QVERIFY(Global::bibleExists[3]);
+    }
+
+    // A commentary of the library: listed after the translations, downloaded as they are, chosen
+    // in Settings for the notes panel and read again at the next start; one that no longer
+    // reads, or is deleted, gives the panel back the shipped one.
+    void commentaryDownloadedChosenAndDeleted()
+    {
+        LibraryFixture x;
+        QByteArray catalog = catalogXml(13, standardEntries(5));
+        catalog.replace("</biblesList>", "<commentary><name>On the Psalms</name><shortName>PS</shortName>"
+                                         "<fileName>PS_cmty.xml</fileName></commentary></biblesList>");
+        writeFile(x.f.asset(u"assets/biblesFlex12.xml"_qs), catalog);
+        QByteArray psalms = "<commentary title=\"Psalms Notes\"><check>validcheck</check>";
+        for (int b = 0; b < 18; ++b)
+            psalms += "<div/>";
+        psalms += "<div><chapter><verse>Blessed is the man</verse></chapter></div></commentary>";
+        x.server.put(u"PS_cmty.xml"_qs, textXml("WLC", true)); // a text where a commentary belongs
+        x.start();
+
+        auto view = x.viewOn(0);
+        const int row = int(Global::bibleIndexSorted.size());
+        QCOMPARE(view->rowNames().value(row), u"On the Psalms"_qs);
+        view->bibleSelected(row);
+        QCOMPARE(view->commentaryIndex(), 0);
+        QCOMPARE(view->fileStatusText(), u"Commentary available for download"_qs);
+        QVERIFY(view->downloadEnabled() && !view->primaryEnabled() && !view->secondaryEnabled() && !view->delEnabled());
+        view->startDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(kFinalTexts.contains(x.lastShown()), 20000);
+        QCOMPARE(x.lastShown(), u"Downloaded file invalid"_qs);
+        QCOMPARE(x.dataFiles(), QStringList{});
+        QCOMPARE(CommentarySettings().names().size(), 1);
+
+        x.server.put(u"PS_cmty.xml"_qs, psalms);
+        view->startDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(x.lastShown() == u"Download complete"_qs, 20000);
+        QCOMPARE(x.dataFiles(), QStringList{u"PS_cmty.xml"_qs});
+        QVERIFY(view->delEnabled() && !view->downloadEnabled());
+        QCOMPARE(Global::bibleExists[0], true); // no translation's entry was touched
+
+        CommentarySettings settings;
+        QCOMPARE(settings.names(), (QStringList{u"Concise Commentary (built in)"_qs, u"On the Psalms"_qs}));
+        QCOMPARE(settings.selectedIndex(), 0);
+        settings.choose(1);
+        QCOMPARE(settings.selectedIndex(), 1);
+        QCOMPARE(Global::cmty->title(), u"Psalms Notes"_qs);
+
+        // Kept and read at the next start; a chapter it says nothing on says so.
+        x.start();
+        QCOMPARE(Global::commentaryFile, u"PS_cmty.xml"_qs);
+        QCOMPARE(Global::cmty->title(), u"Psalms Notes"_qs);
+        NotesPanel panel;
+        Global::noteBoxSelected = 0;
+        Global::setReadingPosition(18, 0);
+        panel.showCommentary();
+        QVERIFY(panel.text().contains(u"Blessed is the man"_qs));
+        Global::setReadingPosition(0, 0);
+        panel.showCommentary();
+        QVERIFY(panel.text().contains(u"nothing on this chapter"_qs));
+
+        writeFile(x.f.data(u"PS_cmty.xml"_qs), "<commentary><div>");
+        kindrel& damaged = x.start();
+        QCOMPARE(Global::cmty->title(), u"Test Commentary"_qs);
+        QVERIFY(damaged.notices().join(u' ').contains(u"chosen commentary could not be read"_qs));
+        QCOMPARE(Global::commentaryFile, u"PS_cmty.xml"_qs); // a new download can replace the file
+
+        writeFile(x.f.data(u"PS_cmty.xml"_qs), psalms);
+        x.start();
+        QCOMPARE(Global::cmty->title(), u"Psalms Notes"_qs);
+        auto again = x.viewOn(0);
+        again->bibleSelected(row);
+        again->delBible();
+        QCOMPARE(x.lastShown(), u"Commentary deleted"_qs);
+        QCOMPARE(x.dataFiles(), QStringList{});
+        QVERIFY(Global::commentaryFile.isEmpty());
+        QCOMPARE(Global::cmty->title(), u"Test Commentary"_qs);
+        QCOMPARE(CommentarySettings().names().size(), 1);
     }
 
     // A translation whose file name is not a plain name is never requested nor written.

@@ -143,6 +143,7 @@ private slots:
         Global::audioRate = -0.4;
         Global::audioVoice = QStringLiteral("kal16");
         Global::audioBothTranslations = true;
+        Global::commentaryFile = QStringLiteral("TDavid_cmty.xml");
         f.app->updateHistory();
 
         kindrel& again = f.start();
@@ -169,6 +170,7 @@ private slots:
         QCOMPARE(Global::audioRate, -0.4);
         QCOMPARE(Global::audioVoice, QStringLiteral("kal16"));
         QVERIFY(Global::audioBothTranslations);
+        QCOMPARE(Global::commentaryFile, QStringLiteral("TDavid_cmty.xml"));
         // Types survive: integers stay integers, reals stay reals.
         const QCborMap r = again.storedRecord();
         QVERIFY(r.value(QStringLiteral("theme")).isInteger());
@@ -219,7 +221,7 @@ private slots:
         QTest::newRow("oldest layout: all three")
             << QStringList{QStringLiteral("myPlans"), QStringLiteral("plansDay"), QStringLiteral("plansStatus"),
                            QStringLiteral("userPlans"), QStringLiteral("audioFilesPath"), QStringLiteral("keepAwake"),
-                           QStringLiteral("superSized")}
+                           QStringLiteral("superSized"), QStringLiteral("commentaryFile")}
             << planned << 1 << true << true; // the first save writes all three; the others find nothing new
     }
     void migrations()
@@ -246,6 +248,7 @@ private slots:
         QCOMPARE(Global::keepAwake, !audioReset && !removed.contains(QStringLiteral("keepAwake")));
         QCOMPARE(Global::audioAutoScroll, !audioReset);
         QCOMPARE(Global::superSized, !removed.contains(QStringLiteral("superSized")));
+        QVERIFY(Global::commentaryFile.isEmpty()); // the shipped commentary, for a store older than the choice
         QCOMPARE(Global::userPlans, plansReset ? QCborArray{} : changed.value(QStringLiteral("userPlans")).toArray());
         // What was migrated is on disk: the next start finds a complete record.
         const QCborMap stored = app.storedRecord();
@@ -428,6 +431,8 @@ private slots:
                                                               {QStringLiteral("theme"), 12},
                                                               {QStringLiteral("parallelMode"), 0}}
                                                   << "types";
+        QTest::newRow("commentary that is a path") << QCborMap{{QStringLiteral("commentaryFile"), QStringLiteral("../kindrel.sqlite")}}
+                                                   << "commentary";
     }
     void damagedValuesAreMended()
     {
@@ -469,6 +474,8 @@ private slots:
             QCOMPARE(Global::fontSize, 25.0);
             QCOMPARE(Global::theme, 3);
             QCOMPARE(Global::parallelMode, true);
+        } else if (check == u"commentary") {
+            QVERIFY(Global::commentaryFile.isEmpty());
         }
         // The mended state saves and restores like any other.
         f.app->saveSharedObjectData();

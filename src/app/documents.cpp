@@ -4,6 +4,7 @@
 #include "app/notices.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
+#include "library/commentarychoice.h"
 #include "library/commentary.h"
 #include "model/global.h"
 #include "model/staterecord.h"
@@ -20,6 +21,9 @@ struct Documents::TextLoad {
 
 struct Documents::Loads {
     std::future<std::pair<std::unique_ptr<Commentary>, QString>> commentary;
+    QString commentaryPath;
+    // A shipped one begun before the state chose another; kept, as dropping it waits for it.
+    std::future<std::pair<std::unique_ptr<Commentary>, QString>> unwantedCommentary;
     std::future<TextLoad> first;
     std::future<TextLoad> second; // not valid when the same translation is on both sides
     QString firstPath, secondPath; // what the two loads read
@@ -54,15 +58,37 @@ Documents::TextLoad Documents::readTranslation(const QString& path)
     return load;
 }
 
+QString Documents::commentaryPath() const
+{
+    return commentarychoice::pathOf(Global::commentaryFile, Global::bibleList.get(), options_.dataDir,
+                                    assets_.path(QLatin1StringView(kCommentary)));
+}
+
 void Documents::loadCommentary()
 {
     QString error;
-    std::unique_ptr<Commentary> cmty = Commentary::load(assets_.path(QLatin1StringView(kCommentary)), &error);
-    acceptCommentary(std::move(cmty), error);
+    const QString path = commentaryPath();
+    std::unique_ptr<Commentary> cmty = Commentary::load(path, &error);
+    acceptCommentary(std::move(cmty), error, path);
 }
 
-void Documents::acceptCommentary(std::unique_ptr<Commentary> cmty, const QString& error)
+void Documents::acceptCommentary(std::unique_ptr<Commentary> cmty, const QString& error, const QString& path)
 {
+    const QString shipped = assets_.path(QLatin1StringView(kCommentary));
+    if (!cmty && path != shipped) {
+        // A downloaded one that no longer reads: the shipped one stands in, and the choice stays
+        // for a download that replaces the file.
+        qCWarning(lcApp) << "chosen commentary unreadable:" << error;
+        notices_.add(tr("The chosen commentary could not be read; the built-in one is shown."));
+        QString shippedError;
+        cmty = Commentary::load(shipped, &shippedError);
+        if (!cmty) {
+            qCWarning(lcApp) << "commentary unreadable:" << shippedError;
+            notices_.add(tr("The commentary could not be read; the notes panel shows your own notes only."));
+        }
+        Global::cmty = std::move(cmty);
+        return;
+    }
     if (!cmty) {
         qCWarning(lcApp) << "commentary unreadable:" << error;
         notices_.add(tr("The commentary could not be read; the notes panel shows your own notes only."));
@@ -91,11 +117,19 @@ std::shared_ptr<const BibleText> Documents::acceptTranslation(int index, TextLoa
 
 void Documents::startCommentary()
 {
+    startCommentaryAt(commentaryPath());
+}
+
+void Documents::startCommentaryAt(const QString& commentaryPath)
+{
     if (!loads_)
         loads_ = std::make_unique<Loads>();
-    if (loads_->commentary.valid())
-        return;
-    const QString commentaryPath = assets_.path(QLatin1StringView(kCommentary));
+    if (loads_->commentary.valid()) {
+        if (loads_->commentaryPath == commentaryPath)
+            return;
+        loads_->unwantedCommentary = std::move(loads_->commentary);
+    }
+    loads_->commentaryPath = commentaryPath;
     loads_->commentary = std::async(std::launch::async, [commentaryPath] {
         std::pair<std::unique_ptr<Commentary>, QString> result;
         result.first = Commentary::load(commentaryPath, &result.second);
@@ -129,6 +163,7 @@ void Documents::startTexts(const QString& firstPath, const QString& secondPath)
 
 void Documents::startChosenTexts()
 {
+    startCommentaryAt(commentaryPath());
     startTexts(translationPath(Global::bible1selected), translationPath(Global::bible2selected));
 }
 
@@ -149,7 +184,7 @@ void Documents::finish()
         return;
     const std::unique_ptr<Loads> loads = std::move(loads_);
     auto [cmty, error] = loads->commentary.get();
-    acceptCommentary(std::move(cmty), error);
+    acceptCommentary(std::move(cmty), error, loads->commentaryPath);
     Global::bible1 = acceptTranslation(Global::bible1selected, loads->first.get());
     Global::bible2 = loads->second.valid() ? acceptTranslation(Global::bible2selected, loads->second.get()) : Global::bible1;
 }

@@ -28,7 +28,11 @@ public:
     // The file of a translation of the catalog; empty when it names no plain file.
     QString translationPath(int index) const;
 
-    // Start-up's loads. The commentary depends on nothing the state holds.
+    // The commentary the state chose, or the shipped one.
+    QString commentaryPath() const;
+
+    // Start-up's loads. The shipped commentary is read from the start; another one the
+    // restored state chose is read in its place once the state is known.
     void startCommentary();
     // Reading the texts takes longest of all start-up's reading, so it begins before the
     // rest of the record is decoded; a wrong hunch costs a read.
@@ -49,7 +53,8 @@ private:
     // what is told of a failure is told on this one.
     static TextLoad readTranslation(const QString& path);
     std::shared_ptr<const BibleText> acceptTranslation(int index, TextLoad load);
-    void acceptCommentary(std::unique_ptr<Commentary> cmty, const QString& error);
+    void acceptCommentary(std::unique_ptr<Commentary> cmty, const QString& error, const QString& path);
+    void startCommentaryAt(const QString& path);
     void startTexts(const QString& firstPath, const QString& secondPath);
 
     const AppOptions& options_;

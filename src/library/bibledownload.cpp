@@ -1,6 +1,7 @@
 #include "library/bibledownload.h"
 
 #include "library/catalog.h"
+#include "library/commentarychoice.h"
 #include "library/downloadcheck.h"
 #include "model/global.h"
 #include "platform/files.h"
@@ -20,10 +21,13 @@ QUrl BibleDownload::textUrl(const QUrl& base, const QString& fileName)
 
 BibleDownload::~BibleDownload() = default;
 
-BibleDownload::BibleDownload(int catalogIndex, QUrl base, QString dataDir, QObject* parent)
-    : QObject(parent), index_(catalogIndex), base_(std::move(base)), dataDir_(std::move(dataDir)),
-      fileName_(Global::bibleFileNames.value(catalogIndex))
+BibleDownload::BibleDownload(int catalogIndex, QUrl base, QString dataDir, QObject* parent, Kind kind)
+    : QObject(parent), index_(catalogIndex), kind_(kind), base_(std::move(base)), dataDir_(std::move(dataDir))
 {
+    if (kind_ == Kind::Text)
+        fileName_ = Global::bibleFileNames.value(catalogIndex);
+    else if (Global::bibleList && catalogIndex >= 0 && catalogIndex < Global::bibleList->commentaries.size())
+        fileName_ = Global::bibleList->commentaries.at(catalogIndex).fileName;
 }
 
 void BibleDownload::start()
@@ -64,7 +68,9 @@ void BibleDownload::transferFinished(int outcomeValue)
     switch (outcome) {
     case HttpGet::Outcome::Received: {
         const QByteArray& body = transfer_->body();
-        if (!isUsableLibraryText(body)) {
+        const bool usable = kind_ == Kind::Text ? isUsableLibraryText(body)
+                                                : commentarychoice::isUsableLibraryCommentary(body);
+        if (!usable) {
             end(Result::Invalid);
             return;
         }
@@ -100,7 +106,7 @@ void BibleDownload::end(Result result)
         transfer_->deleteLater();
     // Stored, the translation is present; rejected, it is not. A failed transfer or write
     // leaves whatever was there before.
-    if (index_ >= 0 && index_ < Global::bibleExists.size()) {
+    if (kind_ == Kind::Text && index_ >= 0 && index_ < Global::bibleExists.size()) {
         if (result == Result::Stored) {
             Global::bibleExists[index_] = true;
             Global::bibleUnreadable.remove(index_); // the checked download replaced the file
@@ -115,11 +121,11 @@ BibleDownloads::BibleDownloads(QUrl base, QString dataDir, QObject* parent)
 {
 }
 
-BibleDownload* BibleDownloads::start(int catalogIndex)
+BibleDownload* BibleDownloads::start(int catalogIndex, BibleDownload::Kind kind)
 {
-    if (BibleDownload* download = running(catalogIndex))
+    if (BibleDownload* download = running(catalogIndex, kind))
         return download;
-    auto* download = new BibleDownload(catalogIndex, base_, dataDir_, this);
+    auto* download = new BibleDownload(catalogIndex, base_, dataDir_, this, kind);
     running_ << download;
     connect(download, &BibleDownload::finished, this, [this, download] {
         running_.removeOne(download);
@@ -130,10 +136,10 @@ BibleDownload* BibleDownloads::start(int catalogIndex)
     return download;
 }
 
-BibleDownload* BibleDownloads::running(int catalogIndex) const
+BibleDownload* BibleDownloads::running(int catalogIndex, BibleDownload::Kind kind) const
 {
     for (BibleDownload* download : running_)
-        if (download->catalogIndex() == catalogIndex)
+        if (download->catalogIndex() == catalogIndex && download->kind() == kind)
             return download;
     return nullptr;
 }

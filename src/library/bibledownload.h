@@ -27,15 +27,19 @@ public:
 
     static constexpr qint64 kMaxTextBytes = 64 * 1024 * 1024;
 
+    // A translation's text, or a commentary of the catalog (its index among the commentaries).
+    enum class Kind { Text, Commentary };
+
     // The address of a translation's text: the base followed by the percent-encoded file
     // name; empty for a name that is not a plain file name.
     static QUrl textUrl(const QUrl& base, const QString& fileName);
 
-    BibleDownload(int catalogIndex, QUrl base, QString dataDir, QObject* parent);
+    BibleDownload(int catalogIndex, QUrl base, QString dataDir, QObject* parent, Kind kind = Kind::Text);
     ~BibleDownload() override;
 
     void start();
     int catalogIndex() const { return index_; }
+    Kind kind() const { return kind_; }
     bool running() const { return running_; }
     // Whether the attempt under way is the retry.
     bool retrying() const { return !firstError_; }
@@ -56,6 +60,7 @@ private:
     void end(Result result);
 
     int index_;
+    Kind kind_;
     QUrl base_;
     QString dataDir_;
     QString fileName_;
@@ -76,9 +81,9 @@ public:
     BibleDownloads(QUrl base, QString dataDir, QObject* parent = nullptr);
 
     // Starts a download of the translation; the one already running for it, if any.
-    BibleDownload* start(int catalogIndex);
+    BibleDownload* start(int catalogIndex, BibleDownload::Kind kind = BibleDownload::Kind::Text);
     // The download running for the translation, or null.
-    BibleDownload* running(int catalogIndex) const;
+    BibleDownload* running(int catalogIndex, BibleDownload::Kind kind = BibleDownload::Kind::Text) const;
     // The last one started that still runs, or null.
     BibleDownload* latestRunning() const;
 

@@ -101,6 +101,14 @@ std::optional<CatalogDocument> CatalogDocument::parse(const QByteArray& bytes, Q
         e.shortBookTitles = namesOf(bible.child("shortBookTitles"));
         catalog.entries << e;
     }
+    for (pugi::xml_node node = root.child("commentary"); node && catalog.commentaries.size() < kMaxCatalogEntries;
+         node = node.next_sibling("commentary")) {
+        CommentaryEntry c { textOf(node.child("name")), textOf(node.child("shortName")), textOf(node.child("fileName")) };
+        const bool taken = std::any_of(catalog.commentaries.cbegin(), catalog.commentaries.cend(),
+                                       [&c](const CommentaryEntry& other) { return other.fileName == c.fileName; });
+        if (!c.name.isEmpty() && isPlainFileName(c.fileName) && !taken)
+            catalog.commentaries << c;
+    }
     return catalog;
 }
 

@@ -21,6 +21,13 @@ struct CatalogEntry {
     QString shortBookTitle(int book) const;
 };
 
+// A commentary the library offers; the device keeps it under its file name.
+struct CommentaryEntry {
+    QString name;
+    QString shortName;
+    QString fileName;
+};
+
 // The list of every translation the system knows, by catalog index.
 class CatalogDocument {
 public:
@@ -30,6 +37,9 @@ public:
     int numBibles = 0; // as the header says; entries.size() may be smaller in a damaged file
     bool firstChildIsValidCheck = false;
     QList<CatalogEntry> entries;
+    // Listed apart from the translations, so they take no translation's index; only those
+    // with a name and a plain file name.
+    QList<CommentaryEntry> commentaries;
 
     // The entries that can be used: the header's count, bounded by the entries present.
     int usableCount() const;

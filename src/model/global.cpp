@@ -37,6 +37,7 @@ double Global::audioRate = 0;
 QString Global::audioVoice;
 bool Global::audioBothTranslations = false;
 bool Global::superSized = false;
+QString Global::commentaryFile;
 
 QString Global::appVersion;
 QList<QList<int>> Global::numVerses;
@@ -146,6 +147,7 @@ void Global::reset()
     audioVoice.clear();
     audioBothTranslations = false;
     superSized = false;
+    commentaryFile.clear();
 
     appVersion.clear();
     numVerses.clear();

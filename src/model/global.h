@@ -67,6 +67,8 @@ public:
     static QString audioVoice;
     static bool audioBothTranslations;
     static bool superSized;
+    // The notes panel's commentary by its file in private storage; empty for the shipped one.
+    static QString commentaryFile;
 
     // Rebuilt at every start.
     static QString appVersion;

@@ -1,5 +1,6 @@
 #include "model/staterecord.h"
 
+#include "library/catalog.h"
 #include "model/canon.h"
 #include "model/cborwriter.h"
 #include "model/global.h"
@@ -460,6 +461,12 @@ RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::opti
     Global::audioRate = std::isfinite(rate) ? std::clamp(rate, -1.0, 1.0) : 0;
     Global::audioVoice = r.text("audioVoice", QString());
     Global::audioBothTranslations = r.boolean("audioBothTranslations", false);
+    // Only a plain file name can name a download; anything else is the shipped commentary.
+    Global::commentaryFile = r.text("commentaryFile", QString());
+    if (!isPlainFileName(Global::commentaryFile) && !Global::commentaryFile.isEmpty()) {
+        Global::commentaryFile.clear();
+        r.repaired("commentaryFile", "not a file name");
+    }
 
     // Records of earlier layouts lack whole groups of keys; each group is completed at once.
     // Only a missing key is an earlier layout: a damaged one was mended above, and must not

@@ -71,6 +71,7 @@ void seedGlobal()
     Global::audioVoice.clear();
     Global::audioBothTranslations = false;
     Global::superSized = false;
+    Global::commentaryFile.clear();
     Global::notes = {instructionNote()};
     Global::tabVerse = QList<TabEntry>(kTabCount);
 }

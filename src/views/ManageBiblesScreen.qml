@@ -38,7 +38,7 @@ ScreenPage {
                                   : Math.max(Units.px(200), body.height - details.height - 3 * body.margin)
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: view.bibleNames
+                model: view.rowNames
                 currentIndex: view.selectedRow
                 highlightMoveDuration: 0
                 delegate: ListRow {

@@ -33,6 +33,7 @@ ScreenPage {
 
             SettingsView { id: view }
             ListeningSettings { id: listening }
+            CommentarySettings { id: commentaries }
 
             // An on/off setting: its caption on the left, the switch on the right.
             component SettingSwitch: Item {
@@ -151,6 +152,29 @@ ScreenPage {
                     caption: qsTr("Show the notes panel")
                     checked: view.notesToggle
                     onToggledTo: on => view.updateNotes(on)
+                }
+                // The notes panel's commentary, among those on the device.
+                Column {
+                    objectName: "commentaryGroup"
+                    width: parent.width
+                    spacing: Units.px(6)
+                    z: 9.5
+                    Text {
+                        objectName: "commentaryLabel"
+                        text: qsTr("Commentary")
+                        color: Theme.textColor
+                        font.pixelSize: settingsScroller.captionSize
+                    }
+                    DropDownList {
+                        objectName: "commentaryDD"
+                        accessibleName: qsTr("Commentary")
+                        width: parent.width
+                        height: settingsScroller.rowHeight
+                        rowHeight: settingsScroller.rowHeight
+                        items: commentaries.names
+                        selectedIndex: commentaries.selectedIndex
+                        onChange: index => commentaries.choose(index)
+                    }
                 }
                 SettingSwitch {
                     switchName: "superSizeSwitch"

@@ -5,6 +5,7 @@
 #include "library/catalog.h"
 #include "model/global.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -53,7 +54,9 @@ void ManageBiblesView::initBiblesList()
         connect(app, &kindrel::catalogChanged, this, &ManageBiblesView::catalogChanged);
         // One this screen does not follow can still end while it is shown.
         connect(&app->downloads(), &BibleDownloads::ended, this, [this](const BibleDownload* download, int index) {
-            if (download != followed_.data() && index == bibleIndex_ && !downloadInProgress_)
+            const bool commentary = download->kind() == BibleDownload::Kind::Commentary;
+            const bool selected = commentary ? index == commentaryIndex_ : commentaryIndex_ < 0 && index == bibleIndex_;
+            if (download != followed_.data() && selected && !downloadInProgress_)
                 setButtonsState();
         });
     }
@@ -63,7 +66,10 @@ void ManageBiblesView::initBiblesList()
     setStatusText();
     // Back on the screen while a download runs: its row, its progress, and in time its outcome.
     BibleDownload* running = app ? app->downloads().latestRunning() : nullptr;
-    const int runningRow = running ? int(Global::bibleIndexSorted.indexOf(running->catalogIndex())) : -1;
+    const int runningRow = !running ? -1
+        : running->kind() == BibleDownload::Kind::Commentary
+        ? int(Global::bibleIndexSorted.size()) + running->catalogIndex()
+        : int(Global::bibleIndexSorted.indexOf(running->catalogIndex()));
     if (!bibleNames_.isEmpty())
         bibleSelected(std::max(runningRow, 0));
     if (running)
@@ -78,23 +84,65 @@ void ManageBiblesView::catalogChanged()
     // the first row when the new catalog dropped it.
     bibleNames_ = Global::bibleListSorted;
     emit listChanged();
-    const int row = int(Global::bibleIndexSorted.indexOf(bibleIndex_));
+    const int row = commentaryIndex_ >= 0 ? -1 : int(Global::bibleIndexSorted.indexOf(bibleIndex_));
     if (row >= 0 || !bibleNames_.isEmpty())
         bibleSelected(std::max(row, 0));
     setStatusText();
 }
 
+QStringList ManageBiblesView::rowNames() const
+{
+    QStringList rows = bibleNames_;
+    if (Global::bibleList)
+        for (const CommentaryEntry& c : Global::bibleList->commentaries)
+            rows << c.name;
+    return rows;
+}
+
 void ManageBiblesView::bibleSelected(int row)
 {
-    if (row < 0 || row >= Global::bibleIndexSorted.size())
+    const int bibles = int(Global::bibleIndexSorted.size());
+    const int commentaries = Global::bibleList ? int(Global::bibleList->commentaries.size()) : 0;
+    if (row < 0 || row >= bibles + commentaries)
         return;
     selectedRow_ = row;
+    if (row >= bibles) {
+        commentaryIndex_ = row - bibles;
+        setButtonsState();
+        return;
+    }
+    commentaryIndex_ = -1;
     bibleIndex_ = Global::bibleIndexSorted.at(row);
     setButtonsState();
 }
 
+bool ManageBiblesView::commentaryPresent(int index) const
+{
+    const kindrel* app = kindrel::instance();
+    if (!app || !Global::bibleList || index < 0 || index >= Global::bibleList->commentaries.size())
+        return false;
+    return QFileInfo(app->dataPath(Global::bibleList->commentaries.at(index).fileName)).isFile();
+}
+
+void ManageBiblesView::setCommentaryButtonsState()
+{
+    const bool present = commentaryPresent(commentaryIndex_);
+    primaryEnabled_ = secondaryEnabled_ = false;
+    kindrel* app = kindrel::instance();
+    downloadEnabled_ = !present && !downloadInProgress_
+        && !(app && app->downloads().running(commentaryIndex_, BibleDownload::Kind::Commentary));
+    delEnabled_ = present;
+    fileStatusText_ = present ? tr("Commentary ready to use; choose it in Settings")
+                              : tr("Commentary available for download");
+    emit stateChanged();
+}
+
 void ManageBiblesView::setButtonsState()
 {
+    if (commentaryIndex_ >= 0) {
+        setCommentaryButtonsState();
+        return;
+    }
     // An unreadable download is on the device but not ready; a new download replaces it.
     const bool unreadable = isUnreadable(bibleIndex_);
     const bool onDevice = unreadable || Global::bibleExists.value(bibleIndex_, false);
@@ -136,7 +184,7 @@ void ManageBiblesView::setBible2()
 void ManageBiblesView::choose(int& selected, void (kindrel::*load)())
 {
     kindrel* app = kindrel::instance();
-    if (!app || !usable(bibleIndex_))
+    if (!app || commentaryIndex_ >= 0 || !usable(bibleIndex_))
         return;
     selected = bibleIndex_;
     app->saveSharedObjectData();
@@ -149,6 +197,14 @@ void ManageBiblesView::choose(int& selected, void (kindrel::*load)())
 void ManageBiblesView::startDownload()
 {
     kindrel* app = kindrel::instance();
+    if (app && commentaryIndex_ >= 0) {
+        const auto kind = BibleDownload::Kind::Commentary;
+        if (downloadInProgress_ || commentaryPresent(commentaryIndex_) || app->downloads().running(commentaryIndex_, kind))
+            return;
+        firstError_ = true;
+        follow(app->downloads().start(commentaryIndex_, kind));
+        return;
+    }
     if (!app || downloadInProgress_ || bibleIndex_ < 0 || bibleIndex_ >= Global::bibleExists.size()
         || usable(bibleIndex_) || app->downloads().running(bibleIndex_))
         return;
@@ -169,7 +225,9 @@ void ManageBiblesView::downloadBible()
 void ManageBiblesView::follow(BibleDownload* download)
 {
     followed_ = download;
-    indexDownloading_ = download->catalogIndex();
+    downloadingCommentary_ = download->kind() == BibleDownload::Kind::Commentary;
+    if (!downloadingCommentary_)
+        indexDownloading_ = download->catalogIndex();
     // One that ended as it started (a file name that is not plain) has only its outcome.
     if (const std::optional<BibleDownload::Result> result = download->result()) {
         downloadFinished(int(*result));
@@ -218,14 +276,42 @@ void ManageBiblesView::downloadFinished(int resultValue)
     case BibleDownload::Result::WriteFailed:
         firstError_ = false;
         setFileStatus(result == BibleDownload::Result::IoError ? tr("Download failed: ioError") : tr("Download Failed"));
-        downloadEnabled_ = !usable(indexDownloading_) && !usable(bibleIndex_);
+        if (commentaryIndex_ >= 0)
+            downloadEnabled_ = !commentaryPresent(commentaryIndex_);
+        else if (downloadingCommentary_)
+            downloadEnabled_ = !usable(bibleIndex_);
+        else
+            downloadEnabled_ = !usable(indexDownloading_) && !usable(bibleIndex_);
         emit stateChanged();
         return;
     }
 }
 
+void ManageBiblesView::delCommentary()
+{
+    kindrel* app = kindrel::instance();
+    if (!app || !commentaryPresent(commentaryIndex_))
+        return;
+    const QString fileName = Global::bibleList->commentaries.at(commentaryIndex_).fileName;
+    if (!QFile::remove(app->dataPath(fileName)))
+        qCInfo(lcManageBibles) << "could not delete" << fileName;
+    // The panel shows the shipped commentary again at once.
+    if (Global::commentaryFile == fileName) {
+        Global::commentaryFile.clear();
+        Global::currentCommentary = 0;
+        app->saveSharedObjectData();
+        app->loadCommentary();
+    }
+    setButtonsState();
+    setFileStatus(tr("Commentary deleted"));
+}
+
 void ManageBiblesView::delBible()
 {
+    if (commentaryIndex_ >= 0) {
+        delCommentary();
+        return;
+    }
     kindrel* app = kindrel::instance();
     if (!app || bibleIndex_ < 0 || isUndeletable(bibleIndex_) || !Global::bibleExists.value(bibleIndex_, false))
         return;

@@ -10,11 +10,14 @@ class kindrel;
 
 // The Manage Bibles screen: every translation of the catalog by name; downloads one that
 // is absent, deletes a downloaded one after a confirmation, and makes a present one the
-// primary or secondary translation.
+// primary or secondary translation. The library's commentaries follow the translations in the
+// list and are downloaded and deleted the same way; Settings chooses among those present.
 class ManageBiblesView : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList bibleNames READ bibleNames NOTIFY listChanged)
+    // The rows: the translations by name, then the commentaries in catalog order.
+    Q_PROPERTY(QStringList rowNames READ rowNames NOTIFY listChanged)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY stateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
     Q_PROPERTY(QString fileStatusText READ fileStatusText NOTIFY stateChanged)
@@ -41,6 +44,9 @@ public:
     Q_INVOKABLE void delBible();
 
     QStringList bibleNames() const { return bibleNames_; }
+    QStringList rowNames() const;
+    // The commentary of the selected row (its index among the catalog's), or -1 on a translation.
+    int commentaryIndex() const { return commentaryIndex_; }
     int selectedRow() const { return selectedRow_; }
     QString statusText() const { return statusText_; }
     QString fileStatusText() const { return fileStatusText_; }
@@ -60,6 +66,9 @@ signals:
 
 private:
     void setButtonsState();
+    void setCommentaryButtonsState();
+    bool commentaryPresent(int index) const;
+    void delCommentary();
     void catalogChanged();
     // Makes the selected translation the primary or secondary one.
     void choose(int& selected, void (kindrel::*load)());
@@ -73,6 +82,9 @@ private:
     QStringList bibleNames_;
     int selectedRow_ = -1;
     int bibleIndex_ = -1;
+    int commentaryIndex_ = -1;
+    // What the followed download fetches: a translation or a commentary.
+    bool downloadingCommentary_ = false;
     int indexDownloading_ = -1;
     bool downloadInProgress_ = false;
     bool firstError_ = true;

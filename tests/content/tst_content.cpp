@@ -3,6 +3,7 @@
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "library/commentary.h"
+#include "library/commentarychoice.h"
 #include "model/canon.h"
 
 #include <QFile>
@@ -285,6 +286,42 @@ class TestContent : public QObject {
     // Linked verses point at their entry instead of repeating it.
     for (int i = 1; i < cmty->entryCount(kGenesis, 0); ++i)
       QVERIFY(cmty->entry(kGenesis, 0, i) != cmty->entry(kGenesis, 0, i - 1));
+  }
+
+  // The library's commentaries: listed by every catalog version, built, fit for download and read
+  // by the application's loader; the Treasury covers the Psalms alone, its long psalms in pieces.
+  void libraryCommentaries() {
+    for (const QString& file : {kAssets + "/biblesFlex12.xml", kLibrary + "/biblesFlex14.xml"}) {
+      const auto catalog = loadCatalog(file);
+      QVERIFY(catalog);
+      QCOMPARE(catalog->commentaries.size(), 2);
+      QCOMPARE(catalog->commentaries[0].fileName, QStringLiteral("TDavid_cmty.xml"));
+      QCOMPARE(catalog->commentaries[1].fileName, QStringLiteral("Scofield_cmty.xml"));
+    }
+    for (const QString& name : {QStringLiteral("TDavid_cmty.xml"), QStringLiteral("Scofield_cmty.xml")})
+      QVERIFY2(commentarychoice::isUsableLibraryCommentary(readAll(kLibrary + "/" + name)), qPrintable(name));
+
+    QString error;
+    const auto tdavid = Commentary::load(kLibrary + "/TDavid_cmty.xml", &error);
+    QVERIFY2(tdavid, qPrintable(error));
+    QCOMPARE(tdavid->title(), QStringLiteral("C. H. Spurgeon's Treasury of David"));
+    int psalms = 0;
+    for (int b = 0; b < canon::kBookCount; ++b)
+      for (int c = 0; c < canon::chapterCount(b); ++c) {
+        const int n = tdavid->entryCount(b, c);
+        QVERIFY2(b == kPsalms ? n >= 1 : n == 0, qPrintable(QString("book %1 chapter %2: %3").arg(b).arg(c + 1).arg(n)));
+        psalms += n;
+      }
+    QVERIFY(tdavid->entryCount(kPsalms, 118) > 20);
+    for (int i = 0; i < tdavid->entryCount(kPsalms, 118); ++i)
+      QVERIFY(tdavid->entry(kPsalms, 118, i).toUtf8().size() <= 64 * 1024);
+    QVERIFY(tdavid->entry(kPsalms, 22, 0).contains(QLatin1String("shepherd"), Qt::CaseInsensitive));
+
+    const auto scofield = Commentary::load(kLibrary + "/Scofield_cmty.xml", &error);
+    QVERIFY2(scofield, qPrintable(error));
+    QCOMPARE(scofield->title(), QStringLiteral("Scofield Reference Notes, 1917 Edition"));
+    QVERIFY(scofield->entryCount(kGenesis, 0) >= 1);
+    QVERIFY(scofield->entryCount(kJohn, 2) >= 1);
   }
 
   void shippedCatalog() {

@@ -1,6 +1,7 @@
 // The converter's clean-up rules on raw module markup, without libsword.
 #include "catalog.h"
 #include "cleanup.h"
+#include "lexicon.h"
 #include "modules.h"
 
 #include <QTest>
@@ -97,6 +98,9 @@ class TestSwordRules : public QObject {
     QTest::newRow("references keep their text")
         << R"(as here, <reference osisRef="Ps.57">Psa 57</reference>; 60, to help)" << "as here, Psa 57; 60, to help";
     QTest::newRow("entity in a commentary") << R"(faith &amp; works)" << "faith & works";
+    QTest::newRow("HTML list tags written as entities and a lone backslash")
+        << R"(the Lord. &lt;/ol&gt; The end &lt;li&gt;here \ <div eID="x" type="x-p"/>)" << "the Lord. The end here";
+    QTest::newRow("a Hebrew word in a letter code") << R"(Caterpillar. (&gt;lyox), chasil)" << "Caterpillar. , chasil";
     QTest::newRow("book heading without text")
         << R"(<div canonical="true" osisID="Obad" sID="g1" type="book"/> <milestone n="Obadiah" type="x-usfm-toc1"/> <div sID="g2" type="x-p"/> <div eID="g2" type="x-p"/>)"
         << "";
@@ -105,6 +109,50 @@ class TestSwordRules : public QObject {
     QFETCH(QString, osis);
     QFETCH(QString, expected);
     QCOMPARE(q(swordexport::commentaryText(osis.toStdString())), expected);
+  }
+
+  // A whole psalm in one entry comes out in pieces that each open a section; a short one stays.
+  void longEntriesAreSplitAtSections() {
+    QCOMPARE(swordexport::splitLongEntry("short\nVerse 1. x", 64 * 1024).size(), size_t(1));
+    std::string text = "Psalm 119\nEXPOSITION";
+    for (int v = 1; v <= 40; ++v) text += "\nVerse " + std::to_string(v) + ". " + std::string(3000, 'a');
+    const auto pieces = swordexport::splitLongEntry(text, 64 * 1024);
+    QVERIFY(pieces.size() >= 20);
+    std::string joined;
+    for (const std::string& p : pieces) {
+      QVERIFY(p.size() <= 64 * 1024);
+      if (&p != &pieces.front()) QVERIFY(p.starts_with("Verse "));
+      joined += (joined.empty() ? "" : "\n") + p;
+    }
+    QCOMPARE(joined, text);  // nothing lost or repeated
+  }
+
+  // Strong's entries as the two dictionaries write them: the fields, the Hebrew dictionary's
+  // braces standing for lost commas, the usage list apart from the meaning.
+  void lexiconEntries() {
+    const auto h = swordexport::lexiconFields(
+        R"(<entryFree n="7225"> <orth>ראשׁית</orth><lb/> <orth rend="bold" type="trans">rê'shîyth</orth> <pron rend="italic">ray-sheeth'</pron><lb/> <def>From the same as <ref target="StrongsHebrew:7218">H7218</ref>; the <hi rend="italic">{first}</hi> in {place} {time} order or rank (specifically a <hi rend="italic">firstfruit</hi>): - {beginning} chief ({-est}) first ({-fruits} {part} {time}) principal thing.</def> </entryFree>)");
+    QVERIFY(h);
+    QCOMPARE(h->number, 7225);
+    QCOMPARE(q(h->word), QStringLiteral("ראשׁית"));
+    QCOMPARE(q(h->transliteration), QStringLiteral("rê'shîyth"));
+    QCOMPARE(q(h->pronunciation), QStringLiteral("ray-sheeth'"));
+    QCOMPARE(q(h->definition),
+             QStringLiteral("From the same as H7218; the first, in place, time, order or rank (specifically a firstfruit)"));
+    QCOMPARE(h->usage, (std::vector<std::string>{"beginning", "chief (-est)", "first (-fruits, part, time)", "principal thing"}));
+
+    // The Greek one: a Beta code spelling to leave out, the meaning outside the def element.
+    const auto g = swordexport::lexiconFields(
+        R"(<entryFree n="02402"> <orth>ἱδρώς</orth> <orth type="writing">I(DRW/S</orth> <orth rend="bold" type="trans">hidrṓs</orth> <pron rend="italic">hid-roce'</pron><lb/> <lb/> a strengthened form of a primary <orth>ἴδος</orth> <orth type="writing">I)/DOS</orth> <orth rend="bold" type="trans">ídos</orth> (sweat): perspiration<lb/> <def>:--sweat. </def> </entryFree>)");
+    QVERIFY(g);
+    QCOMPARE(g->number, 2402);
+    QCOMPARE(q(g->word), QStringLiteral("ἱδρώς"));
+    QCOMPARE(q(g->definition), QStringLiteral("a strengthened form of a primary ἴδος ídos (sweat): perspiration."));
+    QCOMPARE(g->usage, std::vector<std::string>{"sweat"});
+
+    QVERIFY(!swordexport::lexiconFields("<entryFree><def>no number</def></entryFree>"));
+    QCOMPARE(swordexport::splitUsage("X (very) great, judges, (feast of) charity(-ably), dear."),
+             (std::vector<std::string>{"X (very) great", "judges", "(feast of) charity(-ably)", "dear"}));
   }
 
   void glossaryIsCut() {

@@ -13,6 +13,12 @@ constexpr std::array<CatalogEntry, 4> kEntries{{
     {"עברית - Westminster Leningrad Codex", "WLC", "WLC.xml", true, false, true, 2, "he"},
 }};
 
+// The names say what the commentary covers: a chooser lists them beside the shipped one.
+constexpr std::array<CommentaryEntry, 2> kCommentaries{{
+    {"English - Treasury of David (Psalms)", "TDavid", "TDavid_cmty.xml", "TDavid"},
+    {"English - Scofield Reference Notes (1917)", "Scofield", "Scofield_cmty.xml", "Scofield"},
+}};
+
 // The Hebrew locale spells several Old Testament books unusually and has no abbreviations.
 constexpr std::array<std::string_view, 39> kHebrewOld{
     "בראשית", "שמות", "ויקרא", "במדבר", "דברים", "יהושע", "שופטים", "רות",
@@ -40,6 +46,8 @@ std::vector<CatalogEntry> catalogEntries(int version) {
   if (version == 14) return {kEntries.begin(), kEntries.end()};
   return {};
 }
+
+std::vector<CommentaryEntry> commentaryEntries() { return {kCommentaries.begin(), kCommentaries.end()}; }
 
 OwnBookNames ownBookNames(std::string_view locale) {
   if (locale == "he") return {kHebrewOld, kHebrewShort};

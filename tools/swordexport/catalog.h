@@ -23,6 +23,18 @@ struct CatalogEntry {
 // Entries of the given catalog version (13 or later); empty for an unknown version.
 std::vector<CatalogEntry> catalogEntries(int version);
 
+// A commentary the library offers for download; listed apart from the translations, so it
+// takes no translation's index.
+struct CommentaryEntry {
+  std::string_view name;
+  std::string_view shortName;
+  std::string_view fileName;
+  std::string_view module;  // the SWORD module it is made from
+};
+
+// The commentaries every catalog version lists, in the order the device keeps them.
+std::vector<CommentaryEntry> commentaryEntries();
+
 // Our own book names for locales whose SWORD names are missing or unusable; either list may be
 // empty (use SWORD's) or hold 66 names in canon order.
 struct OwnBookNames {

@@ -344,8 +344,34 @@ std::string verseText(std::string_view osis) {
   return collapseWhiteSpace(scrub(decodeEntities(text)), false);
 }
 
+// Some commentaries carry HTML list tags written as entities ("&lt;/ol&gt;") and a lone
+// backslash at a chapter's end; both are leftovers of their conversion, not text.
+std::string dropHtmlLeftovers(std::string text) {
+  static constexpr std::string_view tags[] = {"<ol>", "</ol>", "<ul>", "</ul>", "<li>", "</li>", "<br>", "<br/>"};
+  for (const std::string_view tag : tags)
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) text.replace(at, tag.size(), " ");
+  for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at)) {
+    const bool alone = (at == 0 || isSpace(static_cast<unsigned char>(text[at - 1]))) &&
+                       (at + 1 == text.size() || isSpace(static_cast<unsigned char>(text[at + 1])));
+    if (alone)
+      text[at] = ' ';
+    else
+      ++at;
+  }
+  // A Hebrew word in a letter code ("(>lyox)") that no reader can read.
+  for (size_t at = text.find("(>"); at != std::string::npos; at = text.find("(>", at)) {
+    size_t end = at + 2;
+    while (end < text.size() && ((text[end] >= 'a' && text[end] <= 'z') || (text[end] >= 'A' && text[end] <= 'Z'))) ++end;
+    if (end < text.size() && text[end] == ')' && end > at + 2)
+      text.erase(at, end + 1 - at);
+    else
+      at += 2;
+  }
+  return text;
+}
+
 std::string commentaryText(std::string_view osis) {
-  std::string text = scrub(decodeEntities(Renderer(Target::Commentary).run(osis)));
+  std::string text = dropHtmlLeftovers(scrub(decodeEntities(Renderer(Target::Commentary).run(osis))));
   // The commentary's own cross references to verses of the chapter survive as "#(18)" or
   // "#(11-13)"; keep the numbers.
   std::string out;
@@ -364,6 +390,34 @@ std::string commentaryText(std::string_view osis) {
     out += text[pos++];
   }
   return collapseWhiteSpace(out, true);
+}
+
+std::vector<std::string> splitLongEntry(const std::string& text, size_t longBytes) {
+  if (text.size() <= longBytes) return {text};
+  constexpr size_t kSomeLength = 2 * 1024;
+  auto opensSection = [](std::string_view line) {
+    if (line.starts_with("Verse ") || line.starts_with("Verses ")) return true;
+    bool letters = false;
+    for (const char c : line) {
+      if (c >= 'a' && c <= 'z') return false;
+      letters = letters || (c >= 'A' && c <= 'Z');
+    }
+    return letters;
+  };
+  std::vector<std::string> pieces{std::string()};
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    std::string& piece = pieces.back();
+    if (piece.size() >= longBytes / 2 || (piece.size() >= kSomeLength && opensSection(line))) pieces.emplace_back();
+    std::string& into = pieces.back();
+    if (!into.empty()) into += '\n';
+    into.append(line);
+    start = end + 1;
+  }
+  return pieces;
 }
 
 std::string_view cutGlossary(std::string_view osis) {

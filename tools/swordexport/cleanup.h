@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace swordexport {
 
@@ -34,6 +35,11 @@ std::string verseText(std::string_view osis);
 // A commentary entry: paragraphs, headings and outline rows each end up on their own line,
 // separated by single line feeds. Verse-number leftovers such as "#(18)" keep only the number.
 std::string commentaryText(std::string_view osis);
+
+// A commentary entry too long to lay out at once (the Treasury's whole psalm in one entry) as
+// several, each beginning at a line that opens a section ("Verse 3.", "EXPOSITION") once the
+// piece before has some length; a short entry comes back whole.
+std::vector<std::string> splitLongEntry(const std::string& text, size_t longBytes = 64 * 1024);
 
 // Raw OSIS up to (not including) an appended glossary division, which some modules hang off the
 // last verse of the canon.

@@ -1,8 +1,9 @@
 // Builds our text, commentary and catalog documents from the SWORD modules installed by Debian.
 //
 //   swordexport [--sword-path DIR] text MODULE OUT.xml [--validcheck] [--study OUT.study]
-//   swordexport [--sword-path DIR] commentary MODULE OUT.xml
+//   swordexport [--sword-path DIR] commentary MODULE OUT.xml [--validcheck] [--partial]
 //   swordexport [--sword-path DIR] catalog VERSION OUT.xml
+//   swordexport [--sword-path DIR] lexicon OUT.xml
 //
 // Every document is checked before it is written; a problem is reported with the verse it
 // concerns and the program exits with status 1, which stops the build.
@@ -27,6 +28,7 @@
 
 #include "catalog.h"
 #include "cleanup.h"
+#include "lexicon.h"
 #include "modules.h"
 #include "study.h"
 
@@ -341,7 +343,9 @@ int exportText(Library& library, const std::string& moduleName, const std::strin
   return g_errors.empty() ? 0 : 1;
 }
 
-int exportCommentary(Library& library, const std::string& moduleName, const std::string& out) {
+// A partial commentary (one book, or notes on some chapters) leaves the other chapters empty.
+int exportCommentary(Library& library, const std::string& moduleName, const std::string& out, bool validcheck,
+                     bool partial) {
   sword::SWModule* module = library.getModule(moduleName.c_str());
   if (!module) {
     std::cerr << "swordexport: module " << moduleName << " is not installed\n";
@@ -357,27 +361,30 @@ int exportCommentary(Library& library, const std::string& moduleName, const std:
     if (auto problem = leftover(text, true))
       fail(moduleName + " " + e.where + ": " + *problem + " left in \"" + text.substr(0, 120) + "\"");
     fromIntros += e.verse < 0;
-    entries[e.book][e.chapter].push_back(std::move(text));
+    for (std::string& piece : splitLongEntry(text)) entries[e.book][e.chapter].push_back(std::move(piece));
   }
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("commentary");
   root.append_attribute("title").set_value(module->getDescription());
-  int total = 0;
+  if (validcheck) root.append_child("check").text().set("validcheck");
+  int total = 0, chapters = 0;
   for (size_t b = 0; b < entries.size(); ++b) {
     pugi::xml_node div = root.append_child("div");
     for (size_t c = 0; c < entries[b].size(); ++c) {
       pugi::xml_node chapter = div.append_child("chapter");
-      if (entries[b][c].empty())
+      if (entries[b][c].empty() && !partial)
         fail(moduleName + " " + canon().osis[b] + "." + std::to_string(c + 1) + ": chapter has no commentary entry");
+      chapters += !entries[b][c].empty();
       for (const std::string& text : entries[b][c]) chapter.append_child("verse").text().set(text.c_str());
       total += static_cast<int>(entries[b][c].size());
     }
   }
+  if (total == 0) fail(moduleName + ": no commentary entry at all");
   if (!g_errors.empty()) return 1;
   writeDocument(doc, out);
   if (!library.driverPatch().empty()) std::cerr << "swordexport: " << library.driverPatch() << "\n";
-  std::cerr << "swordexport: " << moduleName << " -> " << out << ": " << total << " entries ("
-            << fromIntros << " from chapter introductions)\n";
+  std::cerr << "swordexport: " << moduleName << " -> " << out << ": " << total << " entries in " << chapters
+            << " chapters (" << fromIntros << " from chapter introductions)\n";
   return g_errors.empty() ? 0 : 1;
 }
 
@@ -446,15 +453,83 @@ int exportCatalog(int version, const std::string& out) {
     pugi::xml_node shortTitles = bible.append_child("shortBookTitles");
     for (const auto& name : shortNames) shortTitles.append_child("b").text().set(name.c_str());
   }
+  // After the translations: a reader that knows only those finds them where it looks.
+  for (const CommentaryEntry& entry : commentaryEntries()) {
+    pugi::xml_node commentary = root.append_child("commentary");
+    commentary.append_child("name").text().set(std::string(entry.name).c_str());
+    commentary.append_child("shortName").text().set(std::string(entry.shortName).c_str());
+    commentary.append_child("fileName").text().set(std::string(entry.fileName).c_str());
+  }
   if (!g_errors.empty()) return 1;
   writeDocument(doc, out);
   return g_errors.empty() ? 0 : 1;
 }
 
+// Strong's Hebrew and Greek dictionaries in one document: two parts, Hebrew first, each
+// holding entry n-1 for number n, every entry its five fields in order (an empty entry where
+// the dictionary has no such number).
+int exportLexicon(Library& library, const std::string& out) {
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("lexicon");
+  root.append_attribute("title").set_value("Strong's Hebrew and Greek Dictionaries");
+  int total = 0;
+  for (const char* moduleName : {"StrongsHebrew", "StrongsGreek"}) {
+    sword::SWModule* module = library.getModule(moduleName);
+    if (!module) {
+      std::cerr << "swordexport: module " << moduleName << " is not installed\n";
+      return 1;
+    }
+    std::map<int, LexiconFields> entries;
+    for (module->setPosition(sword::TOP); !module->popError(); module->increment()) {
+      const std::string raw = module->getRawEntry();
+      auto fields = lexiconFields(raw);
+      if (!fields) continue;  // the module's own heading entries
+      const std::string where = std::string(moduleName) + " " + std::to_string(fields->number);
+      std::vector<std::string*> texts{&fields->word, &fields->transliteration, &fields->pronunciation,
+                                      &fields->definition};
+      for (std::string& u : fields->usage) texts.push_back(&u);
+      for (const std::string* t : texts)
+        if (t->find_first_of("<>{}") != std::string::npos)
+          fail(where + ": markup left in \"" + t->substr(0, 120) + "\"");
+      if (fields->definition.empty()) fail(where + ": no definition");
+      entries[fields->number] = std::move(*fields);
+    }
+    if (entries.empty()) {
+      fail(std::string(moduleName) + ": no entries");
+      continue;
+    }
+    const int last = entries.rbegin()->first;
+    pugi::xml_node part = root.append_child("part");
+    part.append_attribute("lang").set_value(moduleName[7] == 'H' ? "hebrew" : "greek");
+    for (int n = 1; n <= last; ++n) {
+      pugi::xml_node e = part.append_child("entry");
+      const auto found = entries.find(n);
+      if (found == entries.end()) {
+        fail(std::string(moduleName) + " " + std::to_string(n) + ": missing between 1 and " + std::to_string(last));
+        continue;
+      }
+      const LexiconFields& f = found->second;
+      std::string usage;
+      for (const std::string& u : f.usage) usage += (usage.empty() ? "" : "\n") + u;
+      for (const std::string* t : std::initializer_list<const std::string*>{&f.word, &f.transliteration, &f.pronunciation, &f.definition, &usage}) {
+        pugi::xml_node field = e.append_child("field");
+        if (!t->empty()) field.text().set(t->c_str());
+      }
+      ++total;
+    }
+    std::cerr << "swordexport: " << moduleName << ": " << last << " entries\n";
+  }
+  if (!g_errors.empty()) return 1;
+  writeDocument(doc, out);
+  std::cerr << "swordexport: lexicon -> " << out << ": " << total << " entries\n";
+  return g_errors.empty() ? 0 : 1;
+}
+
 int usage() {
   std::cerr << "usage: swordexport [--sword-path DIR] text MODULE OUT.xml [--validcheck] [--study OUT.study]\n"
-               "       swordexport [--sword-path DIR] commentary MODULE OUT.xml\n"
-               "       swordexport [--sword-path DIR] catalog VERSION OUT.xml\n";
+               "       swordexport [--sword-path DIR] commentary MODULE OUT.xml [--validcheck] [--partial]\n"
+               "       swordexport [--sword-path DIR] catalog VERSION OUT.xml\n"
+               "       swordexport [--sword-path DIR] lexicon OUT.xml\n";
   return 2;
 }
 
@@ -467,7 +542,7 @@ int main(int argc, char** argv) {
     swordPath = args[1];
     args.erase(args.begin(), args.begin() + 2);
   }
-  if (args.size() < 3) return usage();
+  if (args.size() < 2 || (args.size() < 3 && args[0] != "lexicon")) return usage();
   int status = 2;
   if (args[0] == "catalog") {
     status = exportCatalog(std::atoi(args[1].c_str()), args[2]);
@@ -483,8 +558,20 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "text" && options)
       status = exportText(library, args[1], args[2], validcheck, studyOut);
-    else if (args[0] == "commentary" && args.size() == 3)
-      status = exportCommentary(library, args[1], args[2]);
+    else if (args[0] == "commentary" && args.size() >= 3) {
+      bool partial = false;
+      validcheck = false;
+      for (size_t i = 3; i < args.size(); ++i) {
+        if (args[i] == "--validcheck")
+          validcheck = true;
+        else if (args[i] == "--partial")
+          partial = true;
+        else
+          return usage();
+      }
+      status = exportCommentary(library, args[1], args[2], validcheck, partial);
+    } else if (args[0] == "lexicon" && args.size() == 2)
+      status = exportLexicon(library, args[1]);
     else
       return usage();
   }

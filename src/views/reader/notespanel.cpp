@@ -89,8 +89,11 @@ void NotesPanel::showCurrent()
 void NotesPanel::showCommentary()
 {
     stepEnabled_ = true;
-    const QString entry = Global::cmty ? Global::cmty->entry(Global::currentBook, Global::currentCh, Global::currentCommentary)
-                                       : QString();
+    QString entry = Global::cmty ? Global::cmty->entry(Global::currentBook, Global::currentCh, Global::currentCommentary)
+                                 : QString();
+    // A commentary on some books or chapters only (the Psalms, notes here and there).
+    if (Global::cmty && Global::cmty->entryCount(Global::currentBook, Global::currentCh) == 0)
+        entry = tr("This commentary has nothing on this chapter.");
     text_ = commentaryTitle() + u"\n\n"_qs + entry + u"\n\n"_qs;
     emit noteChanged();
     emit positionRequested(0);
