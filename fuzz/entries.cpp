@@ -6,6 +6,8 @@
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "library/commentary.h"
+#include "library/commentarychoice.h"
+#include "library/lexicon.h"
 #include "library/downloadcheck.h"
 #include "library/positionalindex.h"
 #include "library/studydata.h"
@@ -253,6 +255,25 @@ void study(std::string_view bytes)
     }
 }
 
+// The lexicon document, and Strong's numbers as a tagged text carries them.
+void lexicon(std::string_view bytes)
+{
+    const QString key = QString::fromUtf8(bytes.substr(0, 12));
+    if (const auto k = Lexicon::parseKey(key); k && (k->number < 1 || k->number > Lexicon::kMaxEntries))
+        fail("a key outside the dictionaries is read");
+    const auto lexicon = Lexicon::parse(DocumentSource::fromBytes(bytes));
+    if (!lexicon)
+        return;
+    for (const Lexicon::Part part : {Lexicon::Hebrew, Lexicon::Greek}) {
+        if (lexicon->count(part) > Lexicon::kMaxEntries)
+            fail("more entries than a dictionary may hold");
+        for (int n = 0; n <= lexicon->count(part) + 1; ++n)
+            if (const auto e = lexicon->entry(Lexicon::Key{part, n}); e && e->word.isEmpty())
+                fail("an entry without its word is shown");
+    }
+    lexicon->entry(key);
+}
+
 void catalog(std::string_view bytes)
 {
     if (auto catalog = CatalogDocument::parse(bytesOf(bytes)))
@@ -268,6 +289,8 @@ void download(std::string_view bytes)
     const bool checked = isCheckedLibraryDocument(body);
     if (isUsableLibraryText(body) && !checked)
         fail("a text that fails the check is used");
+    if (commentarychoice::isUsableLibraryCommentary(body) && !checked)
+        fail("a commentary that fails the check is used");
     if (checked)
         CatalogDocument::parse(body);
 }
@@ -406,6 +429,7 @@ constexpr std::array kEntries{
     Entry{"text", text},
     Entry{"commentary", commentary},
     Entry{"study", study},
+    Entry{"lexicon", lexicon},
     Entry{"catalog", catalog},
     Entry{"download", download},
     Entry{"import", import},

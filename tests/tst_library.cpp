@@ -1,6 +1,7 @@
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "library/commentary.h"
+#include "library/lexicon.h"
 #include "library/positionalindex.h"
 #include "platform/recordstore.h"
 #include "testsupport.h"
@@ -502,6 +503,69 @@ private slots:
         QCOMPARE(cmty->entryCount(1, 0), 0);
         QCOMPARE(cmty->entry(2, 0, 0), u"Lev 1"_qs);
         QCOMPARE(cmty->entryCount(70, 0), 0);
+    }
+
+    void lexiconKeys_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("part"); // -1: not a key
+        QTest::addColumn<int>("number");
+        QTest::newRow("Hebrew") << u"H7225"_qs << 0 << 7225;
+        QTest::newRow("leading zeros, small letter") << u"h07225"_qs << 0 << 7225;
+        QTest::newRow("Greek") << u"G26"_qs << 1 << 26;
+        QTest::newRow("variant letter") << u"H1254a"_qs << 0 << 1254;
+        QTest::newRow("blanks around") << u" G3056 "_qs << 1 << 3056;
+        QTest::newRow("no number") << u"H"_qs << -1 << 0;
+        QTest::newRow("zero") << u"G0"_qs << -1 << 0;
+        QTest::newRow("beyond the dictionaries") << u"H99999"_qs << -1 << 0;
+        QTest::newRow("seven digits") << u"H0000001"_qs << -1 << 0;
+        QTest::newRow("another letter") << u"X12"_qs << -1 << 0;
+        QTest::newRow("two letters after") << u"H12ab"_qs << -1 << 0;
+        QTest::newRow("a morphology code") << u"TH8804"_qs << -1 << 0;
+    }
+    void lexiconKeys()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, part);
+        QFETCH(int, number);
+        const auto key = Lexicon::parseKey(text);
+        QCOMPARE(key.has_value(), part >= 0);
+        if (key) {
+            QCOMPARE(int(key->part), part);
+            QCOMPARE(key->number, number);
+        }
+    }
+
+    // By position in each part; an entry without its word is no entry; what lies outside the
+    // shape is passed over, and a field too long makes the document unreadable.
+    void lexiconByPosition()
+    {
+        const QByteArray xml = "<lexicon><part><entry><field>אב</field><field>'âb</field><field>awb</field>"
+                               "<field>father &amp; chief</field><field>chief\nfather</field><field>extra</field></entry>"
+                               "<note>skip</note><entry><field/></entry><entry><field>בא</field></entry></part>"
+                               "<part><entry><field>Α</field></entry></part><part><entry><field>x</field></entry></part></lexicon>";
+        auto lexicon = Lexicon::parse(DocumentSource::fromBytes({xml.constData(), size_t(xml.size())}));
+        QVERIFY(lexicon);
+        QCOMPARE(lexicon->count(Lexicon::Hebrew), 3);
+        QCOMPARE(lexicon->count(Lexicon::Greek), 1);
+        const auto father = lexicon->entry(u"H1");
+        QVERIFY(father);
+        QCOMPARE(father->number, u"H1"_qs);
+        QCOMPARE(father->word, u"אב"_qs);
+        QCOMPARE(father->definition, u"father & chief"_qs);
+        QCOMPARE(father->usage, (QStringList{u"chief"_qs, u"father"_qs}));
+        QVERIFY(!lexicon->entry(u"H2"));
+        QCOMPARE(lexicon->entry(u"H3")->word, u"בא"_qs);
+        QCOMPARE(lexicon->entry(u"H3")->usage, QStringList{});
+        QVERIFY(!lexicon->entry(u"H4"));
+        QCOMPARE(lexicon->entry(u"G1")->word, u"Α"_qs);
+        QVERIFY(!lexicon->entry(u"nonsense"));
+
+        const QByteArray overlong = "<lexicon><part><entry><field>" + QByteArray(65 * 1024, 'x') + "</field></entry></part></lexicon>";
+        QString error;
+        QVERIFY(!Lexicon::parse(DocumentSource::fromBytes({overlong.constData(), size_t(overlong.size())}), &error));
+        QVERIFY(error.contains(u"longer"_qs));
+        QVERIFY(!Lexicon::parse(DocumentSource::fromBytes("<lexicon><part><entry>")));
     }
 
     void sameTranslationTwice()

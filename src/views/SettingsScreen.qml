@@ -153,29 +153,6 @@ ScreenPage {
                     checked: view.notesToggle
                     onToggledTo: on => view.updateNotes(on)
                 }
-                // The notes panel's commentary, among those on the device.
-                Column {
-                    objectName: "commentaryGroup"
-                    width: parent.width
-                    spacing: Units.px(6)
-                    z: 9.5
-                    Text {
-                        objectName: "commentaryLabel"
-                        text: qsTr("Commentary")
-                        color: Theme.textColor
-                        font.pixelSize: settingsScroller.captionSize
-                    }
-                    DropDownList {
-                        objectName: "commentaryDD"
-                        accessibleName: qsTr("Commentary")
-                        width: parent.width
-                        height: settingsScroller.rowHeight
-                        rowHeight: settingsScroller.rowHeight
-                        items: commentaries.names
-                        selectedIndex: commentaries.selectedIndex
-                        onChange: index => commentaries.choose(index)
-                    }
-                }
                 SettingSwitch {
                     switchName: "superSizeSwitch"
                     captionName: "superSizeSwitchLabel"
@@ -210,6 +187,29 @@ ScreenPage {
                     to: view.noteBoxSizeMax
                     value: view.noteBoxSize
                     onReleased: value => view.changeNoteBoxSize(value)
+                }
+                // The notes panel's commentary, among those on the device.
+                Column {
+                    objectName: "commentaryGroup"
+                    width: parent.width
+                    spacing: Units.px(6)
+                    z: 9.5
+                    Text {
+                        objectName: "commentaryLabel"
+                        text: qsTr("Commentary")
+                        color: Theme.textColor
+                        font.pixelSize: settingsScroller.captionSize
+                    }
+                    DropDownList {
+                        objectName: "commentaryDD"
+                        accessibleName: qsTr("Commentary")
+                        width: parent.width
+                        height: settingsScroller.rowHeight
+                        rowHeight: settingsScroller.rowHeight
+                        items: commentaries.names
+                        selectedIndex: commentaries.selectedIndex
+                        onChange: index => commentaries.choose(index)
+                    }
                 }
                 Item { objectName: "spacerLabel3"; width: 1; height: Units.px(4) }
 

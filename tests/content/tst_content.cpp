@@ -4,6 +4,7 @@
 #include "library/catalog.h"
 #include "library/commentary.h"
 #include "library/commentarychoice.h"
+#include "library/lexicon.h"
 #include "model/canon.h"
 
 #include <QFile>
@@ -322,6 +323,39 @@ class TestContent : public QObject {
     QCOMPARE(scofield->title(), QStringLiteral("Scofield Reference Notes, 1917 Edition"));
     QVERIFY(scofield->entryCount(kGenesis, 0) >= 1);
     QVERIFY(scofield->entryCount(kJohn, 2) >= 1);
+  }
+
+  // Strong's dictionaries as the word study reads them, at known words of Genesis 1:1 and John 3:16.
+  void lexicon() {
+    QString error;
+    const auto lexicon = Lexicon::load(kAssets + "/lexicon.xml", &error);
+    QVERIFY2(lexicon, qPrintable(error));
+    QCOMPARE(lexicon->count(Lexicon::Hebrew), 8674);
+    QCOMPARE(lexicon->count(Lexicon::Greek), 5624);
+    const auto beginning = lexicon->entry(u"H7225");
+    QVERIFY(beginning);
+    QCOMPARE(beginning->word, QStringLiteral("ראשׁית"));
+    QCOMPARE(beginning->transliteration, QStringLiteral("rê'shîyth"));
+    QCOMPARE(beginning->pronunciation, QStringLiteral("ray-sheeth'"));
+    QVERIFY(beginning->definition.startsWith(QLatin1String("From the same as H7218; the first, in place, time")));
+    QCOMPARE(beginning->usage, (QStringList{"beginning", "chief (-est)", "first (-fruits, part, time)", "principal thing"}));
+    const auto love = lexicon->entry(u"G26");
+    QVERIFY(love);
+    QCOMPARE(love->word, QStringLiteral("ἀγάπη"));
+    QCOMPARE(love->transliteration, QStringLiteral("agápē"));
+    QCOMPARE(love->pronunciation, QStringLiteral("ag-ah'-pay"));
+    QVERIFY(love->definition.contains(QLatin1String("love, i.e. affection or benevolence")));
+    QCOMPARE(love->usage, (QStringList{"(feast of) charity(-ably)", "dear", "love"}));
+    QCOMPARE(lexicon->entry(u"H430")->transliteration, QStringLiteral("'ĕlôhîym"));
+    QCOMPARE(lexicon->entry(u"G3056")->word, QStringLiteral("λόγος"));
+    QVERIFY(!lexicon->entry(u"G2717"));  // a number the Greek dictionary leaves unused
+    // Every word has its definition, and no field carries markup.
+    for (const Lexicon::Part part : {Lexicon::Hebrew, Lexicon::Greek})
+      for (int n = 1; n <= lexicon->count(part); ++n)
+        if (const auto e = lexicon->entry(Lexicon::Key{part, n})) {
+          QVERIFY2(!e->definition.isEmpty(), qPrintable(e->number));
+          QVERIFY2(!e->definition.contains(u'<') && !e->definition.contains(u'{'), qPrintable(e->number));
+        }
   }
 
   void shippedCatalog() {
