@@ -23,6 +23,13 @@ set(KINDREL_ICON_MAP
   checkbox-checked    own:checkbox-checked.svg
   checkbox-unchecked  own:checkbox-unchecked.svg
   bible               own:bible.svg
+  listen              breeze:actions/22/headphones.svg
+  play                breeze:actions/22/media-playback-start.svg
+  pause               breeze:actions/22/media-playback-pause.svg
+  stop                breeze:actions/22/media-playback-stop.svg
+  previous-verse      breeze:actions/22/media-skip-backward.svg
+  next-verse          breeze:actions/22/media-skip-forward.svg
+  folder              breeze:actions/22/document-open-folder.svg
 )
 
 set(KINDREL_BREEZE_DIR "/usr/share/icons/breeze" CACHE PATH "Breeze icon theme (light)")

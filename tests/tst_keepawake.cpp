@@ -194,7 +194,7 @@ private slots:
     void readerWithTheSetting()
     {
         auto p = peers({QStringLiteral("org.freedesktop.portal.Desktop")});
-        KeepAwake keep;
+        KeepAwake keep(nullptr);
         keep.setBus(p->app);
         Global::keepAwake = false;
         keep.setReaderShown(true);

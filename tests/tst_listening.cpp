@@ -78,7 +78,7 @@ class TestListening : public QObject {
 
     std::unique_ptr<Listening> make(int verses)
     {
-        auto l = std::make_unique<Listening>();
+        auto l = std::make_unique<Listening>(nullptr);
         l->setEngines({QStringLiteral("flite")});
         l->setVerseSource(shortChapters(verses));
         return l;
@@ -110,7 +110,7 @@ private slots:
         if (speechmodule::isLoaded())
             QSKIP("the module is loaded already: run with the tests before it");
         speechmodule::setPath(QStringLiteral("/nonexistent/kindrelspeech.so"));
-        Listening l;
+        Listening l(nullptr);
         QSignalSpy availability(&l, &Listening::availabilityChanged);
         l.start(0, 0, 0);
         QVERIFY(!speechmodule::isLoaded());
@@ -124,7 +124,7 @@ private slots:
 
     void missingEngine()
     {
-        Listening l;
+        Listening l(nullptr);
         l.setEngines({QStringLiteral("no-such-engine")});
         l.start(0, 0, 0);
         QVERIFY(speechmodule::isLoaded());
@@ -219,6 +219,37 @@ private slots:
             QCOMPARE(turned.first(), (QList<QVariant>{nextBook, nextChapter}));
         l->stop();
         QVERIFY(!l->active());
+    }
+
+    // A plan's day: each passage's verses in order, the chapter turned between them, then an
+    // end, whatever the chapter's end would do; a whole chapter plays its recording.
+    void passagesInOrder()
+    {
+        Global::audioNextMode = 1;
+        QTemporaryDir dir;
+        QProcess espeak;
+        espeak.start(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), dir.filePath(QStringLiteral("Gen_3.wav")), QStringLiteral("One.")});
+        QVERIFY2(espeak.waitForFinished(10000) && espeak.exitCode() == 0, "espeak-ng could not write a recording");
+        Global::audioFilesPath = dir.path();
+        auto l = make(4);
+        QStringList heard;
+        connect(l.get(), &Listening::engineStateChanged, this, [&](int s, int v) {
+            if (s == int(State::Speaking))
+                heard << QStringLiteral("%1:%2").arg(l->chapter() + 1).arg(v + 1);
+        });
+        connect(l.get(), &Listening::recordingChanged, this, [&](int e, int, int chapter) {
+            if (e == int(RecordingPlayer::Event::Finished))
+                heard << QStringLiteral("recording %1").arg(chapter + 1);
+        });
+        QSignalSpy turned(l.get(), &Listening::chapterTurned);
+        // Verses 2-3 of chapter 1, verse 4 of it, chapter 3 whole (recorded), chapter 2 from verse 4.
+        l->startPassages({{0, 0, 1, 2}, {0, 0, 3, 3}, {0, 2, 0, -1}, {0, 1, 3, -1}, {0, 99, 0, -1}});
+        QVERIFY(l->passages());
+        listen(*l);
+        QCOMPARE(heard, (QStringList{u"1:2"_qs, u"1:3"_qs, u"1:4"_qs, u"recording 3"_qs, u"2:4"_qs}));
+        QCOMPARE(turned.count(), 2);
+        QVERIFY(!l->active());
+        QVERIFY(!l->passages());
     }
 
     void pauseResumeAndSteps()

@@ -59,6 +59,13 @@ QString IconPurposes::of(const QString& iconName) const
         {u"restore"_qs, QT_TR_NOOP("History")},
         {u"search"_qs, QT_TR_NOOP("Search")},
         {u"bible"_qs, QT_TR_NOOP("Bibles")},
+        {u"listen"_qs, QT_TR_NOOP("Listen")},
+        {u"play"_qs, QT_TR_NOOP("Resume")},
+        {u"pause"_qs, QT_TR_NOOP("Pause")},
+        {u"stop"_qs, QT_TR_NOOP("Stop")},
+        {u"previous-verse"_qs, QT_TR_NOOP("Previous verse")},
+        {u"next-verse"_qs, QT_TR_NOOP("Next verse")},
+        {u"folder"_qs, QT_TR_NOOP("Choose a folder")},
     };
     const auto it = purposes.constFind(iconName);
     return it == purposes.constEnd() ? QString() : tr(it.value());

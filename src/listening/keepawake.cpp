@@ -15,7 +15,7 @@ KeepAwake::~KeepAwake() = default;
 
 KeepAwake* KeepAwake::instance()
 {
-    static KeepAwake* shared = new KeepAwake;
+    static KeepAwake* shared = new KeepAwake(nullptr);
     return shared;
 }
 

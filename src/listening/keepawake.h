@@ -17,7 +17,8 @@ class KeepAwake : public QObject {
     Q_PROPERTY(bool applies READ applies NOTIFY changed)
 
 public:
-    explicit KeepAwake(QObject* parent = nullptr);
+    // No default: QML (Qt 6.4) would make a singleton of its own with it instead of create().
+    explicit KeepAwake(QObject* parent);
     ~KeepAwake() override;
 
     static KeepAwake* instance();

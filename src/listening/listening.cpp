@@ -41,7 +41,7 @@ Listening::~Listening()
 
 Listening* Listening::instance()
 {
-    static Listening* shared = new Listening;
+    static Listening* shared = new Listening(nullptr);
     return shared;
 }
 
@@ -97,9 +97,16 @@ bool Listening::ensureEngine()
 
 void Listening::start(int book, int chapter, int verse, bool both)
 {
-    if (book < 0 || book >= canon::kBookCount || chapter < 0 || chapter >= canon::chapterCount(book))
+    if (!canon::isValidChapter(book, chapter))
         return;
+    begin({}, book, chapter, verse, both);
+}
+
+void Listening::begin(const QList<Passage>& passages, int book, int chapter, int verse, bool both)
+{
     stop();
+    passages_ = passages;
+    passage_ = 0;
     bible_ = Global::bible1selected;
     bible2_ = both && Global::audioBothTranslations && Global::bible2selected != Global::bible1selected
                   ? Global::bible2selected
@@ -116,12 +123,40 @@ void Listening::start(int book, int chapter, int verse, bool both)
         emit positionChanged();
 }
 
+void Listening::startPassages(const QList<Passage>& passages, bool both)
+{
+    QList<Passage> valid;
+    for (const Passage& p : passages) {
+        if (canon::isValidChapter(p.book, p.chapter) && p.first >= 0 && p.first < canon::verseCount(p.book, p.chapter))
+            valid << p;
+    }
+    if (valid.isEmpty())
+        return;
+    const Passage& first = valid.constFirst();
+    begin(valid, first.book, first.chapter, first.first, both);
+}
+
+bool Listening::wholeChapter() const
+{
+    if (passages_.isEmpty())
+        return true;
+    const Passage& p = passages_.at(passage_);
+    return p.first == 0 && (p.last < 0 || p.last >= canon::verseCount(p.book, p.chapter) - 1);
+}
+
+QString Listening::title() const
+{
+    if (!active() || book_ < 0)
+        return {};
+    return Global::bookNames.value(book_) + u' ' + QString::number(chapter_ + 1);
+}
+
 // Plays the chapter's recording where the folder has one, else reads it from `verse`; false
 // when there is nothing to do.
 bool Listening::beginChapter(int verse)
 {
     recording_ = false;
-    const QString file = recordings_.value(canon::chapterOrdinal(book_, chapter_));
+    const QString file = wholeChapter() ? recordings_.value(canon::chapterOrdinal(book_, chapter_)) : QString();
     if (!file.isEmpty() && ensurePlayer()) {
         items_.clear();
         recording_ = true;
@@ -185,8 +220,11 @@ void Listening::recordingEvent(RecordingPlayer::Event event)
 void Listening::loadChapter()
 {
     items_.clear();
-    const int count = canon::verseCount(book_, chapter_);
-    for (int v = 0; v < count; ++v) {
+    int count = canon::verseCount(book_, chapter_);
+    if (!passages_.isEmpty() && passages_.at(passage_).last >= 0)
+        count = std::min(count, passages_.at(passage_).last + 1);
+    const int from = passages_.isEmpty() ? 0 : passages_.at(passage_).first;
+    for (int v = from; v < count; ++v) {
         const QString first = source_(bible_, book_, chapter_, v).trimmed();
         if (!first.isEmpty())
             items_.append({v, false, first});
@@ -311,6 +349,15 @@ void Listening::finishedItem()
 
 void Listening::endOfChapter()
 {
+    // A plan's day is read once, passage after passage, whatever the chapter's end would do.
+    if (!passages_.isEmpty()) {
+        if (passage_ + 1 >= passages_.size()) {
+            stop();
+            return;
+        }
+        moveToPassage(passage_ + 1);
+        return;
+    }
     int book = book_;
     int chapter = chapter_;
     if (!Global::audioRepeat) {
@@ -448,6 +495,70 @@ void Listening::restartAt(int item)
     item_ = item;
     setStatus(Speaking);
     speakItem();
+}
+
+// Ends what is being said or played without ending listening.
+void Listening::haltCurrent()
+{
+    Timekeeper::current().cancel(gapTimer_);
+    if (saying_) {
+        saying_ = false;
+        engine_->stop();
+    }
+    if (recording_ && player_)
+        player_->stop();
+}
+
+void Listening::moveToPassage(int passage)
+{
+    haltCurrent();
+    passage_ = passage;
+    const Passage& p = passages_.at(passage_);
+    const bool turned = p.book != book_ || p.chapter != chapter_;
+    book_ = p.book;
+    chapter_ = p.chapter;
+    setStatus(Speaking);
+    if (turned)
+        emit chapterTurned(book_, chapter_);
+    if (!beginChapter(p.first))
+        stop();
+}
+
+void Listening::stepChapter(int by)
+{
+    if (status_ == Stopped)
+        return;
+    if (!passages_.isEmpty()) {
+        const int target = passage_ + by;
+        if (target >= passages_.size())
+            stop();
+        else
+            moveToPassage(std::max(0, target));
+        return;
+    }
+    int book = book_;
+    int chapter = chapter_ + by;
+    if (chapter < 0) {
+        // Before a book's first chapter: the previous book's last; before the Bible's first, the first again.
+        book = std::max(0, book - 1);
+        chapter = book == book_ ? 0 : canon::chapterCount(book) - 1;
+    } else if (chapter >= canon::chapterCount(book)) {
+        if (book + 1 >= canon::kBookCount) {
+            stop();
+            return;
+        }
+        ++book;
+        chapter = 0;
+    }
+    haltCurrent();
+    const bool turned = book != book_ || chapter != chapter_;
+    book_ = book;
+    chapter_ = chapter;
+    setStatus(Speaking);
+    if (turned)
+        emit chapterTurned(book_, chapter_);
+    if (!beginChapter(0))
+        stop();
 }
 
 void Listening::clearMessage()

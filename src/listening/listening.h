@@ -33,6 +33,7 @@ class Listening : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(QStringList voiceNames READ voiceNames NOTIFY voicesChanged)
     Q_PROPERTY(bool recording READ recording NOTIFY positionChanged)
+    Q_PROPERTY(QString title READ title NOTIFY positionChanged)
 
 public:
     enum Status { Stopped, Speaking, Paused };
@@ -40,10 +41,20 @@ public:
     static constexpr int kVerseGapMs = 250;
     static constexpr int kRetries = 2; // a verse the engine lost is read again this often
 
+    // A stretch of one chapter, 0-based; `last` -1 to the chapter's end.
+    struct Passage {
+        int book = 0;
+        int chapter = 0;
+        int first = 0;
+        int last = -1;
+        bool operator==(const Passage&) const = default;
+    };
+
     // A verse's text, or empty where the translation has none.
     using VerseSource = std::function<QString(int bible, int book, int chapter, int verse)>;
 
-    explicit Listening(QObject* parent = nullptr);
+    // No default: QML (Qt 6.4) would make a singleton of its own with it instead of create().
+    explicit Listening(QObject* parent);
     ~Listening() override;
 
     static Listening* instance();
@@ -57,12 +68,18 @@ public:
     // Reads `book` `chapter` from `verse` (0-based) in the primary translation; with `both`
     // and the setting for it, the secondary one's verse after each.
     Q_INVOKABLE void start(int book, int chapter, int verse, bool both = false);
+    // Reads the passages in order, then stops: a plan's day. A whole chapter plays its
+    // recording where there is one.
+    void startPassages(const QList<Passage>& passages, bool both = false);
     Q_INVOKABLE void pause();
     Q_INVOKABLE void resume();
     Q_INVOKABLE void togglePause();
     Q_INVOKABLE void stop();
     Q_INVOKABLE void previous();
     Q_INVOKABLE void next();
+    // The chapter (or passage) after or before this one, from its start; past the last, stops.
+    Q_INVOKABLE void nextChapter() { stepChapter(1); }
+    Q_INVOKABLE void previousChapter() { stepChapter(-1); }
     Q_INVOKABLE void clearMessage();
     // The engine's voices for a translation's language; none where it has no voice for it.
     QStringList voicesForTranslation(int bible);
@@ -79,6 +96,9 @@ public:
     QStringList voiceNames() const;
     bool recording() const { return recording_; }
     QString engineName() const;
+    // "Genesis 1", in the primary translation's book names; empty while stopped.
+    QString title() const;
+    bool passages() const { return active() && !passages_.isEmpty(); }
 
 signals:
     void statusChanged();
@@ -99,6 +119,7 @@ private:
         bool secondary;
         QString text;
     };
+    void begin(const QList<Passage>& passages, int book, int chapter, int verse, bool both);
     bool ensureEngine();
     bool ensurePlayer();
     bool beginChapter(int verse);
@@ -109,6 +130,10 @@ private:
     void engineError(const QString& error);
     void finishedItem();
     void restartAt(int item);
+    void haltCurrent();
+    void stepChapter(int by);
+    void moveToPassage(int passage);
+    bool wholeChapter() const;
     void endOfChapter();
     void applyVoice(bool secondary);
     bool chooseLocale(const QLocale& wanted);
@@ -128,6 +153,8 @@ private:
     int chapter_ = -1;
     int bible_ = 0;
     int bible2_ = -1; // -1: the primary alone
+    QList<Passage> passages_; // empty: a chapter and what follows it by the settings
+    int passage_ = 0;
     QList<Item> items_;
     int item_ = 0;
     bool saying_ = false; // the engine is reading items_[item_]

@@ -68,10 +68,26 @@ ScreenPage {
                 font.bold: true
             }
 
+            CustomButton {
+                id: listenToday
+                objectName: "listenTodayButton"
+                x: body.margin
+                y: rpText.y + rpText.height + body.margin
+                width: Math.min(body.width - 2 * body.margin, Units.px(420))
+                height: Units.px(60)
+                iconName: "listen"
+                text: qsTr("Listen to today")
+                visible: view.readingLabels.length > 0
+                enabled: Listening.available
+                opacity: enabled ? 1 : 0.4
+                Accessible.description: Listening.unavailableReason
+                onClicked: view.listenToday()
+            }
+
             Flickable {
                 id: readingsScroller
                 x: body.margin
-                y: rpText.y + rpText.height + body.margin
+                y: (listenToday.visible ? listenToday.y + listenToday.height : rpText.y + rpText.height) + body.margin
                 width: body.width - 2 * body.margin
                 height: body.height - y - body.margin
                 clip: true

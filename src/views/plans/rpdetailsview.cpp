@@ -1,6 +1,9 @@
 #include "views/plans/rpdetailsview.h"
 
 #include "app/kindrel.h"
+#include "listening/listening.h"
+#include "listening/mediasession.h"
+#include "model/canon.h"
 #include "model/global.h"
 #include "model/planprogress.h"
 #include "model/readingplandata.h"
@@ -80,6 +83,28 @@ void RPDetailsView::buttonPressed(int k)
     if (!at)
         return;
     kindrel::instance()->openInReader(at->book, at->chapter, at->verse);
+}
+
+void RPDetailsView::listenToday()
+{
+    QList<Listening::Passage> passages;
+    for (const QStringList& parts : std::as_const(verses_)) {
+        const std::optional<readingplans::ReadingPosition> at = readingplans::readingPosition(parts);
+        if (!at)
+            continue;
+        // "Genesis 1" the chapter, "Genesis 1:5" that verse, "Genesis 1:5-e" on to the end.
+        int last = -1;
+        if (parts.size() == 3)
+            last = at->verse;
+        else if (parts.size() >= 4 && parts.at(3) != u"e")
+            last = parts.at(3).toInt() - 1;
+        passages.append({at->book, at->chapter, at->verse, last});
+    }
+    if (passages.isEmpty())
+        return;
+    MediaSession::instance();
+    Listening::instance()->startPassages(passages, Global::parallelMode);
+    kindrel::instance()->openInReader(passages.constFirst().book, passages.constFirst().chapter, passages.constFirst().first);
 }
 
 void RPDetailsView::goPrev()

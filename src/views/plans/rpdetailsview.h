@@ -34,6 +34,8 @@ public:
     Q_INVOKABLE void daySelected(int day);
     Q_INVOKABLE void togglePressed(int k);
     Q_INVOKABLE void buttonPressed(int k);
+    // Listen to today: the day's passages read aloud in order, the reader opened on the first.
+    Q_INVOKABLE void listenToday();
     Q_INVOKABLE void goPrev();
     Q_INVOKABLE void goNext();
 

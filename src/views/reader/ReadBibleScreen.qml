@@ -34,6 +34,16 @@ ScreenPage {
         }
     ]
     actionItems: [
+        // Disabled, with its reason for screen readers, once speech has failed for this run;
+        // the status line said why when it happened.
+        ActionBarButton {
+            objectName: "listenButton"
+            iconName: "listen"
+            enabled: Listening.available
+            opacity: enabled ? 1 : 0.4
+            Accessible.description: Listening.unavailableReason
+            onClicked: screen.view.listen()
+        },
         ActionBarButton {
             objectName: "menuButton"
             iconName: "menu"
@@ -228,6 +238,15 @@ ScreenPage {
                 y: view.verseMenuShown ? scroller1.y + scroller1.height - height : 6000
                 // Hidden as well as moved away: Tab and screen readers pass it by.
                 visible: view.verseMenuShown
+                z: 10
+            }
+            // Over the text's bottom edge while listening, above the verse action bar when it shows.
+            ListeningBar {
+                id: listeningBar
+                view: body.view
+                areaWidth: scroller1.width
+                x: 0
+                y: scroller1.y + scroller1.height - height - (view.verseMenuShown ? buttonsBarGroup.height : 0)
                 z: 10
             }
             NoteButtonBar {

@@ -83,9 +83,19 @@ void ChapterRowsModel::highlightsChanged()
 
 void ChapterRowsModel::setSelectedRow(int row)
 {
-    if (row == selectedRow_)
+    underlineInstead(selectedRow_, row);
+}
+
+void ChapterRowsModel::setListenedRow(int row)
+{
+    underlineInstead(listenedRow_, row);
+}
+
+void ChapterRowsModel::underlineInstead(int& kept, int row)
+{
+    if (row == kept)
         return;
-    const int previous = std::exchange(selectedRow_, row);
+    const int previous = std::exchange(kept, row);
     for (int r : {previous, row}) {
         if (r >= first_ && r < first_ + count_)
             emit dataChanged(index(r - first_), index(r - first_), {UnderlineRole});
@@ -137,7 +147,7 @@ QVariant ChapterRowsModel::data(const QModelIndex& index, int role) const
                             : highlightColour(Global::highlights.at(Global::currentBook, Global::currentCh, r.idnum - 1));
     case FontSizeRole: return units::fontPixels(r.text1.fontSize);
     case NumberFontSizeRole: return units::fontPixels(r.number.fontSize);
-    case UnderlineRole: return row == selectedRow_;
+    case UnderlineRole: return row == selectedRow_ || row == listenedRow_;
     default: return {};
     }
 }

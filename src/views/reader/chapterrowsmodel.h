@@ -30,7 +30,7 @@ public:
         HighlightRole, // background colour with its opacity in the alpha channel
         FontSizeRole,
         NumberFontSizeRole,
-        UnderlineRole, // the row of the selected verse
+        UnderlineRole, // the row of the selected verse, and of the verse being read aloud
     };
 
     explicit ChapterRowsModel(QObject* parent = nullptr);
@@ -41,6 +41,7 @@ public:
     void highlightsChanged();
     // Underlines the text labels of one row (-1 none); only the rows that change are told.
     void setSelectedRow(int row);
+    void setListenedRow(int row);
     int firstRow() const { return first_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -57,5 +58,8 @@ private:
     double width_ = 0;
     int first_ = 0;
     int count_ = 0;
+    void underlineInstead(int& kept, int row);
+
     int selectedRow_ = -1;
+    int listenedRow_ = -1;
 };

@@ -162,3 +162,22 @@ int ChapterViewport::idnumAt(double y)
     const int row = layout_.rowAt(y);
     return row >= 0 && row < content_.rows.size() ? content_.rows.at(row).idnum : -1;
 }
+
+int ChapterViewport::topVerse()
+{
+    if (layout_.rowCount() < 2)
+        return 0;
+    int row = std::max(1, layout_.rowAt(viewTop_));
+    if (row + 1 < layout_.rowCount() && layout_.rowY(row) < viewTop_ - 1 && layout_.rowY(row + 1) < viewTop_ + viewHeight_)
+        ++row;
+    return content_.rows.value(row).idnum > 0 ? content_.rows.at(row).idnum - 1 : 0;
+}
+
+bool ChapterViewport::verseInView(int verse)
+{
+    const int row = verse + 1;
+    if (row < 1 || row >= layout_.rowCount())
+        return true;
+    const double top = layout_.rowY(row);
+    return top >= viewTop_ && top + layout_.rowHeight(row) <= viewTop_ + viewHeight_;
+}

@@ -38,6 +38,10 @@ public:
     void showRows();
 
     void scrollToVerse(int verse);
+    // The first verse that begins in the visible part (or the one that fills it), 0-based.
+    int topVerse();
+    // The verse's row lies wholly in the visible part.
+    bool verseInView(int verse);
     // The idnum of the row under content position y, -1 for none.
     int idnumAt(double y);
     double rowY(int row) { return layout_.rowY(row); }

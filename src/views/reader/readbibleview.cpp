@@ -1,5 +1,6 @@
 #include "views/reader/readbibleview.h"
 
+#include "listening/listening.h"
 #include "model/canon.h"
 #include "model/global.h"
 #include "platform/timekeeper.h"
@@ -16,7 +17,10 @@ constexpr int kStatusAfterSelectMs = 3000;
 } // namespace
 
 ReadBibleView::ReadBibleView(QObject* parent)
-    : QObject(parent), selection_(*chapter_.rows()), actions_(selection_, status_, *chapter_.rows())
+    : QObject(parent), selection_(*chapter_.rows()), actions_(selection_, status_, *chapter_.rows()),
+      listening_(chapter_, selection_, status_, [this](int book, int chapter) {
+          moveTo(ReadingPlace{0, book, chapter});
+      })
 {
     connect(&chapter_, &ChapterViewport::contentHeightChanged, this, &ReadBibleView::contentHeightChanged);
     connect(&chapter_, &ChapterViewport::positionRequested, this, &ReadBibleView::scroller1PositionRequested);
@@ -26,6 +30,7 @@ ReadBibleView::ReadBibleView(QObject* parent)
     connect(&notes_, &NotesPanel::noteChanged, this, &ReadBibleView::noteChanged);
     connect(&notes_, &NotesPanel::buttonsShownChanged, this, &ReadBibleView::noteButtonsShownChanged);
     connect(&notes_, &NotesPanel::modeListCloseRequested, this, &ReadBibleView::noteBoxListCloseRequested);
+    connect(&listening_, &ReaderListening::placeChanged, this, &ReadBibleView::listenedPlaceChanged);
     connect(&notes_, &NotesPanel::positionRequested, this, &ReadBibleView::scroller2PositionRequested);
 }
 
@@ -77,6 +82,7 @@ void ReadBibleView::initView(const QVariant& navigation, const QVariant& place)
     emit tabsChanged();
     initialised_ = true;
     active_ = true;
+    listening_.setActive(true);
     loadBibleText();
     // The opening's history and position are saved once the chapter is on the screen: the
     // save waits on the storage's flush, and the first frame need not wait with it.
@@ -100,6 +106,7 @@ void ReadBibleView::loadBibleText()
     emit scroller2PositionRequested(Global::scroller2pos);
     chapter_.fill();
     drawHighlights();
+    listening_.chapterShown();
     emit tabsChanged();
 }
 
@@ -246,6 +253,7 @@ void ReadBibleView::deactivateView()
     selection_.cancelTimeout();
     status_.cancelClearing();
     notes_.cancelTimeout();
+    listening_.setActive(false);
     // A screen left before its first frame still saves its opening.
     bool pending = std::exchange(saveAfterFrame_, false);
     if (!std::exchange(active_, false)) {
@@ -313,6 +321,29 @@ void ReadBibleView::copyToClipboard()
 {
     if (active_)
         actions_.copyToClipboard();
+}
+
+void ReadBibleView::listen()
+{
+    if (active_)
+        listening_.start(TranslationChoice::parallel());
+}
+
+void ReadBibleView::goToListened()
+{
+    const Listening* l = Listening::instance();
+    if (!active_ || !l->active())
+        return;
+    selection_.end();
+    Global::setReadingPosition(l->book(), l->chapter());
+    // Opened at the verse as a verse from another screen is: the rebuild scrolls to it.
+    if (l->verse() >= 0)
+        navigationVerse_ = l->verse();
+    else
+        navigationVerse_.reset();
+    emit navigationVerseChanged();
+    appcalls::recordHistory();
+    loadBibleText();
 }
 
 void ReadBibleView::editNote()

@@ -3,6 +3,7 @@
 #include "views/reader/chapterviewport.h"
 #include "views/reader/notespanel.h"
 #include "views/reader/readerbars.h"
+#include "views/reader/readerlistening.h"
 #include "views/reader/readerstatus.h"
 #include "views/reader/readingplace.h"
 #include "views/reader/scrollpositions.h"
@@ -62,6 +63,7 @@ class ReadBibleView : public QObject {
     Q_PROPERTY(bool editNoteEnabled READ editNoteEnabled NOTIFY noteChanged FINAL)
     Q_PROPERTY(bool editNoteShown READ editNoteShown NOTIFY noteChanged FINAL)
     Q_PROPERTY(bool noteButtonsShown READ noteButtonsShown NOTIFY noteButtonsShownChanged FINAL)
+    Q_PROPERTY(bool showsListenedChapter READ showsListenedChapter NOTIFY listenedPlaceChanged FINAL)
 
 public:
     explicit ReadBibleView(QObject* parent = nullptr);
@@ -104,6 +106,10 @@ public:
     Q_INVOKABLE void addBookmark();
     Q_INVOKABLE void addNote();
     Q_INVOKABLE void copyToClipboard();
+    // Listen: reads the chapter aloud from the selected verse, else the first on screen.
+    Q_INVOKABLE void listen();
+    // Opens the chapter being read aloud, at its verse.
+    Q_INVOKABLE void goToListened();
 
     // The notes panel.
     Q_INVOKABLE void loadUserNotes() { notes_.loadUserNotes(); }
@@ -155,6 +161,7 @@ public:
     bool editNoteEnabled() const { return notes_.editEnabled(); }
     bool editNoteShown() const { return NotesPanel::editShown(); }
     bool noteButtonsShown() const { return notes_.buttonsShown(); }
+    bool showsListenedChapter() const { return listening_.readingShownChapter(); }
     bool active() const { return active_; }
     const QList<int>& userNoteIndexes() const { return notes_.noteIndexes(); }
 
@@ -178,6 +185,7 @@ signals:
     void statusChanged();
     void noteChanged();
     void noteButtonsShownChanged();
+    void listenedPlaceChanged();
     // The notes-type list is to close (the note-button bar hides).
     void noteBoxListCloseRequested();
     // The screen moves its scrollers to these positions.
@@ -198,6 +206,7 @@ private:
     NotesPanel notes_;
     ReaderBars bars_;
     ScrollPositions scrolls_;
+    ReaderListening listening_;
 
     QColor fontColor_;
     bool initialised_ = false;
