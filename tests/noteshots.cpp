@@ -10,6 +10,8 @@
 #include "views/reader/readbibleview.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -117,8 +119,49 @@ int main(int argc, char** argv)
         reader->noteClick();
         s.shoot(mode == 0 ? u"reader-notes-commentary"_qs : u"reader-notes-user"_qs);
     }
+    // Word study: a word of the KJV's Genesis 1:1 tapped, then every verse with it.
+    {
+        Global::bible1selected = 1;
+        Global::parallelMode = false;
+        app.loadBible1();
+        app.setupBibleBooknames();
+        Global::noteBoxSelected = 2;
+        Global::noteBoxSize = 45;
+        Global::setReadingPosition(0, 0);
+        if (s.open("ReadBibleView")) {
+            QQuickItem* label = itemlookup::first(s.top(), u"bible1label1"_qs);
+            if (label) {
+                const QString text = label->property("text").toString();
+                const QFontMetricsF metrics(label->property("font").value<QFont>());
+                const double x = metrics.horizontalAdvance(text.left(text.indexOf(u"beginning"_qs)))
+                    + metrics.horizontalAdvance(u"beg"_qs);
+                QTest::mouseClick(window, Qt::LeftButton, {}, label->mapToScene(QPointF(x, metrics.height() / 2)).toPoint());
+            }
+            s.shoot(u"reader-word-study"_qs);
+            QMetaObject::invokeMethod(s.view(), "findEveryVerse");
+            QTest::qWaitFor([&] { return s.top()->objectName() == u"SearchView" && !s.view()->property("busy").toBool(); }, 10000);
+            s.shoot(u"search-word-study"_qs);
+        }
+        Global::bible1selected = 0;
+        app.loadBible1();
+        app.setupBibleBooknames();
+    }
     Global::noteBoxSelected = 0;
     Global::noteBoxSize = 25;
+
+    // Settings at the notes panel's choice of commentary, with the Treasury downloaded.
+    {
+        const QString tdavid = QDir(options.dataDir).filePath(u"TDavid_cmty.xml"_qs);
+        QFile::copy(appDir.filePath(u"library-built/TDavid_cmty.xml"_qs), tdavid);
+        if (s.open("SettingsView")) {
+            QQuickItem* scroller = itemlookup::first(s.top(), u"settingsScroller"_qs);
+            QQuickItem* group = itemlookup::first(s.top(), u"commentaryGroup"_qs);
+            if (scroller && group)
+                scroller->setProperty("contentY", group->mapToItem(scroller->property("contentItem").value<QQuickItem*>(), QPointF()).y() - 200);
+            s.shoot(u"settings-commentary"_qs);
+        }
+        QFile::remove(tdavid);
+    }
 
     const char* orders[] = {"date", "verse", "title"};
     for (int order = 0; order < 3; ++order) {

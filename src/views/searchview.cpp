@@ -4,6 +4,8 @@
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "library/searchindex.h"
+#include "library/strongsearch.h"
+#include "library/studydata.h"
 #include "model/canon.h"
 #include "model/global.h"
 #include "views/reader/chaptercontent.h"
@@ -122,6 +124,14 @@ std::shared_ptr<SearchView::Outcome> runSearch(const SearchRequest& request)
         outcome->text = BibleText::load(request.path);
     if (!outcome->text)
         return outcome;
+    // A Strong's number ("H7225") on a tagged translation finds the words tagged with it.
+    const std::optional<Lexicon::Key> strong = Lexicon::parseKey(request.query);
+    const StudyData* study = outcome->text->study();
+    if (strong && study && study->hasStrongs()) {
+        outcome->rows = rowsOf(strongsearch::find(*study, *strong, request.scope, request.book), *outcome->text,
+                               request.bookNames);
+        return outcome;
+    }
     const auto index = SearchIndex::of(outcome->text);
     outcome->rows = rowsOf(index->find(request.query, request.scope, request.book), *outcome->text, request.bookNames);
     return outcome;
@@ -305,7 +315,7 @@ void SearchView::search(const QString& query)
     }
 
     s.pending = true;
-    const bool preparing = !SearchIndex::built(request.text);
+    const bool preparing = !SearchIndex::built(request.text) && !Lexicon::parseKey(query);
     auto promise = std::make_shared<QPromise<std::shared_ptr<Outcome>>>();
     promise->start();
     watcher_.setFuture(promise->future());

@@ -5,6 +5,9 @@
 #include "library/commentary.h"
 #include "library/commentarychoice.h"
 #include "library/lexicon.h"
+#include "library/searchindex.h"
+#include "library/strongsearch.h"
+#include "library/studydata.h"
 #include "model/canon.h"
 
 #include <QFile>
@@ -356,6 +359,25 @@ class TestContent : public QObject {
           QVERIFY2(!e->definition.isEmpty(), qPrintable(e->number));
           QVERIFY2(!e->definition.contains(u'<') && !e->definition.contains(u'{'), qPrintable(e->number));
         }
+  }
+
+  // The search by Strong's number on the KJV's companion: H7225 is in the 48 verses the module's
+  // own attribute search finds ("Word//Lemma./H7225/"), each with its tagged word as the match.
+  void strongsSearch() {
+    QString error;
+    const auto kjv = BibleText::load(kAssets + "/KJV.xml", &error);
+    QVERIFY2(kjv && kjv->study() && kjv->study()->hasStrongs(), qPrintable(error));
+    const Lexicon::Key beginning = *Lexicon::parseKey(u"H7225");
+    const auto hits = strongsearch::find(*kjv->study(), beginning, SearchIndex::Scope::WholeBible, 0);
+    QCOMPARE(int(hits.size()), 48);
+    QCOMPARE(hits.front().book, kGenesis);
+    QCOMPARE(hits.front().verse, 0);
+    const QString gen11 = kjv->verse(kGenesis, 0, 0);
+    const auto& r = hits.front().ranges;
+    QCOMPARE(r.size(), 1);
+    QVERIFY2(gen11.mid(r[0].start, r[0].length).contains(u"beginning"), qPrintable(gen11.mid(r[0].start, r[0].length)));
+    QCOMPARE(int(strongsearch::find(*kjv->study(), beginning, SearchIndex::Scope::NewTestament, 0).size()), 0);
+    QCOMPARE(int(strongsearch::find(*kjv->study(), beginning, SearchIndex::Scope::Book, kGenesis).size()), 3);  // 1:1, 10:10, 49:3
   }
 
   void shippedCatalog() {

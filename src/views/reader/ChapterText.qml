@@ -33,7 +33,7 @@ KeyFlickable {
         MouseArea {
             objectName: "verseTapArea"
             anchors.fill: parent
-            onClicked: function(mouse) { scroller1.view.verseTapAt(mouse.y) }
+            onClicked: function(mouse) { scroller1.view.verseTapAt(mouse.y, mouse.x) }
         }
 
         Repeater {

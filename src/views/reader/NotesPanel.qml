@@ -19,6 +19,25 @@ Flickable {
         id: noteGroup
         objectName: "noteGroup"
         width: scroller2.width
+        // Over the tap area, so the word study's button takes its own taps; the texts take none.
+        z: 1
+        // Word study: every verse with the word shown, in the search screen; at the top, in
+        // sight without scrolling, below the note-button bar while that is shown.
+        Item {
+            width: 1
+            height: Units.px(8) + (scroller2.view.noteButtonsShown ? scroller2.buttonBarHeight : 0)
+            visible: scroller2.view.wordSearchShown
+        }
+        CustomButton {
+            objectName: "findWordButton"
+            visible: scroller2.view.wordSearchShown
+            x: Units.px(12)
+            width: Math.min(parent.width - Units.px(24), Units.px(620))
+            height: Units.px(Math.max(65, Theme.buttonHeight))
+            iconName: "search"
+            text: qsTr("Find every verse with this word")
+            onClicked: scroller2.view.findEveryVerse()
+        }
         CustomLabel {
             objectName: "noteLabel"
             width: parent.width
@@ -26,7 +45,8 @@ Flickable {
             rightPadding: Units.px(12)
             // The note-button bar lies over the panel's top: the text makes
             // room for it, so its first line (which verse) stays in sight.
-            topPadding: Units.px(8) + (scroller2.view.noteButtonsShown ? scroller2.buttonBarHeight : 0)
+            topPadding: Units.px(8) + (scroller2.view.noteButtonsShown && !scroller2.view.wordSearchShown
+                                       ? scroller2.buttonBarHeight : 0)
             text: scroller2.view.noteText
             // A long commentary entry is laid out whole only after the first
             // frame; that frame needs the lines the panel shows.

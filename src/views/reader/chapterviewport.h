@@ -44,6 +44,8 @@ public:
     bool verseInView(int verse);
     // The idnum of the row under content position y, -1 for none.
     int idnumAt(double y);
+    // The row under content position y.
+    int rowAt(double y) { return layout_.rowCount() == 0 ? -1 : layout_.rowAt(y); }
     double rowY(int row) { return layout_.rowY(row); }
     double rowHeight(int row) { return layout_.rowHeight(row); }
 

@@ -41,17 +41,18 @@ QString NotesPanel::commentaryTitle()
 
 QStringList NotesPanel::modeNames()
 {
-    return {u"Commentary"_qs, u"User Notes"_qs};
+    return {u"Commentary"_qs, u"User Notes"_qs, tr("Word study")};
 }
 
 int NotesPanel::mode()
 {
-    return Global::noteBoxSelected == 0 ? 0 : 1;
+    return Global::noteBoxSelected >= Commentary && Global::noteBoxSelected <= WordStudyMode ? Global::noteBoxSelected
+                                                                                             : UserNotes;
 }
 
 bool NotesPanel::editShown()
 {
-    return Global::noteBoxSelected != 0;
+    return mode() == UserNotes;
 }
 
 int NotesPanel::fontPixels()
@@ -80,10 +81,11 @@ void NotesPanel::loadUserNotes()
 
 void NotesPanel::showCurrent()
 {
-    if (Global::noteBoxSelected == 0)
-        showCommentary();
-    else
-        showUserNote();
+    switch (mode()) {
+    case Commentary: showCommentary(); break;
+    case UserNotes: showUserNote(); break;
+    case WordStudyMode: showWordStudy(); break;
+    }
 }
 
 void NotesPanel::showCommentary()
@@ -117,9 +119,30 @@ void NotesPanel::showUserNote()
     emit positionRequested(0);
 }
 
+void NotesPanel::showWordStudy()
+{
+    stepEnabled_ = wordStudy_.count() > 1;
+    text_ = wordStudy_.text();
+    emit noteChanged();
+    emit positionRequested(0);
+}
+
+bool NotesPanel::showWordAt(int bible, int book, int chapter, int verse, int offset)
+{
+    if (mode() != WordStudyMode || !wordStudy_.lookUp(bible, book, chapter, verse, offset))
+        return false;
+    showWordStudy();
+    return true;
+}
+
 void NotesPanel::step(int delta)
 {
     restartButtonsTimeout();
+    if (mode() == WordStudyMode) {
+        if (wordStudy_.step(delta))
+            showWordStudy();
+        return;
+    }
     if (Global::noteBoxSelected == 0) {
         const int count = Global::cmty ? Global::cmty->entryCount(Global::currentBook, Global::currentCh) : 0;
         const int next = Global::currentCommentary + delta;
@@ -149,7 +172,7 @@ void NotesPanel::editNote()
 
 void NotesPanel::setMode(int index)
 {
-    Global::noteBoxSelected = index == 0 ? 0 : 1;
+    Global::noteBoxSelected = index >= Commentary && index <= WordStudyMode ? index : UserNotes;
     showCurrent();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records.h"
+#include "views/reader/wordstudy.h"
 
 #include <QList>
 #include <QObject>
@@ -14,6 +15,9 @@ class NotesPanel : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+
+    // The panel's modes, in the order the mode list offers them.
+    enum Mode { Commentary = 0, UserNotes = 1, WordStudyMode = 2 };
 
     static double share();
     static QString toggleLabel();
@@ -37,6 +41,11 @@ public:
     void showCurrent();
     void showCommentary();
     void showUserNote();
+    void showWordStudy();
+    // A tap on a word in word study: its entry, when the translation numbers it; false otherwise.
+    bool showWordAt(int bible, int book, int chapter, int verse, int offset);
+    bool wordSearchShown() const { return mode() == WordStudyMode && wordStudy_.hasWord(); }
+    void findEveryVerse() { wordStudy_.findEveryVerse(); }
     void step(int delta);
     void editNote();
     void setMode(int index);
@@ -58,6 +67,7 @@ signals:
 private:
     void restartButtonsTimeout();
 
+    WordStudy wordStudy_;
     QList<NoteDataObject> notes_;
     QList<int> noteIndexes_;
     QString text_;

@@ -1,5 +1,6 @@
 #include "views/reader/readbibleview.h"
 
+#include "library/bibletext.h"
 #include "listening/listening.h"
 #include "model/canon.h"
 #include "model/global.h"
@@ -7,6 +8,7 @@
 #include "skins/theme.h"
 #include "views/reader/appcalls.h"
 #include "views/reader/readertabs.h"
+#include "views/reader/wordtap.h"
 
 #include <QTimer>
 
@@ -274,13 +276,35 @@ QColor ReadBibleView::solidHighlightColour(int code) const
     return c;
 }
 
-void ReadBibleView::verseTapAt(double y)
+void ReadBibleView::verseTapAt(double y, double x)
 {
     if (!active_)
+        return;
+    if (x >= 0 && NotesPanel::mode() == NotesPanel::WordStudyMode && wordTapAt(y, x))
         return;
     const int idnum = chapter_.idnumAt(y);
     if (idnum >= 0)
         verseClick(idnum);
+}
+
+bool ReadBibleView::wordTapAt(double y, double x)
+{
+    const int row = chapter_.rowAt(y);
+    const ChapterContent& content = chapter_.content();
+    if (row <= 0 || row >= content.rows.size())
+        return false;
+    const int book = Global::currentBook, chapter = Global::currentCh, verse = content.rows.at(row).idnum - 1;
+    if (verse < 0 || verse >= canon::verseCount(book, chapter))
+        return false;
+    const bool has1 = ChapterContent::hasTestament(Global::bible1selected, book) && Global::bible1;
+    const bool has2 = parallel() && ChapterContent::hasTestament(Global::bible2selected, book) && Global::bible2;
+    const QString verse1 = has1 ? Global::bible1->verse(book, chapter, verse) : QString();
+    const QString verse2 = has2 ? Global::bible2->verse(book, chapter, verse) : QString();
+    const auto hit = wordtap::hitAt(content.rows.at(row), chapter_.width(), QPointF(x, y - chapter_.rowY(row)), verse1, verse2);
+    if (!hit)
+        return false;
+    const int bible = hit->translation == 1 ? Global::bible1selected : Global::bible2selected;
+    return notes_.showWordAt(bible, book, chapter, verse, hit->offset);
 }
 
 void ReadBibleView::verseClick(int idnum)

@@ -62,6 +62,7 @@ class ReadBibleView : public QObject {
     Q_PROPERTY(bool stepButtonsEnabled READ stepButtonsEnabled NOTIFY noteChanged FINAL)
     Q_PROPERTY(bool editNoteEnabled READ editNoteEnabled NOTIFY noteChanged FINAL)
     Q_PROPERTY(bool editNoteShown READ editNoteShown NOTIFY noteChanged FINAL)
+    Q_PROPERTY(bool wordSearchShown READ wordSearchShown NOTIFY noteChanged FINAL)
     Q_PROPERTY(bool noteButtonsShown READ noteButtonsShown NOTIFY noteButtonsShownChanged FINAL)
     Q_PROPERTY(bool showsListenedChapter READ showsListenedChapter NOTIFY listenedPlaceChanged FINAL)
 
@@ -99,7 +100,10 @@ public:
     // Verse selection and the actions on the selected verse.
     Q_INVOKABLE void verseClick(int idnum);
     // The one tap handler of the chapter content: the row under content position y.
-    Q_INVOKABLE void verseTapAt(double y);
+    // x, where known, lets word study find the word under the tap.
+    Q_INVOKABLE void verseTapAt(double y, double x = -1);
+    // Word study's search for every verse with the word shown.
+    Q_INVOKABLE void findEveryVerse() { notes_.findEveryVerse(); }
     Q_INVOKABLE void closeMenu() { selection_.close(); }
     Q_INVOKABLE void clearStatusLabel() { status_.clear(); }
     Q_INVOKABLE void setHighlight(int code);
@@ -162,6 +166,7 @@ public:
     bool editNoteShown() const { return NotesPanel::editShown(); }
     bool noteButtonsShown() const { return notes_.buttonsShown(); }
     bool showsListenedChapter() const { return listening_.readingShownChapter(); }
+    bool wordSearchShown() const { return notes_.wordSearchShown(); }
     bool active() const { return active_; }
     const QList<int>& userNoteIndexes() const { return notes_.noteIndexes(); }
 
@@ -193,6 +198,7 @@ signals:
     void scroller2PositionRequested(double y);
 
 private:
+    bool wordTapAt(double y, double x);
     void moveTo(const std::optional<ReadingPlace>& place);
     void arrangeBars();
     void clearNavigationVerse();
