@@ -72,6 +72,15 @@ private slots:
         // A tap in word study does not select the verse its word is in.
         QCOMPARE(view->verseSelected(), -1);
 
+        // By keyboard: Ctrl+Down selects a verse and the panel shows its first tagged word; the
+        // panel's step goes on through the verse's words.
+        QTest::keyClick(w.window, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(view->verseSelected(), 0);
+        QVERIFY2(view->noteText().startsWith(u"\u201Cbeginning\u201D  H7225  (word 1 of"_qs), qPrintable(view->noteText().left(60)));
+        view->goNextNote();
+        QVERIFY2(view->noteText().startsWith(u"\u201CGod\u201D  H430  (word 2 of"_qs), qPrintable(view->noteText().left(60)));
+        view->verseClick(1); // let the verse go
+
         // Back to "beginning", then every verse with it, in the search screen.
         QTest::mouseClick(w.window, Qt::LeftButton, {}, pointOnWord(label, u"beginning"_qs));
         QVERIFY(view->wordSearchShown());

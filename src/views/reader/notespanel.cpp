@@ -135,6 +135,12 @@ bool NotesPanel::showWordAt(int bible, int book, int chapter, int verse, int off
     return true;
 }
 
+void NotesPanel::showWordsOf(int bible, int book, int chapter, int verse)
+{
+    if (mode() == WordStudyMode && wordStudy_.lookUpVerse(bible, book, chapter, verse))
+        showWordStudy();
+}
+
 void NotesPanel::step(int delta)
 {
     restartButtonsTimeout();

@@ -44,6 +44,8 @@ public:
     void showWordStudy();
     // A tap on a word in word study: its entry, when the translation numbers it; false otherwise.
     bool showWordAt(int bible, int book, int chapter, int verse, int offset);
+    // A verse selected in word study (by keyboard too): its first tagged word.
+    void showWordsOf(int bible, int book, int chapter, int verse);
     bool wordSearchShown() const { return mode() == WordStudyMode && wordStudy_.hasWord(); }
     void findEveryVerse() { wordStudy_.findEveryVerse(); }
     void step(int delta);

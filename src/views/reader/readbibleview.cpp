@@ -320,6 +320,7 @@ void ReadBibleView::verseClick(int idnum)
         return;
     }
     selection_.select(t);
+    notes_.showWordsOf(Global::bible1selected, Global::currentBook, Global::currentCh, t);
     status_.clearAfter(kStatusAfterSelectMs);
 }
 

@@ -8,6 +8,7 @@
 #include "views/searchview.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcWordStudy, "kindrel.wordstudy")
 
@@ -28,30 +29,53 @@ std::shared_ptr<const Lexicon> WordStudy::lexicon()
     return held;
 }
 
-bool WordStudy::lookUp(int bible, int book, int chapter, int verse, int offset)
+bool WordStudy::readVerse(int bible, int book, int chapter, int verse)
 {
     const std::shared_ptr<const BibleText>& text = bible == Global::bible1selected ? Global::bible1 : Global::bible2;
     const StudyData* study = text ? text->study() : nullptr;
     if (!study || !study->hasStrongs())
         return false;
-    QStringList numbers = study->strongsAt(book, chapter, verse, offset);
-    numbers.removeDuplicates();
-    if (numbers.isEmpty())
+    QList<Item> items;
+    const QString verseText = text->verse(book, chapter, verse);
+    for (const StudyWord& w : study->words(book, chapter, verse)) {
+        const bool again = std::any_of(items.cbegin(), items.cend(), [&w](const Item& i) {
+            return i.begin == w.begin && i.end == w.end && i.number == w.strong;
+        });
+        if (!again)
+            items.append({ verseText.mid(w.begin, w.end - w.begin), w.strong, w.begin, w.end });
+    }
+    if (items.isEmpty())
         return false;
-    numbers_ = numbers;
-    word_.clear();
-    for (const StudyWord& w : study->words(book, chapter, verse))
-        if (offset >= w.begin && offset < w.end)
-            word_ = text->verse(book, chapter, verse).mid(w.begin, w.end - w.begin);
+    items_ = std::move(items);
     bible_ = bible;
     shown_ = 0;
     return true;
 }
 
+bool WordStudy::lookUp(int bible, int book, int chapter, int verse, int offset)
+{
+    const std::shared_ptr<const BibleText>& text = bible == Global::bible1selected ? Global::bible1 : Global::bible2;
+    const StudyData* study = text ? text->study() : nullptr;
+    // Between words nothing changes: the tap is the verse's.
+    if (!study || study->strongsAt(book, chapter, verse, offset).isEmpty() || !readVerse(bible, book, chapter, verse))
+        return false;
+    for (int i = 0; i < items_.size(); ++i)
+        if (offset >= items_.at(i).begin && offset < items_.at(i).end) {
+            shown_ = i;
+            break;
+        }
+    return true;
+}
+
+bool WordStudy::lookUpVerse(int bible, int book, int chapter, int verse)
+{
+    return readVerse(bible, book, chapter, verse);
+}
+
 bool WordStudy::step(int delta)
 {
     const int next = shown_ + delta;
-    if (next < 0 || next >= numbers_.size())
+    if (next < 0 || next >= items_.size())
         return false;
     shown_ = next;
     return true;
@@ -59,16 +83,17 @@ bool WordStudy::step(int delta)
 
 QString WordStudy::text() const
 {
-    if (numbers_.isEmpty())
+    if (items_.isEmpty())
         return tr("Word study") + u"\n\n"_qs
             + tr("Tap a word of a translation with Strong's numbers (the KJV, the WEB) to see it in Strong's dictionary.")
             + u"\n\n"_qs;
-    const QString number = numbers_.value(shown_);
+    const Item& item = items_.at(shown_);
+    const QString& number = item.number;
     const std::shared_ptr<const Lexicon> lex = lexicon();
     const std::optional<LexiconEntry> e = lex ? lex->entry(number) : std::nullopt;
-    QString head = word_.isEmpty() ? number : u"\u201C"_qs + word_ + u"\u201D  "_qs + number;
-    if (numbers_.size() > 1)
-        head += u"  ("_qs + tr("%1 of %2").arg(shown_ + 1).arg(numbers_.size()) + u')';
+    QString head = u"\u201C"_qs + item.word + u"\u201D  "_qs + number;
+    if (items_.size() > 1)
+        head += u"  ("_qs + tr("word %1 of %2").arg(shown_ + 1).arg(items_.size()) + u')';
     if (!e)
         return head + u"\n\n"_qs + tr("Strong's dictionary has no entry for %1.").arg(number) + u"\n\n"_qs;
     QString out = head + u"\n\n"_qs + e->word;
@@ -85,12 +110,12 @@ QString WordStudy::text() const
 void WordStudy::findEveryVerse() const
 {
     kindrel* app = kindrel::instance();
-    if (!app || numbers_.isEmpty())
+    if (!app || items_.isEmpty())
         return;
     if (!Global::search)
         Global::search = std::make_shared<SearchSession>();
     SearchSession& s = *Global::search;
-    s.query = numbers_.value(shown_);
+    s.query = number();
     s.bible = bible_;
     s.scope = int(SearchIndex::Scope::WholeBible);
     s.rows.clear();
