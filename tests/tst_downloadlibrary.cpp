@@ -1,8 +1,10 @@
 // The download library as a new user meets it: the library the build makes, with two texts
 // from other publishers imported into it, served by the same static server as ./dev run;
-// the catalog updates, two downloads through the screen, and the downloaded texts in the
-// reader.
+// the catalog updates, two downloads through the screen, the downloaded texts in the reader, and
+// a commentary of the library chosen for the notes panel.
 #include "library/bibletext.h"
+#include "library/commentary.h"
+#include "views/commentarysettings.h"
 #include "views/reader/chapterrowsmodel.h"
 #include "views/managebiblesview.h"
 #include "views/reader/readbibleview.h"
@@ -168,6 +170,21 @@ private slots:
         }
         QVERIFY(std::any_of(shown.begin(), shown.end(), [](const QString& s) { return s.startsWith(u"Downloading... "_qs); }));
         QVERIFY(sawFraction);
+
+        // The Treasury of David, listed after the translations, downloaded the same way and
+        // chosen for the notes panel.
+        const int treasury = int(Global::bibleIndexSorted.size());
+        QCOMPARE(view->rowNames().value(treasury), u"English - Treasury of David (Psalms)"_qs);
+        view->bibleSelected(treasury);
+        tapItem(window, item(window, u"downloadButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(view->fileStatusText(), u"Download complete"_qs, 30000);
+        CommentarySettings commentaries;
+        QCOMPARE(commentaries.names().value(1), u"English - Treasury of David (Psalms)"_qs);
+        commentaries.choose(1);
+        QCOMPARE(Global::cmty->title(), u"C. H. Spurgeon's Treasury of David"_qs);
+        QVERIFY(Global::cmty->entry(18, 22, 0).contains(u"shepherd"_qs, Qt::CaseInsensitive));
+        commentaries.choose(0);
+        QCOMPARE(Global::cmty->title(), u"Matthew Henry's Concise Commentary on the Whole Bible"_qs);
 
         // Hebrew as the primary text, Greek beside it: each has one testament only.
         tapItem(window, rowNamed(window, Global::bibleNames[hebrew]));
