@@ -1,6 +1,6 @@
 // A chapter rebuild, from the rebuild call to the first frame, beside a bare ListView of
-// the same texts drawn in the same window; and a chapter turn by the arrow key on the large
-// state at three sizes.
+// the same texts drawn in the same window; the same for a chapter with its study data shown;
+// and a chapter turn by the arrow key on the large state at three sizes.
 #include "app/kindrel.h"
 #include "appwindow.h"
 #include "benchsupport.h"
@@ -20,7 +20,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
@@ -82,54 +84,139 @@ void rebuildAtVerse(benchmark::State& state, int book, int chapter, int verse)
 }
 
 // The floor: a ListView of the same rows (number and one or two wrapped texts), rebuilt by
-// giving it its model again, in a window of the same size; optionally positioned at a row.
-void bareListView(benchmark::State& state, int book, int chapter, bool sideBySide, int atRow = -1)
-{
-    if (shippedAsset("WEB.xml").isEmpty()) {
-        state.SkipWithError("shipped assets not built");
-        return;
-    }
-    auto web = BibleText::load(shippedAsset("WEB.xml"));
-    auto kjv = BibleText::load(shippedAsset("KJV.xml"));
-    QVariantList rows;
-    for (int v = 0; v < canon::verseCount(book, chapter); ++v)
-        rows << QVariantMap{{QStringLiteral("n"), v + 1},
-                            {QStringLiteral("a"), web->verse(book, chapter, v)},
-                            {QStringLiteral("b"), sideBySide ? kjv->verse(book, chapter, v) : QString()}};
+// giving it its model again, in a window of the same size.
+struct BareList {
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(R"(
-        import QtQuick
-        Window {
-            width: 360; height: 640; visible: true
-            property var rows: []
-            ListView {
-                objectName: "list"
-                anchors.fill: parent
-                model: rows
-                delegate: Item {
-                    width: ListView.view.width
-                    height: Math.max(a.contentHeight, b.contentHeight) + 13
-                    Text { x: 9; y: 13; width: 27; text: modelData.n; font.bold: true; font.pixelSize: 15 }
-                    Text { id: a; x: 36; y: 13; width: modelData.b === "" ? 315 : 153; wrapMode: Text.Wrap
-                           text: modelData.a + "\n"; font.pixelSize: 17 }
-                    Text { id: b; x: 198; y: 13; width: 153; wrapMode: Text.Wrap; visible: modelData.b !== ""
-                           text: modelData.b + "\n"; font.pixelSize: 17 }
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+    QObject* list = nullptr;
+    QVariantList rows;
+
+    bool make(int book, int chapter, bool sideBySide)
+    {
+        auto web = BibleText::load(shippedAsset("WEB.xml"));
+        auto kjv = BibleText::load(shippedAsset("KJV.xml"));
+        if (!web || !kjv)
+            return false;
+        for (int v = 0; v < canon::verseCount(book, chapter); ++v)
+            rows << QVariantMap{{QStringLiteral("n"), v + 1},
+                                {QStringLiteral("a"), web->verse(book, chapter, v)},
+                                {QStringLiteral("b"), sideBySide ? kjv->verse(book, chapter, v) : QString()}};
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            Window {
+                width: 360; height: 640; visible: true
+                property var rows: []
+                ListView {
+                    objectName: "list"
+                    anchors.fill: parent
+                    model: rows
+                    delegate: Item {
+                        width: ListView.view.width
+                        height: Math.max(a.contentHeight, b.contentHeight) + 13
+                        Text { x: 9; y: 13; width: 27; text: modelData.n; font.bold: true; font.pixelSize: 15 }
+                        Text { id: a; x: 36; y: 13; width: modelData.b === "" ? 315 : 153; wrapMode: Text.Wrap
+                               text: modelData.a + "\n"; font.pixelSize: 17 }
+                        Text { id: b; x: 198; y: 13; width: 153; wrapMode: Text.Wrap; visible: modelData.b !== ""
+                               text: modelData.b + "\n"; font.pixelSize: 17 }
+                    }
                 }
-            }
-        })", QUrl());
-    std::unique_ptr<QObject> root(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    QTest::qWait(50);
-    QObject* list = root->findChild<QObject*>(QStringLiteral("list"));
-    for (auto _ : state) {
+            })", QUrl());
+        root.reset(component.create());
+        window = qobject_cast<QQuickWindow*>(root.get());
+        QTest::qWait(50);
+        list = root ? root->findChild<QObject*>(QStringLiteral("list")) : nullptr;
+        return window && list;
+    }
+    void rebuild(int atRow = -1)
+    {
         window->setProperty("rows", QVariantList{});
         window->setProperty("rows", rows);
         if (atRow >= 0)
             QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, atRow), Q_ARG(int, 1 /* ListView.Beginning */));
         benchmark::DoNotOptimize(window->grabWindow());
     }
+};
+
+void bareListView(benchmark::State& state, int book, int chapter, bool sideBySide, int atRow = -1)
+{
+    if (shippedAsset("WEB.xml").isEmpty()) {
+        state.SkipWithError("shipped assets not built");
+        return;
+    }
+    BareList bare;
+    if (!bare.make(book, chapter, sideBySide)) {
+        state.SkipWithError("the list did not open");
+        return;
+    }
+    for (auto _ : state)
+        bare.rebuild(atRow);
 }
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A chapter with the study data shown (Revelation 1 in the WEB: a heading, footnote markers,
+// the words of Christ in red) rebuilt in turns, in each iteration, with the same chapter of the
+// same text without its study data, and with the bare ListView of the same verses, so the
+// ratios of the medians hold on a busy machine.
+void BM_Ratio_StudyChapterOverPlainAndListView(benchmark::State& state)
+{
+    if (shippedAsset("WEB.study").isEmpty()) {
+        state.SkipWithError("shipped study data not built");
+        return;
+    }
+    ReaderWindow r;
+    ReadBibleView* view = r.open(65, 0, false, false);
+    BareList bare;
+    if (!view || !bare.make(65, 0, false) || !Global::bible1 || !Global::bible1->study()) {
+        state.SkipWithError("reader or list did not open");
+        return;
+    }
+    const std::shared_ptr<const BibleText> studied = Global::bible1;
+    std::shared_ptr<BibleText> plain(BibleText::load(shippedAsset("WEB.xml")));
+    plain->setStudy(nullptr);
+    using Clock = std::chrono::steady_clock;
+    auto timed = [](auto&& f) {
+        const auto start = Clock::now();
+        f();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> rebuilds, plains, floors;
+    for (auto _ : state) {
+        Global::bible1 = studied;
+        const double ms = timed([&] {
+            view->loadBibleText();
+            benchmark::DoNotOptimize(r.window->grabWindow());
+        });
+        Global::bible1 = plain;
+        plains.push_back(timed([&] {
+            view->loadBibleText();
+            benchmark::DoNotOptimize(r.window->grabWindow());
+        }));
+        floors.push_back(timed([&] { bare.rebuild(); }));
+        rebuilds.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    Global::bible1 = studied;
+    view->loadBibleText();
+    const auto& rows = view->content().rows;
+    state.counters["marked_rows"] = double(std::count_if(rows.begin(), rows.end(), [](const ChapterRow& row) {
+        return !row.text1.styled.isEmpty() || row.heading1.present();
+    }));
+    state.counters["study_ms"] = medianOf(rebuilds);
+    state.counters["plain_ms"] = medianOf(plains);
+    state.counters["listview_ms"] = medianOf(floors);
+    state.counters["ratio_plain"] = medianOf(rebuilds) / medianOf(plains);
+    state.counters["ratio_listview"] = medianOf(rebuilds) / medianOf(floors);
+}
+
+void BM_Rebuild_Revelation1_Study_Single(benchmark::State& s) { rebuild(s, 65, 0, false, false); }
+void BM_Floor_ListView_Revelation1_Single(benchmark::State& s) { bareListView(s, 65, 0, false); }
 
 // A chapter turn as the user makes it, on the large state of that many notes: from the arrow
 // key to the frame of the new chapter, which records the history and saves. It turns forth and
@@ -197,6 +284,9 @@ BENCHMARK(chapterTurn)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_ListView_Psalm23_SideBySide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rebuild_Revelation1_Study_Single)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_ListView_Revelation1_Single)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio_StudyChapterOverPlainAndListView)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_FrameOnly_Psalm119_SideBySide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOnly_Genesis1_Single)->Unit(benchmark::kMillisecond);
 

@@ -138,6 +138,43 @@ int main(int argc, char** argv)
             }
         }
     }
+    // Study data: Revelation 1 (a heading, footnote markers, red letters), then its footnotes
+    // panel on verse 6's cross-references, on every theme.
+    for (const int theme : {0, 1, 2, 3}) {
+        for (const bool footnotes : {false, true}) {
+            app.popToFirst();
+            Global::bible1selected = 0;
+            Global::bible2selected = 1;
+            Global::parallelMode = false;
+            Global::currentBook = 65;
+            Global::currentCh = 0;
+            Global::scroller1pos = 0;
+            Global::notesToggle = true;
+            Global::noteBoxSize = 30;
+            Global::noteBoxSelected = 0;
+            Global::theme = theme;
+            app.setCustomSkin();
+            app.loadBible1();
+            app.setupBibleBooknames();
+            window->resize(sizes[2].dp);
+            settle(window, stack);
+            app.pushScreen(QStringLiteral("ReadBibleView"));
+            if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2 && !stack->property("busy").toBool(); }, 5000))
+                continue;
+            if (footnotes) {
+                auto* view = stack->property("currentItem").value<QQuickItem*>()->property("view").value<ReadBibleView*>();
+                if (view)
+                    view->showFootnotesOf(5);
+            }
+            settle(window, stack);
+            const char* themeName = theme == 0 ? "white" : theme == 1 ? "black" : theme == 2 ? "lightwood" : "darkwood";
+            window->grabWindow().save(QDir(outDir).filePath(
+                QStringLiteral("reader-%1-%2.png").arg(footnotes ? u"cross"_qs : u"footnote-headings-red"_qs, QLatin1StringView(themeName))));
+            ++written;
+        }
+    }
+    Global::notesToggle = false;
+
     // The search screen with results in each script.
     struct Query {
         const char* name;

@@ -7,8 +7,10 @@
 #include "shotsupport.h"
 #include "skins/theme.h"
 #include "views/notes/editnoteview.h"
+#include "views/reader/readbibleview.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -204,6 +206,20 @@ private slots:
             }
             faults << faultsOnTop(u"BooksView, go to \"%1\""_qs.arg(QString::fromUtf8(typed)));
         }
+        // A chapter with the words of Christ in red, a heading and markers; its footnotes with links.
+        app_->popToFirst();
+        QTRY_COMPARE(stack_->property("depth").toInt(), 1);
+        const bool parallel = std::exchange(Global::parallelMode, false);
+        Global::setReadingPosition(65, 0);
+        app_->pushScreen(u"ReadBibleView"_qs);
+        QTRY_COMPARE(stack_->property("depth").toInt(), 2);
+        faults << faultsOnTop(u"ReadBibleView, Revelation 1"_qs);
+        auto* reader = stack_->property("currentItem").value<QQuickItem*>()->property("view").value<ReadBibleView*>();
+        QVERIFY(reader);
+        reader->showFootnotesOf(5);
+        faults << faultsOnTop(u"ReadBibleView, footnotes of Revelation 1:6"_qs);
+        Global::parallelMode = parallel;
+        Global::setReadingPosition(0, 0);
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_qs + faults.join(u'\n')));
     }
 
@@ -316,6 +332,18 @@ private:
                 const bool formatted = t->property("textFormat").toInt() != Qt::PlainText;
                 if (formatted && (text.contains(u"://"_qs) || text.contains(u"<a "_qs)))
                     drawn.append({ "link", t->property("linkColor").value<QColor>() });
+                // Colours the markup gives its words (the words of Christ).
+                if (formatted) {
+                    static const QRegularExpression fontColour(u"<font color=\"(#[0-9a-fA-F]{6})\">"_qs);
+                    QStringList seen;
+                    for (auto it = fontColour.globalMatch(text); it.hasNext();) {
+                        const QString colour = it.next().captured(1);
+                        if (!seen.contains(colour)) {
+                            seen << colour;
+                            drawn.append({ "marked words", QColor(colour) });
+                        }
+                    }
+                }
                 for (const auto& [what, colour] : drawn) {
                     const double ratio = contrastOver(shown, behind, rect, colour, alpha * colour.alphaF());
                     if (ratio < 4.5)

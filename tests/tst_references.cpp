@@ -1,4 +1,5 @@
 #include "library/catalog.h"
+#include "study/referencefinder.h"
 #include "study/referenceparser.h"
 #include "study/referencesuggestions.h"
 
@@ -560,6 +561,48 @@ private slots:
         QCOMPARE(parser.booksStartingWith(QStringLiteral("Psa")), (QList<int>{ 18 }));
         QVERIFY(parser.booksStartingWith(QStringLiteral("  ")).isEmpty());
         QVERIFY(parser.booksStartingWith(QStringLiteral("Qwerty")).isEmpty());
+    }
+
+    // References in a commentary's or a footnote's running text, as the commentary writes
+    // them; each found one as "text=book.chapter.verse[-last]" (1-based), about Genesis 1.
+    void findsReferencesInText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("abbreviated, numbered book") << "understanding, 1Jo 5:20. The" << QStringList{ "1Jo 5:20=62.5.20" };
+        QTest::newRow("full name and a range") << "See John 3:16-18 too" << QStringList{ "John 3:16-18=43.3.16-18" };
+        QTest::newRow("another chapter after a semicolon")
+            << "Tree of life, Re 2:7; 22:2; and" << QStringList{ "Re 2:7=66.2.7", "22:2=66.22.2" };
+        QTest::newRow("another verse after a comma")
+            << "bone of our bone, He 2:11, 14. 2. He" << QStringList{ "He 2:11=58.2.11", "14=58.2.14" };
+        QTest::newRow("two books") << "See Ro 7:11; He 3:13." << QStringList{ "Ro 7:11=45.7.11", "He 3:13=58.3.13" };
+        QTest::newRow("the chapter's verse lists")
+            << "God creates heaven and earth. (1-2)\nVerses 3-5\nThe light" << QStringList{ "1-2=1.1.1-2", "Verses 3-5=1.1.3-5" };
+        QTest::newRow("a verse outside the chapter is no link") << "Food appointed. (32)" << QStringList{};
+        QTest::newRow("a verse beyond its chapter is no link") << "see John 3:99" << QStringList{};
+        QTest::newRow("a word that is no book") << "Chapter 1:2 and Version 3:4" << QStringList{};
+        QTest::newRow("a time of day") << "at 10:30 in the morning" << QStringList{};
+        QTest::newRow("a footnote's own reference") << "The Hebrew, as in Isaiah 7:14." << QStringList{ "Isaiah 7:14=23.7.14" };
+    }
+    void findsReferencesInText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        const ReferenceParser parser;
+        QStringList got;
+        for (const FoundReference& f : findReferences(text, parser, 0, 0)) {
+            const BibleReference& r = f.place;
+            QString where = u"%1.%2.%3"_qs.arg(r.book + 1).arg(r.chapter + 1).arg(r.verse + 1);
+            if (r.lastVerse != r.verse)
+                where += u"-%1"_qs.arg(r.lastVerse + 1);
+            got << text.mid(f.start, f.length) + u'=' + where;
+        }
+        QCOMPARE(got, found);
+        // The links carry the places, the rest of the text stays as it was, escaped.
+        const QString linked = linkReferences(u"a < b, John 3:16"_qs, parser);
+        QCOMPARE(linked, u"a &lt; b, <a href=\"ref:42.2.15\">John 3:16</a>"_qs);
+        QCOMPARE(placeOfLink(u"ref:42.2.15"_qs)->chapter, 2);
+        QVERIFY(!placeOfLink(u"ref:42.2.99"_qs) && !placeOfLink(u"http://x/"_qs) && !placeOfLink(u"ref:a.b.c"_qs));
     }
 };
 

@@ -14,15 +14,23 @@ using namespace testsupport;
 
 namespace {
 
-// Where a finger lands on the middle of `word` on a verse label's first line, from the label's
-// own font: the labels lay out their text themselves, and the tap must find the same word.
-QPoint pointOnWord(QQuickItem* label, const QString& word)
+// Where a finger lands on `word` of a verse label: a point the reader's own hit test puts on
+// the word's middle letter (the labels and the hit test share one layout, which a label's
+// section heading, markers and italics change).
+QPoint pointOnWord(ReadBibleView* view, QQuickItem* label, const QString& word)
 {
-    const QString text = label->property("text").toString();
-    const QFontMetricsF metrics(label->property("font").value<QFont>());
-    const qsizetype at = text.indexOf(word);
-    const double x = metrics.horizontalAdvance(text.left(at)) + metrics.horizontalAdvance(word) / 2;
-    return label->mapToScene(QPointF(x, metrics.height() / 2)).toPoint();
+    const int verse = label->property("idnum").toInt() - 1;
+    const QString text = Global::bible1->verse(Global::currentBook, Global::currentCh, verse);
+    const int middle = int(text.indexOf(word)) + int(word.size()) / 2;
+    QQuickItem* group = label->parentItem()->parentItem(); // the row, then the rows' group
+    for (double y = 2; y < label->height(); y += 4)
+        for (double x = 1; x < label->width(); x += 2) {
+            const QPointF inGroup = label->mapToItem(group, QPointF(x, y));
+            const TextHit hit = view->textHitAt(inGroup.x(), inGroup.y());
+            if (hit.side == 0 && hit.offset == middle)
+                return label->mapToScene(QPointF(x, y)).toPoint();
+        }
+    return {};
 }
 
 } // namespace
@@ -62,7 +70,7 @@ private slots:
         QQuickItem* label = w.onTop(u"bible1label1"_qs);
         QVERIFY(label);
         for (const Case& c : cases) {
-            QTest::mouseClick(w.window, Qt::LeftButton, {}, pointOnWord(label, QString::fromUtf8(c.word)));
+            QTest::mouseClick(w.window, Qt::LeftButton, {}, pointOnWord(view, label, QString::fromUtf8(c.word)));
             const QString shown = view->noteText();
             QVERIFY2(shown.startsWith(u"\u201C"_qs + QString::fromUtf8(c.word) + u"\u201D  "_qs + QString::fromUtf8(c.number)),
                      qPrintable(shown.left(80)));
@@ -82,7 +90,7 @@ private slots:
         view->verseClick(1); // let the verse go
 
         // Back to "beginning", then every verse with it, in the search screen.
-        QTest::mouseClick(w.window, Qt::LeftButton, {}, pointOnWord(label, u"beginning"_qs));
+        QTest::mouseClick(w.window, Qt::LeftButton, {}, pointOnWord(view, label, u"beginning"_qs));
         QVERIFY(view->wordSearchShown());
         w.drawFrame();
         w.tap(w.onTop(u"findWordButton"_qs));

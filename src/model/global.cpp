@@ -36,6 +36,8 @@ bool Global::keepAwake = false;
 double Global::audioRate = 0;
 QString Global::audioVoice;
 bool Global::audioBothTranslations = false;
+bool Global::sectionHeadings = true;
+bool Global::redLetters = true;
 bool Global::superSized = false;
 QString Global::commentaryFile;
 
@@ -146,6 +148,8 @@ void Global::reset()
     audioRate = 0;
     audioVoice.clear();
     audioBothTranslations = false;
+    sectionHeadings = true;
+    redLetters = true;
     superSized = false;
     commentaryFile.clear();
 

@@ -66,6 +66,9 @@ public:
     static double audioRate;
     static QString audioVoice;
     static bool audioBothTranslations;
+    // The reader's study data: section headings above their verses, the words of Christ in red.
+    static bool sectionHeadings;
+    static bool redLetters;
     static bool superSized;
     // The notes panel's commentary by its file in private storage; empty for the shipped one.
     static QString commentaryFile;

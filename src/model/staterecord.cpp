@@ -99,6 +99,8 @@ void writeValue(CborWriter& w, int keyIndex)
     case 30: w.text(Global::audioVoice); break;
     case 31: w.boolean(Global::audioBothTranslations); break;
     case 32: w.text(Global::commentaryFile); break;
+    case 33: w.boolean(Global::sectionHeadings); break;
+    case 34: w.boolean(Global::redLetters); break;
     default: Q_UNREACHABLE();
     }
 }
@@ -116,7 +118,7 @@ const QStringList& persistedKeys()
         u"plansDay"_qs,       u"plansStatus"_qs,    u"userPlans"_qs,       u"audioAutoScroll"_qs,
         u"audioFilesPath"_qs, u"audioNextMode"_qs,  u"audioRepeat"_qs,     u"keepAwake"_qs,
         u"superSized"_qs,     u"audioRate"_qs,      u"audioVoice"_qs,      u"audioBothTranslations"_qs,
-        u"commentaryFile"_qs,
+        u"commentaryFile"_qs,   u"sectionHeadings"_qs, u"redLetters"_qs,
     };
     return keys;
 }
@@ -143,7 +145,7 @@ const QList<Part>& parts()
     // Settings change seldom, the place at every turn, the notes and highlights as the user
     // writes: each in a row of its own so what changed is all a save writes.
     static const QList<Part> all = {
-        { u"state.settings"_qs, { 0, 1, 8, 9, 10, 11, 12, 13, 14, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32 } },
+        { u"state.settings"_qs, { 0, 1, 8, 9, 10, 11, 12, 13, 14, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34 } },
         { u"state.place"_qs, { 2, 3, 4, 6, 7 } },
         { u"state.tabs"_qs, { 5 } },
         { QLatin1StringView(kNotesRow), { 15 } },

@@ -467,6 +467,8 @@ RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::opti
         Global::commentaryFile.clear();
         r.repaired("commentaryFile", "not a file name");
     }
+    Global::sectionHeadings = r.boolean("sectionHeadings", true);
+    Global::redLetters = r.boolean("redLetters", true);
 
     // Records of earlier layouts lack whole groups of keys; each group is completed at once.
     // Only a missing key is an earlier layout: a damaged one was mended above, and must not

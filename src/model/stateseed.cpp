@@ -70,6 +70,8 @@ void seedGlobal()
     Global::audioRate = 0;
     Global::audioVoice.clear();
     Global::audioBothTranslations = false;
+    Global::sectionHeadings = true;
+    Global::redLetters = true;
     Global::superSized = false;
     Global::commentaryFile.clear();
     Global::notes = {instructionNote()};

@@ -5,10 +5,10 @@
 
 namespace {
 constexpr ThemeEntry kThemes[Theme::kCount] = {
-    { "White", "ApplicationSkin1", "assets/images/White.png", 0x000000, 0xF7F7F5, false, 0x0B4A94, 0x0B4A94, 0xFFFFFF },
-    { "Black", "ApplicationSkin2", "assets/images/Black.png", 0xFFFFFF, 0x101010, true, 0x8CC4FF, 0x8CC4FF, 0x000000 },
-    { "Light Wood", "ApplicationSkin3", "assets/images/LightWood.png", 0x000000, 0xD9BC8C, false, 0x0B4A94, 0x0B4A94, 0xFFFFFF },
-    { "Dark Wood", "ApplicationSkin4", "assets/images/DarkWood.png", 0xFFFFFF, 0x3E2718, true, 0x9CCCFF, 0x9CCCFF, 0x000000 },
+    { "White", "ApplicationSkin1", "assets/images/White.png", 0x000000, 0xF7F7F5, false, 0x0B4A94, 0x0B4A94, 0xFFFFFF, 0xB00000 },
+    { "Black", "ApplicationSkin2", "assets/images/Black.png", 0xFFFFFF, 0x101010, true, 0x8CC4FF, 0x8CC4FF, 0x000000, 0xFF7A7A },
+    { "Light Wood", "ApplicationSkin3", "assets/images/LightWood.png", 0x000000, 0xD9BC8C, false, 0x083A78, 0x0B4A94, 0xFFFFFF, 0x800000 },
+    { "Dark Wood", "ApplicationSkin4", "assets/images/DarkWood.png", 0xFFFFFF, 0x3E2718, true, 0x9CCCFF, 0x9CCCFF, 0x000000, 0xFF9A90 },
 };
 } // namespace
 
@@ -20,6 +20,11 @@ const ThemeEntry& Theme::entry(int theme)
 unsigned Theme::fontColorFor(int theme)
 {
     return isValid(theme) ? kThemes[theme].textColor : 0x000000;
+}
+
+unsigned Theme::wordsOfChristColorFor(int theme)
+{
+    return entry(theme).wordsOfChristColor;
 }
 
 QUrl Theme::pictureUrl(int theme)

@@ -20,6 +20,8 @@ struct ThemeEntry {
     // button's face, a light field.
     unsigned focusColor;
     unsigned focusHaloColor;
+    // The words of Christ in the reader, 4.5:1 on the reader's ground.
+    unsigned wordsOfChristColor;
 };
 
 // The theme in use, for QML: follows `Global::theme` each time the application applies
@@ -50,6 +52,7 @@ public:
     // The reading screens' text colour; a theme outside the table reads black.
     static unsigned fontColorFor(int theme);
     static QUrl pictureUrl(int theme);
+    static unsigned wordsOfChristColorFor(int theme);
 
     explicit Theme(QObject* parent = nullptr);
 

@@ -34,6 +34,7 @@ ScreenPage {
             SettingsView { id: view }
             ListeningSettings { id: listening }
             CommentarySettings { id: commentaries }
+            StudySettings { id: study }
 
             // An on/off setting: its caption on the left, the switch on the right.
             component SettingSwitch: Item {
@@ -210,6 +211,20 @@ ScreenPage {
                         selectedIndex: commentaries.selectedIndex
                         onChange: index => commentaries.choose(index)
                     }
+                }
+                SettingSwitch {
+                    switchName: "sectionHeadingsSwitch"
+                    captionName: "sectionHeadingsLabel"
+                    caption: qsTr("Section headings")
+                    checked: study.sectionHeadings
+                    onToggledTo: on => study.setSectionHeadings(on)
+                }
+                SettingSwitch {
+                    switchName: "redLettersSwitch"
+                    captionName: "redLettersLabel"
+                    caption: qsTr("Words of Christ in red")
+                    checked: study.redLetters
+                    onToggledTo: on => study.setRedLetters(on)
                 }
                 Item { objectName: "spacerLabel3"; width: 1; height: Units.px(4) }
 

@@ -39,6 +39,7 @@ Flickable {
             onClicked: scroller2.view.findEveryVerse()
         }
         CustomLabel {
+            id: noteLabel
             objectName: "noteLabel"
             width: parent.width
             leftPadding: Units.px(12)
@@ -47,7 +48,10 @@ Flickable {
             // room for it, so its first line (which verse) stays in sight.
             topPadding: Units.px(8) + (scroller2.view.noteButtonsShown && !scroller2.view.wordSearchShown
                                        ? scroller2.buttonBarHeight : 0)
-            text: scroller2.view.noteText
+            // With links (references in the commentary and the footnotes) as StyledText.
+            textFormat: scroller2.view.noteMarkup !== "" ? Text.StyledText : Text.PlainText
+            text: scroller2.view.noteMarkup !== "" ? scroller2.view.noteMarkup : scroller2.view.noteText
+            linkColor: Theme.linkColor
             // A long commentary entry is laid out whole only after the first
             // frame; that frame needs the lines the panel shows.
             maximumLineCount: scroller2.view.frameShown || scroller2.contentY > 0
@@ -60,6 +64,14 @@ Flickable {
         objectName: "noteTapArea"
         width: scroller2.contentWidth
         height: Math.max(noteGroup.height, scroller2.height)
-        onClicked: scroller2.view.noteClick()
+        // A link under the tap opens its place; anywhere else brings up the note buttons.
+        onClicked: function(mouse) {
+            const p = mapToItem(noteLabel, mouse.x, mouse.y)
+            const link = noteLabel.linkAt(p.x, p.y)
+            if (link !== "")
+                scroller2.view.openLink(link)
+            else
+                scroller2.view.noteClick()
+        }
     }
 }

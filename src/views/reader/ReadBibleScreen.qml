@@ -10,6 +10,8 @@ ScreenPage {
     readonly property ReadBibleView view: loadedContent ? loadedContent.view : null
     // The chapter the verse in screenData belongs to, kept from one build to the next.
     property var navigationPlace: null
+    // Where a link of the notes panel was opened from, for the build after Back.
+    property var returnPlace: null
 
     navigationItems: [
         ActionBarButton {
@@ -288,7 +290,16 @@ ScreenPage {
                 onSwiped: function(direction) { view.handleSwipe(direction) }
             }
 
+            Connections {
+                target: view
+                function onReturnPlaceChanged() { screen.returnPlace = view.returnPlace }
+            }
+
             Component.onCompleted: {
+                if (screen.returnPlace) {
+                    view.returnTo(screen.returnPlace)
+                    screen.returnPlace = null
+                }
                 view.initView(screen.screenData, screen.navigationPlace)
                 screen.navigationPlace = view.navigationPlace
                 view.resizeHandler(scroller1.width)

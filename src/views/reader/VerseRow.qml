@@ -2,7 +2,8 @@ import QtQuick
 import Kindrel
 
 // A row of the chapter (the header or a verse) at its measured place: the verse number and
-// the text of one translation or two, over the verse's highlight.
+// the text of one translation or two (its section headings first), over the verse's
+// highlight; a text with headings, red letters, italics or footnote markers is StyledText.
 CustomGroup {
     id: row
     property color fontColor
@@ -25,6 +26,10 @@ CustomGroup {
     required property color highlight
     required property int textFontSize
     required property int numberFontSize
+    required property bool styled1
+    required property bool styled2
+    // The text labels begin with the verse's section headings; its number stands below them.
+    required property real headingHeight
     // A screen reader's press on a verse (AccessibleRows) selects it, as a tap does.
     signal pressedByReader()
     objectName: "verseRow" + idnum
@@ -36,7 +41,7 @@ CustomGroup {
         idnum: row.idnum
         visible: row.idnum > 0
         x: 0.025 * row.width
-        y: Units.px(20)
+        y: Units.px(20) + row.headingHeight
         maxWidth: 0.075 * row.width
         text: row.numberText
         color: row.fontColor
@@ -50,6 +55,7 @@ CustomGroup {
         y: Units.px(20)
         width: row.width1
         rightToLeft: row.rtl1
+        textFormat: row.styled1 ? Text.StyledText : Text.PlainText
         text: row.text1
         color: row.fontColor
         font.family: row.family1
@@ -66,6 +72,7 @@ CustomGroup {
         y: Units.px(20)
         width: row.width2
         rightToLeft: row.rtl2
+        textFormat: row.styled2 ? Text.StyledText : Text.PlainText
         text: row.hasText2 ? row.text2 : ""
         color: row.fontColor
         font.family: row.family2

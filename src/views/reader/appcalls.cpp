@@ -48,4 +48,10 @@ void rememberStartFontsSoon()
         QTimer::singleShot(0, app, &kindrel::rememberStartFonts);
 }
 
+void openInReader(int book, int chapter, int verse)
+{
+    if (kindrel* app = kindrel::instance())
+        app->openInReader(book, chapter, verse);
+}
+
 } // namespace appcalls

@@ -15,5 +15,7 @@ void loadChosenText(bool second);
 bool hasWindow();
 // Keeps the fonts of the frame just shown for the next start, once its events are done.
 void rememberStartFontsSoon();
+// Opens the reader at a place over the screens shown, so Back returns to them.
+void openInReader(int book, int chapter, int verse);
 
 } // namespace appcalls

@@ -2,13 +2,36 @@
 
 #include <QList>
 #include <QString>
+#include <QTextLayout>
 
 // What a chapter shows in the reader, row by row, before anything is laid out: the texts,
 // fonts, directions and horizontal geometry (as fractions of the text area's width).
 enum class ChapterLayoutKind { Single, Stacked, SideBySide };
 
+// A footnote marker inside a label: where its letter stands, and which note of which verse of
+// which translation (0 the first, 1 the second) it marks.
+struct LabelMarker {
+    int at = 0;
+    int side = 0;
+    int verse = 0;
+    int note = 0;
+};
+
+// A verse's text inside a label (display positions, its markers included).
+struct LabelPiece {
+    int start = 0;
+    int length = 0;
+    int side = 0;
+};
+
 struct ChapterLabel {
-    QString text;
+    QString text; // as shown, the markers' letters in it
+    // The same text as StyledText when something in it is styled (red, italics); empty for plain.
+    QString styled;
+    QList<QTextLayout::FormatRange> formats; // the italics, so the measure wraps as the label does
+    QList<LabelMarker> markers;
+    QList<LabelPiece> pieces;
+    int headingLength = 0; // the section headings' lines at the text's start, their line feeds in
     QString family; // our family name: "ArialEmbedded", "Tamil", or empty for the default font
     bool rtl = false;
     bool bold = false;
@@ -23,6 +46,10 @@ struct ChapterRow {
     ChapterLabel number;
     ChapterLabel text1;
     ChapterLabel text2;
+    // Section headings above the verse, over the column of each translation: the text labels
+    // begin with them, these measure how far the verse's number stands below them.
+    ChapterLabel heading1;
+    ChapterLabel heading2;
 };
 
 struct ChapterContent {

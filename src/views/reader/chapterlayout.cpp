@@ -29,35 +29,94 @@ QFont ChapterLayout::fontFor(const ChapterLabel& label)
     return font;
 }
 
-double ChapterLayout::labelHeight(const ChapterLabel& label, double widthPx)
+namespace {
+
+// The same engine, font, width, wrapping and styles as the label that will show it. Line
+// feeds break lines the way the label shows them. The text begins with its direction's mark.
+void layOut(QTextLayout& layout, const ChapterLabel& label, double widthPx)
 {
-    if (!label.present())
-        return 0;
-    // The same engine, font, width and wrapping as the label that will show it.
-    // Line feeds break lines the way the label shows them.
     QString text = (label.rtl ? QChar(0x200F) : QChar(0x200E)) + label.text;
     text.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(text, fontFor(label));
+    layout.setText(text);
+    layout.setFont(ChapterLayout::fontFor(label));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(label.rtl ? Qt::RightToLeft : Qt::LeftToRight);
     layout.setTextOption(option);
     layout.setCacheEnabled(false);
+    if (!label.formats.isEmpty()) {
+        QList<QTextLayout::FormatRange> formats = label.formats;
+        for (QTextLayout::FormatRange& f : formats)
+            ++f.start;
+        layout.setFormats(formats);
+    }
     const double lineWidth = std::floor(label.maxWidth * widthPx);
-    double height = 0;
+    double y = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(lineWidth);
-        height += line.height();
+        line.setPosition(QPointF(0, y));
+        y += line.height();
     }
     layout.endLayout();
+}
+
+} // namespace
+
+double ChapterLayout::labelHeight(const ChapterLabel& label, double widthPx)
+{
+    if (!label.present())
+        return 0;
+    QTextLayout layout;
+    layOut(layout, label, widthPx);
+    double height = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        height += layout.lineAt(i).height();
     return std::ceil(height);
+}
+
+double ChapterLayout::headingBlock(const ChapterRow& row, double widthPx)
+{
+    return labelHeight(row.heading1, widthPx);
+}
+
+int ChapterLayout::charAt(const ChapterLabel& label, double widthPx, double x, double y, double slopPx, int* marker)
+{
+    if (marker)
+        *marker = -1;
+    if (!label.present() || y < 0)
+        return -1;
+    QTextLayout layout;
+    layOut(layout, label, widthPx);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (y >= line.y() + line.height())
+            continue;
+        if (marker) {
+            for (int m = 0; m < label.markers.size(); ++m) {
+                const int at = label.markers[m].at + 1; // past the direction's mark
+                if (at < line.textStart() || at >= line.textStart() + line.textLength())
+                    continue;
+                const double left = std::min(line.cursorToX(at), line.cursorToX(at + 1));
+                const double right = std::max(line.cursorToX(at), line.cursorToX(at + 1));
+                if (x >= left - slopPx && x <= right + slopPx)
+                    *marker = m;
+            }
+        }
+        if (x < 0 || x > line.naturalTextWidth())
+            return -1;
+        // The character whose cell holds x, not the nearest gap between two.
+        const int cursor = line.xToCursor(x, QTextLine::CursorOnCharacter);
+        return std::max(-1, cursor - 1);
+    }
+    return -1;
 }
 
 double ChapterLayout::measureRow(int row) const
 {
     const ChapterRow& r = content_->rows.at(row);
-    const double h = std::max({labelHeight(r.number, width_), labelHeight(r.text1, width_), labelHeight(r.text2, width_)});
+    const double h = std::max({headingBlock(r, width_) + labelHeight(r.number, width_), labelHeight(r.text1, width_),
+                               labelHeight(r.text2, width_)});
     return std::ceil(rowPadding() + h);
 }
 

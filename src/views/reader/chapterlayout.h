@@ -29,6 +29,12 @@ public:
     static double labelHeight(const ChapterLabel& label, double widthPx);
     static QFont fontFor(const ChapterLabel& label);
     static double rowPadding(); // space above each row's text, pixels
+    // How far a row's headings reach down its first column (its number stands below them); 0
+    // for a row without.
+    static double headingBlock(const ChapterRow& row, double widthPx);
+    // The character of a label at a point of the label's own (x, y), -1 outside its text, and
+    // the marker within `slopPx` of it (an index into the label's markers), -1 for none.
+    static int charAt(const ChapterLabel& label, double widthPx, double x, double y, double slopPx, int* marker);
 
 private:
     double measureRow(int row) const;

@@ -3,6 +3,7 @@
 #include "model/global.h"
 #include "platform/embeddedfonts.h"
 #include "platform/units.h"
+#include "views/reader/studytext.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,8 +13,9 @@ namespace {
 // A label's paragraph direction is ours to decide, not the text's: a leading mark fixes it.
 QString directed(const ChapterLabel& label)
 {
-    return (label.rtl ? QChar(0x200F) : QChar(0x200E)) + label.text;
+    return (label.rtl ? QChar(0x200F) : QChar(0x200E)) + (label.styled.isEmpty() ? label.text : label.styled);
 }
+
 
 } // namespace
 
@@ -148,6 +150,9 @@ QVariant ChapterRowsModel::data(const QModelIndex& index, int role) const
     case FontSizeRole: return units::fontPixels(r.text1.fontSize);
     case NumberFontSizeRole: return units::fontPixels(r.number.fontSize);
     case UnderlineRole: return row == selectedRow_ || row == listenedRow_;
+    case Styled1Role: return !r.text1.styled.isEmpty();
+    case Styled2Role: return !r.text2.styled.isEmpty();
+    case HeadingHeightRole: return ChapterLayout::headingBlock(r, width_);
     default: return {};
     }
 }
@@ -163,9 +168,13 @@ QString ChapterRowsModel::spoken(int modelRow) const
     const QString heading = content_->rows.constFirst().text1.text.trimmed();
     if (r.idnum == 0)
         return heading;
-    QString said = heading + u':' + r.number.text + u". "_qs + r.text1.text.trimmed();
+    QString said = heading + u':' + r.number.text + u". "_qs;
+    // The verse is named by its reference first; its section heading follows, as it is shown.
+    if (r.heading1.present())
+        said += r.heading1.text + u". "_qs;
+    said += StudyTextBuilder::withoutMarkers(r.text1.text.mid(r.text1.headingLength)).trimmed();
     if (r.text2.present())
-        said += u' ' + r.text2.text.trimmed();
+        said += u' ' + StudyTextBuilder::withoutMarkers(r.text2.text.mid(r.text2.headingLength)).trimmed();
     return said;
 }
 
@@ -179,5 +188,6 @@ QHash<int, QByteArray> ChapterRowsModel::roleNames() const
         {Width1Role, "width1"},       {X2Role, "x2"},             {Width2Role, "width2"},
         {HasText2Role, "hasText2"},   {HighlightRole, "highlight"}, {FontSizeRole, "textFontSize"},
         {NumberFontSizeRole, "numberFontSize"}, {UnderlineRole, "underline"},
+        {Styled1Role, "styled1"},     {Styled2Role, "styled2"},   {HeadingHeightRole, "headingHeight"},
     };
 }

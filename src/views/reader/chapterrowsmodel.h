@@ -31,6 +31,9 @@ public:
         FontSizeRole,
         NumberFontSizeRole,
         UnderlineRole, // the row of the selected verse, and of the verse being read aloud
+        Styled1Role,   // the text is StyledText (red letters, italics, markers)
+        Styled2Role,
+        HeadingHeightRole, // how far the first column's section headings reach down
     };
 
     explicit ChapterRowsModel(QObject* parent = nullptr);

@@ -155,6 +155,44 @@ void ChapterViewport::scrollToVerse(int verse)
     appcalls::save();
 }
 
+TextHit ChapterViewport::hitAt(double x, double y)
+{
+    TextHit hit;
+    if (layout_.rowCount() == 0)
+        return hit;
+    const int row = layout_.rowAt(y);
+    if (row < 0 || row >= content_.rows.size())
+        return hit;
+    const ChapterRow& r = content_.rows.at(row);
+    hit.idnum = r.idnum;
+    const double top = layout_.rowY(row) + ChapterLayout::rowPadding();
+    for (const ChapterLabel* l : {&r.text1, &r.text2}) {
+        const double left = l->x * width_;
+        if (!l->present() || x < left || x > left + l->maxWidth * width_)
+            continue;
+        int marker = -1;
+        const int at = ChapterLayout::charAt(*l, width_, x - left, y - top, units::toPixels(18), &marker);
+        if (marker >= 0) {
+            hit.marker = l->markers.at(marker);
+            hit.side = hit.marker->side;
+        }
+        for (const LabelPiece& p : l->pieces) {
+            if (at < p.start || at >= p.start + p.length)
+                continue;
+            int markersBefore = 0;
+            for (const LabelMarker& m : l->markers) {
+                if (m.at == at)
+                    return hit; // on a marker's letter: no character of the verse
+                markersBefore += m.at >= p.start && m.at < at;
+            }
+            hit.side = p.side;
+            hit.offset = at - p.start - markersBefore;
+        }
+        break;
+    }
+    return hit;
+}
+
 int ChapterViewport::idnumAt(double y)
 {
     if (layout_.rowCount() == 0)

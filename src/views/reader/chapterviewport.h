@@ -2,6 +2,7 @@
 
 #include "views/reader/chapterlayout.h"
 #include "views/reader/chapterrowsmodel.h"
+#include "views/reader/studytext.h"
 
 #include <QObject>
 #include <optional>
@@ -46,6 +47,9 @@ public:
     int idnumAt(double y);
     // The row under content position y.
     int rowAt(double y) { return layout_.rowCount() == 0 ? -1 : layout_.rowAt(y); }
+    // What lies under content position (x, y): the verse, the translation and the character
+    // of its verse text, or a footnote marker (within a finger's reach).
+    TextHit hitAt(double x, double y);
     double rowY(int row) { return layout_.rowY(row); }
     double rowHeight(int row) { return layout_.rowHeight(row); }
 

@@ -2,6 +2,7 @@
 
 #include "library/commentary.h"
 #include "model/global.h"
+#include "study/referencefinder.h"
 #include "platform/timekeeper.h"
 #include "platform/units.h"
 #include "views/reader/appcalls.h"
@@ -41,13 +42,13 @@ QString NotesPanel::commentaryTitle()
 
 QStringList NotesPanel::modeNames()
 {
-    return {u"Commentary"_qs, u"User Notes"_qs, tr("Word study")};
+    return {u"Commentary"_qs, u"User Notes"_qs, tr("Word study"), tr("Footnotes")};
 }
 
 int NotesPanel::mode()
 {
-    return Global::noteBoxSelected >= Commentary && Global::noteBoxSelected <= WordStudyMode ? Global::noteBoxSelected
-                                                                                             : UserNotes;
+    return Global::noteBoxSelected >= Commentary && Global::noteBoxSelected <= Footnotes ? Global::noteBoxSelected
+                                                                                         : UserNotes;
 }
 
 bool NotesPanel::editShown()
@@ -76,6 +77,8 @@ void NotesPanel::loadUserNotes()
         notes_ << Global::notes.at(i);
         noteIndexes_ << i;
     }
+    footnotes_.load();
+    footnote_ = 0;
     emit noteChanged();
 }
 
@@ -85,6 +88,7 @@ void NotesPanel::showCurrent()
     case Commentary: showCommentary(); break;
     case UserNotes: showUserNote(); break;
     case WordStudyMode: showWordStudy(); break;
+    case Footnotes: showFootnotes(); break;
     }
 }
 
@@ -97,12 +101,16 @@ void NotesPanel::showCommentary()
     if (Global::cmty && Global::cmty->entryCount(Global::currentBook, Global::currentCh) == 0)
         entry = tr("This commentary has nothing on this chapter.");
     text_ = commentaryTitle() + u"\n\n"_qs + entry + u"\n\n"_qs;
+    const QString linked = linkReferences(entry, currentReferenceParser(), Global::currentBook, Global::currentCh);
+    markup_ = linked.contains(u"<a "_qs) ? escapedForStyledText(commentaryTitle()) + u"<br><br>"_qs + linked + u"<br><br>"_qs
+                                         : QString();
     emit noteChanged();
     emit positionRequested(0);
 }
 
 void NotesPanel::showUserNote()
 {
+    markup_.clear();
     if (notes_.isEmpty()) {
         stepEnabled_ = false;
         text_ = u"No user notes available for this chapter.\n\n"_qs;
@@ -123,6 +131,23 @@ void NotesPanel::showWordStudy()
 {
     stepEnabled_ = wordStudy_.count() > 1;
     text_ = wordStudy_.text();
+    markup_.clear();
+    emit noteChanged();
+    emit positionRequested(0);
+}
+
+void NotesPanel::showFootnotes()
+{
+    if (footnotes_.isEmpty()) {
+        stepEnabled_ = false;
+        text_ = tr("No footnotes in this chapter.") + u"\n\n"_qs;
+        markup_.clear();
+    } else {
+        footnote_ = std::clamp(footnote_, 0, int(footnotes_.verses().size()) - 1);
+        stepEnabled_ = true;
+        text_ = footnotes_.plainText(footnote_);
+        markup_ = footnotes_.styledText(footnote_);
+    }
     emit noteChanged();
     emit positionRequested(0);
 }
@@ -141,6 +166,15 @@ void NotesPanel::showWordsOf(int bible, int book, int chapter, int verse)
         showWordStudy();
 }
 
+void NotesPanel::showFootnotesOf(int verse)
+{
+    Global::noteBoxSelected = Footnotes;
+    footnote_ = std::max(0, footnotes_.indexAtOrAfter(verse));
+    if (!Global::notesToggle)
+        toggle();
+    showFootnotes();
+}
+
 void NotesPanel::step(int delta)
 {
     restartButtonsTimeout();
@@ -149,7 +183,13 @@ void NotesPanel::step(int delta)
             showWordStudy();
         return;
     }
-    if (Global::noteBoxSelected == 0) {
+    if (mode() == Footnotes) {
+        const int next = footnote_ + delta;
+        if (next < 0 || next >= footnotes_.verses().size())
+            return;
+        footnote_ = next;
+        showFootnotes();
+    } else if (mode() == Commentary) {
         const int count = Global::cmty ? Global::cmty->entryCount(Global::currentBook, Global::currentCh) : 0;
         const int next = Global::currentCommentary + delta;
         if (next < 0 || next >= count)
@@ -178,7 +218,7 @@ void NotesPanel::editNote()
 
 void NotesPanel::setMode(int index)
 {
-    Global::noteBoxSelected = index >= Commentary && index <= WordStudyMode ? index : UserNotes;
+    Global::noteBoxSelected = index >= Commentary && index <= Footnotes ? index : UserNotes;
     showCurrent();
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 #include "views/reader/wordstudy.h"
+#include "views/reader/chapterfootnotes.h"
 
 #include <QList>
 #include <QObject>
@@ -16,8 +17,8 @@ class NotesPanel : public QObject {
 public:
     using QObject::QObject;
 
-    // The panel's modes, in the order the mode list offers them.
-    enum Mode { Commentary = 0, UserNotes = 1, WordStudyMode = 2 };
+    // The panel's modes, in the order the mode list offers them (Global::noteBoxSelected).
+    enum Mode { Commentary = 0, UserNotes = 1, WordStudyMode = 2, Footnotes = 3 };
 
     static double share();
     static QString toggleLabel();
@@ -31,6 +32,8 @@ public:
     static QString commentaryTitle();
 
     QString text() const { return text_; }
+    // The same as StyledText with its references as links, when it has any; empty otherwise.
+    QString markup() const { return markup_; }
     bool stepEnabled() const { return stepEnabled_; }
     bool editEnabled() const { return !noteIndexes_.isEmpty(); }
     bool buttonsShown() const { return buttonsShown_; }
@@ -48,6 +51,9 @@ public:
     void showWordsOf(int bible, int book, int chapter, int verse);
     bool wordSearchShown() const { return mode() == WordStudyMode && wordStudy_.hasWord(); }
     void findEveryVerse() { wordStudy_.findEveryVerse(); }
+    void showFootnotes();
+    // Shows the footnotes of a verse (a tap on its marker), opening the panel if it is closed.
+    void showFootnotesOf(int verse);
     void step(int delta);
     void editNote();
     void setMode(int index);
@@ -72,7 +78,10 @@ private:
     WordStudy wordStudy_;
     QList<NoteDataObject> notes_;
     QList<int> noteIndexes_;
+    ChapterFootnotes footnotes_;
+    int footnote_ = 0; // the position in footnotes_.verses() shown
     QString text_;
+    QString markup_;
     bool stepEnabled_ = true;
     bool buttonsShown_ = false;
     int buttonsTimeoutId_ = -1;

@@ -6,9 +6,9 @@
 #include "model/global.h"
 #include "platform/timekeeper.h"
 #include "skins/theme.h"
+#include "study/referencefinder.h"
 #include "views/reader/appcalls.h"
 #include "views/reader/readertabs.h"
-#include "views/reader/wordtap.h"
 
 #include <QTimer>
 
@@ -280,6 +280,13 @@ void ReadBibleView::verseTapAt(double y, double x)
 {
     if (!active_)
         return;
+    if (x >= 0) {
+        const TextHit hit = chapter_.hitAt(x, y);
+        if (hit.marker) {
+            notes_.showFootnotesOf(hit.marker->verse);
+            return;
+        }
+    }
     if (x >= 0 && NotesPanel::mode() == NotesPanel::WordStudyMode && wordTapAt(y, x))
         return;
     const int idnum = chapter_.idnumAt(y);
@@ -289,22 +296,36 @@ void ReadBibleView::verseTapAt(double y, double x)
 
 bool ReadBibleView::wordTapAt(double y, double x)
 {
-    const int row = chapter_.rowAt(y);
-    const ChapterContent& content = chapter_.content();
-    if (row <= 0 || row >= content.rows.size())
+    const TextHit hit = chapter_.hitAt(x, y);
+    const int verse = hit.idnum - 1;
+    if (verse < 0 || hit.offset < 0 || hit.marker)
         return false;
-    const int book = Global::currentBook, chapter = Global::currentCh, verse = content.rows.at(row).idnum - 1;
-    if (verse < 0 || verse >= canon::verseCount(book, chapter))
-        return false;
-    const bool has1 = ChapterContent::hasTestament(Global::bible1selected, book) && Global::bible1;
-    const bool has2 = parallel() && ChapterContent::hasTestament(Global::bible2selected, book) && Global::bible2;
-    const QString verse1 = has1 ? Global::bible1->verse(book, chapter, verse) : QString();
-    const QString verse2 = has2 ? Global::bible2->verse(book, chapter, verse) : QString();
-    const auto hit = wordtap::hitAt(content.rows.at(row), chapter_.width(), QPointF(x, y - chapter_.rowY(row)), verse1, verse2);
-    if (!hit)
-        return false;
-    const int bible = hit->translation == 1 ? Global::bible1selected : Global::bible2selected;
-    return notes_.showWordAt(bible, book, chapter, verse, hit->offset);
+    const int bible = hit.side == 1 ? Global::bible2selected : Global::bible1selected;
+    return notes_.showWordAt(bible, Global::currentBook, Global::currentCh, verse, hit.offset);
+}
+
+void ReadBibleView::openLink(const QString& link)
+{
+    if (!active_)
+        return;
+    const std::optional<BibleReference> place = placeOfLink(link);
+    if (!place)
+        return;
+    QVariantMap here = ReadingPlace::current().toVariant().toMap();
+    here.insert(u"offset"_qs, Global::scroller1pos);
+    returnPlace_ = here;
+    emit returnPlaceChanged();
+    appcalls::openInReader(place->book, place->chapter, place->verse);
+}
+
+void ReadBibleView::returnTo(const QVariant& place)
+{
+    const ReadingPlace back = ReadingPlace::fromVariant(place);
+    if (!canon::isValidChapter(back.book, back.chapter))
+        return;
+    Global::setReadingPosition(back.book, back.chapter);
+    Global::scroller1pos = std::max(0.0, place.toMap().value(u"offset"_qs).toDouble());
+    appcalls::recordHistory();
 }
 
 void ReadBibleView::verseClick(int idnum)

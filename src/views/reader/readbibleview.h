@@ -58,6 +58,8 @@ class ReadBibleView : public QObject {
     Q_PROPERTY(QStringList noteBoxDP READ noteBoxDP CONSTANT FINAL)
     Q_PROPERTY(int noteBoxSelected READ noteBoxSelected NOTIFY noteChanged FINAL)
     Q_PROPERTY(QString noteText READ noteText NOTIFY noteChanged FINAL)
+    Q_PROPERTY(QString noteMarkup READ noteMarkup NOTIFY noteChanged FINAL)
+    Q_PROPERTY(QVariant returnPlace READ returnPlace NOTIFY returnPlaceChanged FINAL)
     Q_PROPERTY(int noteFontPixels READ noteFontPixels NOTIFY setUpChanged FINAL)
     Q_PROPERTY(bool stepButtonsEnabled READ stepButtonsEnabled NOTIFY noteChanged FINAL)
     Q_PROPERTY(bool editNoteEnabled READ editNoteEnabled NOTIFY noteChanged FINAL)
@@ -100,8 +102,13 @@ public:
     // Verse selection and the actions on the selected verse.
     Q_INVOKABLE void verseClick(int idnum);
     // The one tap handler of the chapter content: the row under content position y.
-    // x, where known, lets word study find the word under the tap.
+    // A tap on the text: a footnote marker shows its note, anywhere else selects the verse.
     Q_INVOKABLE void verseTapAt(double y, double x = -1);
+    // A link of the notes panel: a reference opens the reader there, over this one.
+    Q_INVOKABLE void openLink(const QString& link);
+    // Back to the place a link was opened from: the screen keeps it while the link's reader
+    // covers it, and hands it over when it is built again.
+    Q_INVOKABLE void returnTo(const QVariant& place);
     // Word study's search for every verse with the word shown.
     Q_INVOKABLE void findEveryVerse() { notes_.findEveryVerse(); }
     Q_INVOKABLE void closeMenu() { selection_.close(); }
@@ -123,6 +130,8 @@ public:
     Q_INVOKABLE void goNextNote() { notes_.step(1); }
     Q_INVOKABLE void editNote();
     Q_INVOKABLE void noteBoxTypeChange(int index) { notes_.setMode(index); }
+    // The notes panel's footnotes of a verse, as a tap on one of its markers shows them.
+    Q_INVOKABLE void showFootnotesOf(int verse) { notes_.showFootnotesOf(verse); }
     Q_INVOKABLE void noteBoxTypeClicked() { notes_.modeListTapped(); }
     Q_INVOKABLE void noteClick() { notes_.tapped(); }
     Q_INVOKABLE void closeNoteButtons() { notes_.closeButtons(); }
@@ -160,6 +169,10 @@ public:
     QStringList noteBoxDP() const { return NotesPanel::modeNames(); }
     int noteBoxSelected() const { return NotesPanel::mode(); }
     QString noteText() const { return notes_.text(); }
+    QString noteMarkup() const { return notes_.markup(); }
+    QVariant returnPlace() const { return returnPlace_; }
+    // What lies under a point of the text area's content (for a tap on a word).
+    TextHit textHitAt(double x, double y) { return chapter_.hitAt(x, y); }
     int noteFontPixels() const { return NotesPanel::fontPixels(); }
     bool stepButtonsEnabled() const { return notes_.stepEnabled(); }
     bool editNoteEnabled() const { return notes_.editEnabled(); }
@@ -191,6 +204,7 @@ signals:
     void noteChanged();
     void noteButtonsShownChanged();
     void listenedPlaceChanged();
+    void returnPlaceChanged();
     // The notes-type list is to close (the note-button bar hides).
     void noteBoxListCloseRequested();
     // The screen moves its scrollers to these positions.
@@ -222,6 +236,7 @@ private:
     double pendingNotesHeight_ = 0;
     std::optional<int> navigationVerse_; // -1 the header, v a verse
     ReadingPlace navigationPlace_;
+    QVariant returnPlace_;
     int rebuilds_ = 0;
     bool saveAfterFrame_ = false;
     // Only the screen on top acts: a covered reader neither rebuilds nor writes Global.
