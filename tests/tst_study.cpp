@@ -189,7 +189,7 @@ private slots:
         view->verseClick(6); // the same verse again: the selection ends
         QTest::mouseClick(w.window, Qt::LeftButton, {}, *marker);
         QVERIFY(Global::notesToggle);
-        QCOMPARE(view->noteBoxSelected(), 2);
+        QCOMPARE(view->noteBoxSelected(), int(NotesPanel::Footnotes));
         QCOMPARE(view->noteText(), u"Footnotes for Verse 6\n\n"_qs + StudyTextBuilder::markerLetter(0)
                                        + u" See Exodus 19:6; Isaiah 61:6\n\n"_qs);
         QVERIFY(view->noteMarkup().contains(u"<a href=\"ref:22.60.5\">Isaiah 61:6</a>"_qs));

@@ -2,6 +2,7 @@
 // lexicon: a tap on a word shows its entry in the notes panel, and the panel's button finds
 // every verse with the word.
 #include "app/kindrel.h"
+#include "library/bibletext.h"
 #include "views/searchview.h"
 #include "readerfixture.h"
 
