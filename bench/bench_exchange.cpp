@@ -87,7 +87,7 @@ void BM_Export(benchmark::State& state)
 void importInTurns(benchmark::State& state, bool intoSame)
 {
     fill(int(state.range(0)));
-    const auto notes = Global::notes;
+    const QList<NoteDataObject> notes = Global::notes;
     const auto highlights = Global::highlights;
     const auto bookmarks = Global::bookmarks;
     QTemporaryDir dir;

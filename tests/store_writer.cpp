@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         Global::scroller1pos = n;
         Global::fontSize = n;
         Global::history = { HistoryEntry { 0, n % 50 } };
-        Global::notes.first().title = QString::number(n);
+        Global::notes[0].title = QString::number(n);
         if (!state.save(extras))
             return 1;
         std::printf("%d\n", n);

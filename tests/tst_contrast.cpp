@@ -149,7 +149,7 @@ private slots:
         QVERIFY(stack_);
         stack_->setProperty("duration", 0);
         // Something in every list, and a note selected, so rows and panes have text.
-        Global::notes.first().title = u"How to Use Notes"_qs;
+        Global::notes[0].title = u"How to Use Notes"_qs;
         Global::selectedNoteListItem = 0;
         Global::bookmarks << BookmarkEntry { 42, 2, 15 };
         Global::history << HistoryEntry { 18, 22 };

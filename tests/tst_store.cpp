@@ -907,6 +907,18 @@ private slots:
         QTest::newRow("the first note deleted") << "delete first" << QStringList { u"state.notes.0"_qs, generation };
         QTest::newRow("the last page's notes deleted")
             << "delete last" << QStringList { u"state.notes"_qs, u"state.notes.2"_qs, generation };
+        // Changes followed one by one, where a later one moves the places of an earlier.
+        QTest::newRow("a note deleted, then one after it edited")
+            << "delete then edit" << QStringList { u"state.notes.0"_qs, u"state.notes.1"_qs, generation };
+        QTest::newRow("a note added, then edited, then one before it deleted")
+            << "add edit delete" << QStringList { u"state.notes.1"_qs, u"state.notes.2"_qs, generation };
+        // Changes not followed one by one: every note is compared, what did not change stays.
+        QTest::newRow("more changes than are followed")
+            << "many edits" << QStringList { u"state.notes.1"_qs, generation };
+        QTest::newRow("notes deleted by a test of each")
+            << "remove if" << QStringList { u"state.notes.0"_qs, u"state.notes.2"_qs, generation };
+        QTest::newRow("the notes set whole, one edited")
+            << "set whole" << QStringList { u"state.notes.2"_qs, generation };
     }
     void notesAreSavedInPages()
     {
@@ -928,8 +940,25 @@ private slots:
             Global::notes.removeAt(130);
         else if (change == u"delete first")
             Global::notes.removeFirst();
-        else
+        else if (change == u"delete last")
             Global::notes.resize(256);
+        else if (change == u"delete then edit") {
+            Global::notes.removeAt(10);
+            Global::notes[200].note = QStringLiteral("Edited");
+        } else if (change == u"add edit delete") {
+            Global::notes << NoteDataObject { 0, 1, 0, 2026, 0, 1, QStringLiteral("Added"), {} };
+            Global::notes[300].note = QStringLiteral("Edited");
+            Global::notes.removeAt(200);
+        } else if (change == u"many edits") {
+            for (int i = 0; i < 5000; ++i)
+                Global::notes[200].note = QStringLiteral("Edited %1").arg(i);
+        } else if (change == u"remove if") {
+            Global::notes.removeIf([](const NoteDataObject& n) { return n.title == u"Note 5" || n.title == u"Note 290"; });
+        } else {
+            QList<NoteDataObject> all = Global::notes;
+            all[280].note = QStringLiteral("Edited");
+            Global::notes = all;
+        }
         const QList<NoteDataObject> expected = Global::notes;
         app.saveSharedObjectData();
         QCOMPARE(app.stateStore()->lastWrittenRows(), rows);
@@ -1025,7 +1054,7 @@ private slots:
         notesarrival::start(std::move(read.notePages), std::move(read.notePageSums), [&](const notesarrival::Arrived& a) {
             QVERIFY(!a.damaged);
             ++arrivals;
-            state.takeNotesAsStored(a.stored, a.keys, a.pageSums);
+            state.takeNotesAsStored(a.stored, a.keys, a.pageSums, a.mark);
         });
         QVERIFY(notesarrival::showChapter({ 5, 0 }));
         QCOMPARE(Global::notes.size(), 300);

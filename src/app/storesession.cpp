@@ -121,7 +121,7 @@ void StoreSession::notesArrived(const notesarrival::Arrived& arrived)
         }
         return;
     }
-    state_->takeNotesAsStored(arrived.stored, arrived.keys, arrived.pageSums);
+    state_->takeNotesAsStored(arrived.stored, arrived.keys, arrived.pageSums, arrived.mark);
     if (arrived.repairs.mended)
         qCWarning(lcApp) << "mended stored record: notes: fields out of shape or outside the canon";
     // As at a start that read them whole: a month 12 is written back at once.

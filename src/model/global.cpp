@@ -20,7 +20,7 @@ bool Global::parallelMode = true;
 bool Global::sidebysideMode = true;
 bool Global::notesToggle = true;
 int Global::theme = 1;
-QList<NoteDataObject> Global::notes;
+NoteList Global::notes;
 HighlightGrid Global::highlights;
 QList<BookmarkEntry> Global::bookmarks;
 QList<HistoryEntry> Global::history;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/notelist.h"
 #include "model/records.h"
 
 #include <QCborArray>
@@ -48,7 +49,7 @@ public:
     static bool sidebysideMode;
     static bool notesToggle;
     static int theme;
-    static QList<NoteDataObject> notes;
+    static NoteList notes;
     static HighlightGrid highlights;
     static QList<BookmarkEntry> bookmarks;
     static QList<HistoryEntry> history;

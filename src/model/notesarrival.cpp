@@ -150,7 +150,7 @@ void await()
     // What was added meanwhile stays after the stored notes.
     if (!taken.shown)
         taken.stored = decoded.notes ? decoded.notes->size() : 0;
-    const QList<NoteDataObject> added = !taken.shown ? Global::notes
+    const QList<NoteDataObject> added = !taken.shown ? Global::notes.list()
         : Global::notes.size() > taken.stored        ? Global::notes.mid(taken.stored)
                                                      : QList<NoteDataObject> {};
     taken.standIns.clear();
@@ -166,6 +166,7 @@ void await()
         arrived.stored = stored;
         arrived.keys = std::move(decoded.keys);
         Global::notes = std::move(stored);
+        arrived.mark = Global::notes.mark();
         if (!added.isEmpty())
             Global::notes.append(added);
     }

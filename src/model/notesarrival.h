@@ -22,6 +22,7 @@ struct Arrived {
     staterecord::NoteRepairs repairs;
     QList<NoteDataObject> stored; // as they now stand at the start of Global::notes
     QList<qint64> keys; // each stored note's key
+    qint64 mark = 0; // Global::notes' mark with the stored notes in, before those added meanwhile
     // Each page's checksum, for the pages whose notes are as stored (not mended).
     QList<std::optional<quint32>> pageSums;
 };

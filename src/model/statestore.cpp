@@ -227,11 +227,14 @@ void StateStore::keepAsSaved(const QString& row, quint32 sum)
     }
 }
 
-void StateStore::takeNotesAsStored(
-    const QList<NoteDataObject>& stored, const QList<qint64>& keys, const QList<std::optional<quint32>>& pageSums)
+void StateStore::takeNotesAsStored(const QList<NoteDataObject>& stored, const QList<qint64>& keys,
+    const QList<std::optional<quint32>>& pageSums, qint64 mark)
 {
-    savedNotes_ = stored;
     savedKeys_ = keys;
+    savedIdentities_.resize(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        savedIdentities_[i] = stored.at(i).identity;
+    savedMark_ = mark;
     nextKey_ = keys.isEmpty() ? 0 : keys.last() + 1;
     notesKnown_ = true;
     pagesToWrite_.clear();
@@ -244,8 +247,9 @@ void StateStore::takeNotesAsStored(
 
 void StateStore::forgetSavedNotes()
 {
-    savedNotes_.clear();
     savedKeys_.clear();
+    savedIdentities_.clear();
+    savedMark_ = -1;
     nextKey_ = 0;
     notesKnown_ = false;
     pagesToWrite_.clear();
@@ -258,7 +262,6 @@ bool StateStore::save(const QCborMap& extraKeys)
     if (notesarrival::pending() && !notesarrival::standInsUntouched())
         notesarrival::await();
     const bool notesAsStored = notesarrival::pending();
-    NoteKeys noteKeys;
     // A store made again where the old one vanished holds nothing of what was seen: every row
     // is written whole.
     if (!store_.fileStillThere()) {
@@ -272,7 +275,7 @@ bool StateStore::save(const QCborMap& extraKeys)
         const quint32 sum = RecordStore::checksum(bytes);
         encoded.append({ row, sum });
         if (!store_.lastSeenAs(row, sum))
-            changes.append({ row, std::move(bytes) });
+            changes.append({ row, std::move(bytes), sum });
     };
     consider(QLatin1StringView(staterecord::kExtrasRow), staterecord::encodeExtras(extraKeys));
     for (const staterecord::Part& part : staterecord::parts()) {
@@ -282,7 +285,7 @@ bool StateStore::save(const QCborMap& extraKeys)
         }
         if (part.row == QLatin1StringView(staterecord::kNotesRow)) {
             if (!notesAsStored)
-                noteKeys = considerNotes(consider, changes);
+                considerNotes(consider, changes);
             continue;
         }
         if (part.row == QLatin1StringView(staterecord::kPlanProgressRow)) {
@@ -306,8 +309,13 @@ bool StateStore::save(const QCborMap& extraKeys)
     wrote_ = !changes.isEmpty();
     if (wrote_) {
         changes.append({ QLatin1StringView(kGenerationRow), generationBytes(generation_ + 1) });
-        if (!store_.write(changes))
+        if (!store_.write(changes)) {
+            // The keys have moved on to these notes, which the store does not hold: the next
+            // save looks at every page.
+            if (!notesAsStored)
+                notesKnown_ = false;
             return false;
+        }
         ++generation_;
         singleRecordLeft_ = false;
         lastWritten_.clear();
@@ -319,10 +327,7 @@ bool StateStore::save(const QCborMap& extraKeys)
         keepAsSaved(row, sum);
     // So is every page of notes: encoded now, or found as saved.
     if (!notesAsStored) {
-        savedNotes_ = Global::notes;
-        savedKeys_ = std::move(noteKeys.keys);
-        nextKey_ = noteKeys.next;
-        notePagesStored_ = noteKeys.pages;
+        notePagesStored_ = notePagesNow();
         notesKnown_ = true;
         pagesToWrite_.clear();
     }
@@ -352,73 +357,102 @@ QList<int> StateStore::planPages()
     return pages;
 }
 
-namespace {
-
-// Nothing a screen changes leaves a note's texts shared with the saved ones'.
-bool sameAsSaved(const NoteDataObject& now, const NoteDataObject& saved)
+int StateStore::notePagesNow() const
 {
-    return now.title.isSharedWith(saved.title) && now.note.isSharedWith(saved.note) && now.book == saved.book
-        && now.chapter == saved.chapter && now.verse == saved.verse && now.year == saved.year
-        && now.month == saved.month && now.day == saved.day;
+    return savedKeys_.isEmpty() ? 0 : int(savedKeys_.last() / staterecord::kNotesPerPage + 1);
 }
 
-} // namespace
-
-template <class Consider>
-StateStore::NoteKeys StateStore::considerNotes(Consider& consider, QList<RecordStore::Change>& changes)
+std::optional<std::vector<int>> StateStore::followChanges()
 {
     constexpr int perPage = staterecord::kNotesPerPage;
-    const QList<NoteDataObject>& now = Global::notes;
-    NoteKeys out;
-    out.next = nextKey_;
+    const std::optional<QList<NoteList::Change>> log = Global::notes.changesSince(savedMark_);
+    if (!log)
+        return std::nullopt;
+    std::vector<int> pages;
+    QList<qsizetype> touched; // places whose identity is taken from the notes as they are now
+    for (const NoteList::Change& change : *log) {
+        const qsizetype at = change.index;
+        switch (change.kind) {
+        case NoteList::Change::Edited:
+            if (at < 0 || at >= savedKeys_.size())
+                return std::nullopt;
+            pages.push_back(int(savedKeys_.at(at) / perPage));
+            touched.append(at);
+            break;
+        case NoteList::Change::Appended:
+            if (at != savedKeys_.size())
+                return std::nullopt;
+            pages.push_back(int(nextKey_ / perPage));
+            savedKeys_.append(nextKey_++);
+            savedIdentities_.append(-1);
+            touched.append(at);
+            break;
+        case NoteList::Change::Removed:
+            if (at < 0 || at >= savedKeys_.size())
+                return std::nullopt;
+            pages.push_back(int(savedKeys_.at(at) / perPage));
+            savedKeys_.removeAt(at);
+            savedIdentities_.removeAt(at);
+            touched.removeAll(at);
+            for (qsizetype& t : touched)
+                t -= t > at ? 1 : 0;
+            break;
+        }
+    }
+    if (savedKeys_.size() != Global::notes.size())
+        return std::nullopt;
+    for (qsizetype t : std::as_const(touched))
+        savedIdentities_[t] = Global::notes.at(t).identity;
+    return pages;
+}
+
+template <class Consider> void StateStore::considerNotes(Consider& consider, QList<RecordStore::Change>& changes)
+{
+    constexpr int perPage = staterecord::kNotesPerPage;
+    const NoteList& now = Global::notes;
     std::vector<int> dirty(pagesToWrite_.cbegin(), pagesToWrite_.cend());
-    if (notesKnown_ && savedNotes_.isSharedWith(now)) {
-        out.keys = savedKeys_;
-        out.pages = notePagesStored_;
+    // Keys and identities stay paired and ascending even where following the changes gave up
+    // half way, so the walk below can start from them.
+    std::optional<std::vector<int>> followed = notesKnown_ ? followChanges() : std::nullopt;
+    if (followed) {
+        dirty.insert(dirty.end(), followed->cbegin(), followed->cend());
     } else {
         // The saved notes and these in one walk, matched by who they are: a note keeps its key,
-        // one deleted leaves its page to write, one new takes the next key. A note found out
-        // of order is taken as deleted and new, so keys keep the order of the list.
-        out.keys.resize(now.size());
+        // one new takes the next key. A note found out of order is taken as deleted and new, so
+        // keys keep the order of the list. What changed in a note is not known: every page is
+        // encoded, and written where its bytes differ from the store's.
+        QList<qint64> keys(now.size());
+        QList<qint64> identities(now.size());
         qsizetype j = 0;
         for (qsizetype i = 0; i < now.size(); ++i) {
-            const NoteDataObject& n = now.at(i);
-            while (j < savedNotes_.size() && savedNotes_.at(j).identity != n.identity)
-                dirty.push_back(int(savedKeys_.at(j++) / perPage));
-            if (j < savedNotes_.size()) {
-                out.keys[i] = savedKeys_.at(j);
-                if (!sameAsSaved(n, savedNotes_.at(j)))
-                    dirty.push_back(int(out.keys[i] / perPage));
+            const qint64 identity = now.at(i).identity;
+            identities[i] = identity;
+            while (j < savedIdentities_.size() && savedIdentities_.at(j) != identity)
                 ++j;
-            } else {
-                out.keys[i] = out.next++;
-                dirty.push_back(int(out.keys[i] / perPage));
-            }
+            keys[i] = j < savedIdentities_.size() ? savedKeys_.at(j++) : nextKey_++;
         }
-        for (; j < savedNotes_.size(); ++j)
-            dirty.push_back(int(savedKeys_.at(j) / perPage));
-        out.pages = now.isEmpty() ? 0 : int(out.keys.last() / perPage + 1);
-    }
-    consider(QLatin1StringView(staterecord::kNotesRow), staterecord::notePagesHead(out.pages));
-    // Pages never saved in this run are written whole: the store's are not known to be these.
-    if (!notesKnown_) {
-        for (int page = 0; page < out.pages; ++page)
+        savedKeys_ = std::move(keys);
+        savedIdentities_ = std::move(identities);
+        for (int page = 0; page < notePagesNow(); ++page)
             dirty.push_back(page);
     }
+    savedMark_ = now.mark();
+    const int pages = notePagesNow();
+    consider(QLatin1StringView(staterecord::kNotesRow), staterecord::notePagesHead(pages));
     std::sort(dirty.begin(), dirty.end());
     dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
     for (int page : dirty) {
-        if (page >= out.pages)
+        if (page >= pages)
             continue;
-        const auto first = std::lower_bound(out.keys.cbegin(), out.keys.cend(), qint64(page) * perPage);
-        const auto end = std::lower_bound(first, out.keys.cend(), qint64(page + 1) * perPage);
+        const auto first = std::lower_bound(savedKeys_.cbegin(), savedKeys_.cend(), qint64(page) * perPage);
+        const auto end = std::lower_bound(first, savedKeys_.cend(), qint64(page + 1) * perPage);
         consider(staterecord::notePageRow(page),
-            staterecord::encodeNotePage(page, now, out.keys, first - out.keys.cbegin(), end - out.keys.cbegin()));
+            staterecord::encodeNotePage(
+                page, now, savedKeys_, first - savedKeys_.cbegin(), end - savedKeys_.cbegin()));
     }
     // Pages past the last note's, left by deleted notes, go with the save that empties them.
-    for (int page = out.pages; page < notePagesStored_; ++page)
+    for (int page = pages; page < notePagesStored_; ++page)
         changes.append({ staterecord::notePageRow(page), std::nullopt });
-    return out;
 }
 
 template <class Consider> void StateStore::considerHighlights(Consider& consider)

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 #include "platform/recordstore.h"
 
@@ -51,8 +53,9 @@ public:
 
     // The notes read apart have arrived as `stored`: the pages with a checksum hold them as
     // they are, so a save need not encode those again to find that out.
-    void takeNotesAsStored(
-        const QList<NoteDataObject>& stored, const QList<qint64>& keys, const QList<std::optional<quint32>>& pageSums);
+    // `mark` is Global::notes' with them in.
+    void takeNotesAsStored(const QList<NoteDataObject>& stored, const QList<qint64>& keys,
+        const QList<std::optional<quint32>>& pageSums, qint64 mark);
 
     // Writes every row whose bytes differ from what the store holds (with `extraKeys` as the
     // extras row); nothing when none does. False when the store refused.
@@ -78,19 +81,22 @@ private:
     bool unchangedSinceSaved(const QString& row) const;
     void keepAsSaved(const QString& row, quint32 sum);
     template <class Consider> void considerHighlights(Consider& consider);
-    // Each note's key as a save finds them, the next key, and how many pages they take.
-    struct NoteKeys {
-        QList<qint64> keys;
-        qint64 next = 0;
-        int pages = 0;
-    };
-    template <class Consider> NoteKeys considerNotes(Consider& consider, QList<RecordStore::Change>& changes);
+    // Moves the keys on to Global::notes and considers the pages that may have changed; the
+    // pages past the last note's go.
+    template <class Consider> void considerNotes(Consider& consider, QList<RecordStore::Change>& changes);
     void forgetSavedNotes();
     int notePagesStored_ = 0; // pages the store holds, read or last saved
-    // The notes as the store holds them (known once saved or arrived), with their keys.
+    // The notes as the store holds them (known once saved or arrived): each one's key and
+    // identity, in Global::notes' order as of its mark then.
     bool notesKnown_ = false;
     QList<qint64> savedKeys_;
+    QList<qint64> savedIdentities_;
+    qint64 savedMark_ = -1;
     qint64 nextKey_ = 0;
+    // The pages the changes since the saved mark touched, with the keys and identities moved
+    // on to Global::notes as it is now; nothing when those changes are not known.
+    std::optional<std::vector<int>> followChanges();
+    int notePagesNow() const; // the pages savedKeys_ take
     QSet<int> pagesToWrite_; // mended as they arrived
     static QList<int> planPages();
     QList<int> planPagesStored_; // each plan's pages of completion the store holds
@@ -101,7 +107,6 @@ private:
     QCborArray savedPlansStatus_;
     QCborArray savedUserPlans_;
     QHash<QString, quint32> savedSums_;
-    QList<NoteDataObject> savedNotes_;
     QList<BookmarkEntry> savedBookmarks_;
     HighlightGrid savedHighlights_;
     QStringList lastWritten_;

@@ -373,8 +373,9 @@ bool RecordStore::prepareForWriting(QString* error)
     if (mode->compare(u"wal", Qt::CaseInsensitive) != 0)
         return fail(QStringLiteral("the write-ahead journal cannot be used"));
     if (!run(db_, QStringLiteral("PRAGMA synchronous=FULL"), &sqlError)
-        // Keep the journal to a few saves' worth on a phone's storage.
-        || !run(db_, QStringLiteral("PRAGMA wal_autocheckpoint=32"), &sqlError)
+        // Keep the journal to a few saves' worth on a phone's storage (half a megabyte), yet
+        // fold it in seldom enough that saves of the same pages are copied into the file once.
+        || !run(db_, QStringLiteral("PRAGMA wal_autocheckpoint=128"), &sqlError)
         || !run(db_, QStringLiteral("PRAGMA journal_size_limit=4194304"), &sqlError))
         return fail(sqlError);
 
@@ -630,7 +631,7 @@ bool RecordStore::write(const QList<Change>& changes)
     }
     ++writes_;
     for (const Change& change : changes) {
-        seen_.insert(change.name, change.value ? Seen(checksum(*change.value)) : Seen {});
+        seen_.insert(change.name, change.value ? Seen(change.sum ? *change.sum : checksum(*change.value)) : Seen {});
         if (change.value)
             empty_ = false;
     }
@@ -638,24 +639,38 @@ bool RecordStore::write(const QList<Change>& changes)
     return true;
 }
 
-bool RecordStore::writeOne(const Change& change, QString* error)
+// Prepared once for all the changes of a write.
+struct RecordStore::WriteStatements {
+    explicit WriteStatements(sqlite3* db)
+        : look(db, QStringLiteral("SELECT checksum FROM records WHERE name = ?"))
+        , put(db, QStringLiteral("INSERT OR REPLACE INTO records (name, value, checksum) VALUES (?, ?, ?)"))
+        , remove(db, QStringLiteral("DELETE FROM records WHERE name = ?"))
+    {
+    }
+    Statement look;
+    Statement put;
+    Statement remove;
+};
+
+bool RecordStore::writeOne(WriteStatements& statements, const Change& change, quint32 sum, QString* error)
 {
     const QByteArray key = change.name.toUtf8();
     if (const std::optional<Seen> expect = expected(change.name)) {
         std::optional<Seen> found;
-        {
-            Statement q(db_, QStringLiteral("SELECT checksum FROM records WHERE name = ?"));
-            const int code = q.prepared()
-                    && sqlite3_bind_text(q.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC) == SQLITE_OK
-                ? q.step()
-                : sqlite3_errcode(db_);
-            if (code == SQLITE_ROW)
-                found = Seen(quint32(sqlite3_column_int64(q.get(), 0)));
-            else if (code == SQLITE_DONE)
-                found = Seen {};
-            else
-                *error = describe(db_);
-        }
+        Statement& q = statements.look;
+        q.rewind();
+        const int code = q.prepared()
+                && sqlite3_bind_text(q.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC) == SQLITE_OK
+            ? q.step()
+            : sqlite3_errcode(db_);
+        if (code == SQLITE_ROW)
+            found = Seen(quint32(sqlite3_column_int64(q.get(), 0)));
+        else if (code == SQLITE_DONE)
+            found = Seen {};
+        else
+            *error = describe(db_);
+        // Done with it before the write below changes the row it looked at.
+        q.rewind();
         if (found && *found != *expect) {
             changedElsewhere_ = true;
             *error = QStringLiteral("another program changed the saved data since it was read");
@@ -663,20 +678,20 @@ bool RecordStore::writeOne(const Change& change, QString* error)
         if (!found || changedElsewhere_)
             return false;
     }
-    Statement q(db_,
-        change.value ? QStringLiteral("INSERT OR REPLACE INTO records (name, value, checksum) VALUES (?, ?, ?)")
-                     : QStringLiteral("DELETE FROM records WHERE name = ?"));
+    Statement& q = change.value ? statements.put : statements.remove;
+    q.rewind();
     bool ok
         = q.prepared() && sqlite3_bind_text(q.get(), 1, key.constData(), int(key.size()), SQLITE_STATIC) == SQLITE_OK;
     if (ok && change.value) {
         const QByteArray& value = *change.value;
         ok = sqlite3_bind_blob64(q.get(), 2, value.constData(), sqlite3_uint64(value.size()), SQLITE_STATIC)
                 == SQLITE_OK
-            && sqlite3_bind_int64(q.get(), 3, qint64(checksum(value))) == SQLITE_OK;
+            && sqlite3_bind_int64(q.get(), 3, qint64(sum)) == SQLITE_OK;
     }
     ok = ok && q.step() == SQLITE_DONE;
     if (!ok)
         *error = describe(db_);
+    q.rewind();
     return ok;
 }
 
@@ -686,9 +701,13 @@ bool RecordStore::writeRecords(const QList<Change>& changes, QString* error)
     if (!run(db_, QStringLiteral("BEGIN IMMEDIATE"), error))
         return false;
     bool ok = true;
-    for (const Change& change : changes) {
-        if (!(ok = writeOne(change, error)))
-            break;
+    {
+        WriteStatements statements(db_);
+        for (const Change& change : changes) {
+            const quint32 sum = !change.value ? 0 : change.sum ? *change.sum : checksum(*change.value);
+            if (!(ok = writeOne(statements, change, sum, error)))
+                break;
+        }
     }
     if (ok && run(db_, QStringLiteral("COMMIT"), error))
         return true;

@@ -79,6 +79,8 @@ public:
     struct Change {
         QString name;
         std::optional<QByteArray> value;
+        // The value's checksum where the caller has it already: a page of notes is 40 KB.
+        std::optional<quint32> sum = std::nullopt;
     };
     // Writes in one transaction, opening the file for writing first when that has not
     // succeeded yet (so a write after a failed one tries again from the start). Several
@@ -119,7 +121,8 @@ private:
     bool openForWriting(QString* error);
     bool prepareForWriting(QString* error);
     bool writeRecords(const QList<Change>& changes, QString* error);
-    bool writeOne(const Change& change, QString* error);
+    struct WriteStatements;
+    bool writeOne(WriteStatements& statements, const Change& change, quint32 sum, QString* error);
     // What this object last saw of a record: its checksum, or nothing for no record.
     using Seen = std::optional<quint32>;
     std::optional<Seen> expected(const QString& name) const;

@@ -18,11 +18,14 @@ int EditNoteView::noteIndex() const
 {
     if (identity_ < 0)
         return -1;
-    const auto& notes = Global::notes;
+    const NoteList& notes = Global::notes;
+    if (lastIndex_ >= 0 && lastIndex_ < notes.size() && notes.at(lastIndex_).identity == identity_)
+        return lastIndex_;
     const auto it = std::find_if(notes.cbegin(), notes.cend(), [this](const NoteDataObject& n) {
         return n.identity == identity_;
     });
-    return it == notes.cend() ? -1 : int(it - notes.cbegin());
+    lastIndex_ = it == notes.cend() ? -1 : int(it - notes.cbegin());
+    return lastIndex_;
 }
 
 NoteDataObject* EditNoteView::note()

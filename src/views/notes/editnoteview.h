@@ -58,6 +58,8 @@ private:
     void tellGoneAndGoBack();
 
     qint64 identity_ = -1;
+    // Where the note was last found: looked at first, as among 50,000 notes it has mostly not moved.
+    mutable int lastIndex_ = -1;
     bool noteGone_ = false;
     int goBackTimeoutID = -1;
     StatusLine statusLine_;

@@ -167,9 +167,9 @@ void NotesListView::sortList()
 {
     // Old data counted a month 12; valid months are 0-11.
     bool repaired = false;
-    for (NoteDataObject& n : Global::notes) {
-        if (n.month == 12) {
-            n.month = 11;
+    for (qsizetype i = 0; i < Global::notes.size(); ++i) {
+        if (Global::notes.at(i).month == 12) {
+            Global::notes[i].month = 11;
             repaired = true;
         }
     }
