@@ -1,6 +1,7 @@
 #include "controls/folderbrowser.h"
 #include "model/staterecord.h"
 #include "model/userdatafile.h"
+#include "model/xmlchars.h"
 #include "platform/files.h"
 #include "platform/timekeeper.h"
 #include "testsupport.h"
@@ -320,6 +321,29 @@ private slots:
 
         QCOMPARE(counts(userdatafile::importBytes(files::readAll(path, 1 << 20).value())),
             u"0 notes, 2 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
+    }
+
+    // Text is escaped 16 units at a time where a block is plain: whatever sits anywhere in a
+    // block of mixed scripts, the bytes are those of the text carried and escaped one
+    // character at a time.
+    void escapingByBlocksMatchesOneCharacterAtATime()
+    {
+        const QString base = u"grace λόγος and 恩典 peace חֶסֶד of the vine, faith"_qs;
+        const QString inserts[] = { u"&"_qs, u"<"_qs, u">"_qs, QString(QChar(0x1)), QString(QChar(0xFFFE)),
+            QString(QChar(0xD83D)), QString(QChar(0xDE00)), u"😀"_qs, u"é"_qs, u"\t"_qs, QString(QChar(0xFFFD)) };
+        auto expected = [](const QString& text) {
+            QString escaped = xmlchars::carriable(text);
+            escaped.replace(u'&', u"&amp;"_qs).replace(u'<', u"&lt;"_qs).replace(u'>', u"&gt;"_qs);
+            return escaped.toUtf8();
+        };
+        for (const QString& insert : inserts) {
+            for (qsizetype at = 0; at <= 34; ++at) {
+                const QString text = base.left(at) + insert + base.mid(at);
+                QByteArray out(text.size() * xmlchars::kMostEscapedBytesPerUnit, '\0');
+                out.truncate(xmlchars::putEscaped(out.data(), text) - out.constData());
+                QVERIFY2(out == expected(text), qPrintable(u"%1 at %2"_qs.arg(insert).arg(at)));
+            }
+        }
     }
 
     void sameNoteTwiceInOneFile()

@@ -1,5 +1,9 @@
 #include "model/xmlchars.h"
 
+#include <QStringEncoder>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -118,6 +122,41 @@ bool plainAsciiBlock(const char16_t* s)
     return other == 0;
 }
 
+// Whether the 16 units at `s` are all characters below the surrogates or between them and
+// U+FFFE, none a markup character or a control other than tab, LF and CR: written one unit
+// at a time as one to three bytes, with no table and no pairs to look for. Readers' notes mix
+// scripts word by word, so most blocks that are not plain ASCII are these.
+bool plainBmpBlock(const char16_t* s)
+{
+    ushort other = 0;
+    for (int k = 0; k < 16; ++k) {
+        const char16_t u = s[k];
+        other |= (ushort(u < 0x20) & ushort(u != u'\t') & ushort(u != u'\n') & ushort(u != u'\r')) | ushort(u == u'&')
+            | ushort(u == u'<') | ushort(u == u'>') | ushort(ushort(u - 0xD800) < 0x800) | ushort(u >= 0xFFFE);
+    }
+    return other == 0;
+}
+
+char* putBmpBlock(char* out, const char16_t* s)
+{
+    for (int k = 0; k < 16; ++k) {
+        const char16_t u = s[k];
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else if (u < 0x800) {
+            out[0] = char(0xC0 | (u >> 6));
+            out[1] = char(0x80 | (u & 0x3F));
+            out += 2;
+        } else {
+            out[0] = char(0xE0 | (u >> 12));
+            out[1] = char(0x80 | ((u >> 6) & 0x3F));
+            out[2] = char(0x80 | (u & 0x3F));
+            out += 3;
+        }
+    }
+    return out;
+}
+
 // One character of `s`, one or two units, as putEscaped writes it.
 char* putCharacter(char* out, const char16_t*& s, const char16_t* end)
 {
@@ -155,19 +194,76 @@ char* putCharacter(char* out, const char16_t*& s, const char16_t* end)
 
 } // namespace
 
+namespace {
+
+// Whether a text holds nothing to escape or leave out: no markup character, no control other
+// than tab, LF and CR, no surrogate (a lone one is left out; pairs go the careful way too)
+// and no U+FFFE or U+FFFF. Most notes do not, and go to UTF-8 whole.
+bool plainThroughout(const char16_t* s, const char16_t* end)
+{
+#ifdef __SSE2__
+    // Eight units a side by side; unsigned comparisons as signed ones with the top bit flipped.
+    const __m128i top = _mm_set1_epi16(short(0x8000));
+    for (; end - s >= 8; s += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i flipped = _mm_xor_si128(v, top);
+        const __m128i control = _mm_andnot_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\t')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n'))),
+                _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r'))),
+            _mm_cmplt_epi16(flipped, _mm_set1_epi16(short(0x20 ^ 0x8000))));
+        const __m128i markup = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<'))),
+            _mm_cmpeq_epi16(v, _mm_set1_epi16(u'>')));
+        const __m128i surrogate = _mm_cmplt_epi16(
+            _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(short(0xD800))), top), _mm_set1_epi16(short(0x800 ^ 0x8000)));
+        const __m128i last = _mm_cmpgt_epi16(flipped, _mm_set1_epi16(short(0xFFFD ^ 0x8000)));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, markup), _mm_or_si128(surrogate, last))) != 0)
+            return false;
+    }
+#else
+    for (; end - s >= 16; s += 16) {
+        if (!plainBmpBlock(s))
+            return false;
+    }
+#endif
+    ushort other = 0;
+    for (; s < end; ++s) {
+        const char16_t u = *s;
+        other |= (ushort(u < 0x20) & ushort(u != u'\t') & ushort(u != u'\n') & ushort(u != u'\r')) | ushort(u == u'&')
+            | ushort(u == u'<') | ushort(u == u'>') | ushort(ushort(u - 0xD800) < 0x800) | ushort(u >= 0xFFFE);
+    }
+    return other == 0;
+}
+
+} // namespace
+
 char* putEscaped(char* out, QStringView text)
 {
-    // 16 units at a time while they are plain ASCII, character by character through a block
-    // that is not.
+    if (plainThroughout(text.utf16(), text.utf16() + text.size())) {
+        // Stateless here: the text holds no surrogate, so nothing is carried from one call to the next.
+        static const QStringEncoder::Flags flags = QStringEncoder::Flag::Stateless;
+        QStringEncoder utf8(QStringEncoder::Utf8, flags);
+        return utf8.appendToBuffer(out, text);
+    }
+
+    // 16 units at a time while they are plain ASCII or plain characters of other scripts,
+    // character by character through a block that holds anything else.
     const char16_t* s = text.utf16();
     const char16_t* const end = s + text.size();
     while (s < end) {
-        if (end - s >= 16 && plainAsciiBlock(s)) {
-            for (int k = 0; k < 16; ++k)
-                out[k] = char(s[k]);
-            s += 16;
-            out += 16;
-            continue;
+        if (end - s >= 16) {
+            if (plainAsciiBlock(s)) {
+                for (int k = 0; k < 16; ++k)
+                    out[k] = char(s[k]);
+                s += 16;
+                out += 16;
+                continue;
+            }
+            if (plainBmpBlock(s)) {
+                out = putBmpBlock(out, s);
+                s += 16;
+                continue;
+            }
         }
         const char16_t* const blockEnd = s + std::min<qsizetype>(end - s, 16);
         while (s < blockEnd)
