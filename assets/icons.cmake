@@ -30,6 +30,9 @@ set(KINDREL_ICON_MAP
   previous-verse      breeze:actions/22/media-skip-backward.svg
   next-verse          breeze:actions/22/media-skip-forward.svg
   folder              breeze:actions/22/document-open-folder.svg
+  mark-bookmark       own:mark-bookmark.svg
+  mark-note           own:mark-note.svg
+  mark-both           own:mark-both.svg
 )
 
 set(KINDREL_BREEZE_DIR "/usr/share/icons/breeze" CACHE PATH "Breeze icon theme (light)")

@@ -174,11 +174,13 @@ def check_screen(screen):
 
 def check_chapter():
     """The chapter is in the tree verse by verse, each named by its reference and text; a press
-    on a verse selects it, as a tap does, and the highlighter bar comes up."""
+    on a verse selects it, as a tap does, and the highlighter bar comes up; a bookmark made
+    then is in the verse's name."""
     verses = [n for n in walk(frame()) if n.getRole() == pyatspi.ROLE_PARAGRAPH and showing(n)]
-    first = next((n for n in verses if n.name.startswith("Genesis 1:1. ")), None)
+    # The first start's sample note on it is said after the reference.
+    first = next((n for n in verses if n.name.startswith("Genesis 1:1, with a note. ")), None)
     if not first:
-        faults.append(f"the reader has no verse named 'Genesis 1:1. ...' among {[n.name[:30] for n in verses[:3]]}")
+        faults.append(f"the reader has no verse named 'Genesis 1:1, with a note. ...' among {[n.name[:30] for n in verses[:3]]}")
         return
     if "In the beginning" not in first.name:
         faults.append(f"Genesis 1:1 reads {first.name[:60]!r}")
@@ -190,6 +192,12 @@ def check_chapter():
     action.doAction(names.index("Press"))
     if not wait_for(lambda: find(pyatspi.ROLE_PUSH_BUTTON, "Highlight red")):
         faults.append("pressing Genesis 1:1 did not bring up the highlighter bar")
+        return
+    # Bookmarked, the verse says so at once.
+    press("Bookmark")
+    if not wait_for(lambda: any(n.getRole() == pyatspi.ROLE_PARAGRAPH and n.name.startswith("Genesis 1:1, bookmarked, with a note. ")
+                                for n in walk(frame()))):
+        faults.append("Genesis 1:1 bookmarked does not say so")
 
 
 if not wait_for(lambda: find(pyatspi.ROLE_PUSH_BUTTON, "Read Bible"), timeout=60):

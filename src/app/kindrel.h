@@ -123,6 +123,9 @@ signals:
     void startedChanged();
     void catalogChanged();
     void catalogCheckFinished();
+    // The user's notes, highlights or bookmarks were replaced behind the screens' backs (an
+    // import another start handed to this window): the screen on top shows them anew.
+    void userDataChanged();
 
 private:
     friend class StartupSequence;

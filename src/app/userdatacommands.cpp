@@ -40,6 +40,7 @@ JobAnswer importFrom(kindrel& app, const QString& file)
             = app.notSavedReason().isEmpty() ? u"The saved state could not be written."_qs : app.notSavedReason();
         return said(u"Import failed.\n"_qs + cause, false);
     }
+    emit app.userDataChanged();
     return said(userdatafile::importCompleteMessage(*counts), true);
 }
 

@@ -91,12 +91,14 @@ ScreenPage {
                         qsTr("Home, End"), qsTr("The chapter's beginning and end"),
                         qsTr("Left, Right"), qsTr("Previous and next chapter"),
                         qsTr("Ctrl+Up, Ctrl+Down"), qsTr("Select the verse before or after"),
+                        qsTr("Shift+Up, Shift+Down"), qsTr("Extend the selection by a verse (Shift and a tap, or a long press, to a verse)"),
                         qsTr("Ctrl+F"), qsTr("Search"),
-                        qsTr("Ctrl+C"), qsTr("Copy the selected verse"),
-                        qsTr("Ctrl+D"), qsTr("Bookmark the selected verse"),
+                        qsTr("Ctrl+C"), qsTr("Copy the selected verses"),
+                        qsTr("Ctrl+D"), qsTr("Bookmark the selected verses"),
                         qsTr("Ctrl+N"), qsTr("Add a note to the selected verse"),
-                        qsTr("Ctrl+1 to Ctrl+6"), qsTr("Highlight the selected verse red, green, blue, yellow, orange or purple"),
-                        qsTr("Ctrl+0"), qsTr("Clear the selected verse's highlight"),
+                        qsTr("Ctrl+Shift+N"), qsTr("Show the selected verse's note in the notes panel"),
+                        qsTr("Ctrl+1 to Ctrl+6"), qsTr("Highlight the selected verses red, green, blue, yellow, orange or purple"),
+                        qsTr("Ctrl+0"), qsTr("Clear the selected verses' highlight"),
                         qsTr("Escape"), qsTr("Close what is open, answer No, or go back")
                     ]
                     Repeater {

@@ -29,11 +29,18 @@ KeyFlickable {
         }
 
         // One handler for every row: the row under the tap is found from the measured
-        // rows. An item, not a tap handler, so a tap on a bar over the text stays the bar's.
+        // rows, and a verse's note mark too. An item, not a tap handler, so a tap on a bar
+        // over the text stays the bar's.
         MouseArea {
             objectName: "verseTapArea"
             anchors.fill: parent
-            onClicked: function(mouse) { scroller1.view.verseTapAt(mouse.y, mouse.x) }
+            // Shift and a tap, or a finger held still, extend the selection to the verse.
+            onClicked: function(mouse) {
+                scroller1.view.verseTapAt(mouse.y, mouse.x, (mouse.modifiers & Qt.ShiftModifier) !== 0)
+            }
+            onPressed: function(mouse) { scroller1.view.versePressedAt(mouse.y) }
+            onReleased: scroller1.view.versePressEnded()
+            onCanceled: scroller1.view.versePressEnded()
         }
 
         Repeater {
@@ -53,6 +60,9 @@ KeyFlickable {
             AccessibleRows.describe(row, row.idnum > 0 ? Accessible.Paragraph : Accessible.Heading,
                                     scroller1.view.rows.spoken(index))
             row.pressedByReader.connect(() => scroller1.view.verseClick(row.idnum))
+            // A mark added or taken away is said too.
+            row.marksChanged.connect(() => AccessibleRows.describe(row, Accessible.Paragraph,
+                                                                   scroller1.view.rows.spokenRow(row.idnum)))
         }
     }
 }

@@ -83,17 +83,17 @@ ScreenPage {
     // The keyboard in the reader, wherever the focus is on it but in an open list: the arrows,
     // Page Up and Down, Home and End move the chapter; Enter or Space on the chapter select the
     // verse at its top (again, let it go); Ctrl+Up and Ctrl+Down select the verse before or
-    // after and bring it to the top; the shortcuts act on the selected verse. One handler on
-    // the screen rather than a shortcut object for each key: the reader is built at every start.
+    // after and bring it to the top, Shift+Up and Shift+Down extend the selection by a verse;
+    // the shortcuts act on the selected verses. One handler on the screen rather than a
+    // shortcut object for each key: the reader is built at every start.
     function selectTopVerse() {
         const chapter = loadedContent.chapter
         for (let y = chapter.contentY + 1; y < chapter.contentY + chapter.height && view.verseSelected < 0; y += Units.px(20))
             view.verseTapAt(y)
     }
     function stepVerse(by) {
-        const next = view.verseSelected < 0 ? 0 : view.verseSelected + by
-        view.verseClick(next + 1)
-        if (view.verseSelected === next)
+        const next = view.stepSelection(by)
+        if (next >= 0)
             view.scrollToVerse(next)
     }
     Keys.onPressed: function(event) {
@@ -115,6 +115,10 @@ ScreenPage {
         } else if (plain && chapter.scrollByKey(event.key)) {
         } else if (event.modifiers === Qt.ControlModifier && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
             stepVerse(event.key === Qt.Key_Up ? -1 : 1)
+        } else if (event.modifiers === Qt.ShiftModifier && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            view.revealVerse(view.extendSelectionBy(event.key === Qt.Key_Up ? -1 : 1))
+        } else if (verse && event.modifiers === (Qt.ControlModifier | Qt.ShiftModifier) && event.key === Qt.Key_N) {
+            view.openSelectedNote()
         } else if (event.matches(StandardKey.Find)) {
             App.pushScreen("SearchView")
         } else if (verse && event.matches(StandardKey.Copy)) {

@@ -1,9 +1,10 @@
 import QtQuick
 import Kindrel
 
-// A row of the chapter (the header or a verse) at its measured place: the verse number and
-// the text of one translation or two (its section headings first), over the verse's
-// highlight; a text with headings, red letters, italics or footnote markers is StyledText.
+// A row of the chapter (the header or a verse) at its measured place: the verse number with the
+// user's marks under it and the text of one translation or two (its section headings first),
+// over the verse's highlight; a text with headings, red letters, italics or footnote markers is
+// StyledText.
 CustomGroup {
     id: row
     property color fontColor
@@ -30,6 +31,7 @@ CustomGroup {
     required property bool styled2
     // The text labels begin with the verse's section headings; its number stands below them.
     required property real headingHeight
+    required property int marks
     // A screen reader's press on a verse (AccessibleRows) selects it, as a tap does.
     signal pressedByReader()
     objectName: "verseRow" + idnum
@@ -47,6 +49,25 @@ CustomGroup {
         color: row.fontColor
         font.bold: true
         font.pixelSize: row.numberFontSize
+    }
+    // The user's marks under the number, in the room the line break after every verse leaves,
+    // so the row keeps the height it was measured with: a bookmark, a note, or both side by
+    // side. A tap on a note's (the number's column below the number) opens it; that is the one
+    // tap handler's to tell.
+    Image {
+        objectName: "verseMarks" + row.idnum
+        readonly property real size: Math.max(6, Math.floor(Math.min(row.numberFontSize * 0.8, 0.07 * row.width / 2.1)))
+        visible: row.marks !== 0
+        x: 0.025 * row.width
+        y: Units.px(20) + row.headingHeight + Math.round(row.numberFontSize * 1.2)
+        readonly property string mark: row.marks === 1 ? "bookmark" : row.marks === 2 ? "note" : "both"
+        // In the text's colour: dark marks on the light themes, light ones on the dark.
+        source: visible && IconPurposes.drawable("mark-" + mark)
+                ? App.assetUrl((Theme.dark ? "assets/icons/dark/mark-" : "assets/icons/mark-") + mark + ".svg") : ""
+        width: row.marks === 3 ? Math.round(size * 46 / 22) : size
+        height: size
+        sourceSize.width: width
+        sourceSize.height: height
     }
     CustomLabel {
         objectName: "bible1label" + row.idnum

@@ -54,4 +54,10 @@ void openInReader(int book, int chapter, int verse)
         app->openInReader(book, chapter, verse);
 }
 
+void onUserDataChanged(QObject* context, std::function<void()> changed)
+{
+    if (kindrel* app = kindrel::instance())
+        QObject::connect(app, &kindrel::userDataChanged, context, std::move(changed));
+}
+
 } // namespace appcalls

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
 struct NoteDataObject;
 
 // The reader's calls up into the application object, in one place. Each does nothing when
@@ -17,5 +20,8 @@ bool hasWindow();
 void rememberStartFontsSoon();
 // Opens the reader at a place over the screens shown, so Back returns to them.
 void openInReader(int book, int chapter, int verse);
+// Runs `changed` while `context` lives, whenever the user's notes, highlights or bookmarks are
+// replaced from outside the screens (an import another start hands to this window).
+void onUserDataChanged(QObject* context, std::function<void()> changed);
 
 } // namespace appcalls

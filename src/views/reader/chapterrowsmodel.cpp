@@ -4,6 +4,7 @@
 #include "platform/embeddedfonts.h"
 #include "platform/units.h"
 #include "views/reader/studytext.h"
+#include "views/reader/versemarks.h"
 
 #include <algorithm>
 #include <utility>
@@ -83,21 +84,30 @@ void ChapterRowsModel::highlightsChanged()
         emit dataChanged(index(0), index(count_ - 1), {HighlightRole});
 }
 
-void ChapterRowsModel::setSelectedRow(int row)
+void ChapterRowsModel::setSelectedRows(int first, int last)
 {
-    underlineInstead(selectedRow_, row);
+    if (first == selectedFirst_ && last == selectedLast_)
+        return;
+    const int wasFirst = std::exchange(selectedFirst_, first);
+    const int wasLast = std::exchange(selectedLast_, last);
+    // The rows that were or are selected, of those that have items: one span, told at once.
+    const int from = std::max(first_, std::min(wasFirst < 0 ? first : wasFirst, first < 0 ? wasFirst : first));
+    const int to = std::min(first_ + count_ - 1, std::max(wasLast, last));
+    if (from >= 0 && from <= to)
+        emit dataChanged(index(from - first_), index(to - first_), {UnderlineRole});
+}
+
+void ChapterRowsModel::marksChanged()
+{
+    if (count_ > 0)
+        emit dataChanged(index(0), index(count_ - 1), {MarksRole});
 }
 
 void ChapterRowsModel::setListenedRow(int row)
 {
-    underlineInstead(listenedRow_, row);
-}
-
-void ChapterRowsModel::underlineInstead(int& kept, int row)
-{
-    if (row == kept)
+    if (row == listenedRow_)
         return;
-    const int previous = std::exchange(kept, row);
+    const int previous = std::exchange(listenedRow_, row);
     for (int r : {previous, row}) {
         if (r >= first_ && r < first_ + count_)
             emit dataChanged(index(r - first_), index(r - first_), {UnderlineRole});
@@ -149,26 +159,37 @@ QVariant ChapterRowsModel::data(const QModelIndex& index, int role) const
                             : highlightColour(Global::highlights.at(Global::currentBook, Global::currentCh, r.idnum - 1));
     case FontSizeRole: return units::fontPixels(r.text1.fontSize);
     case NumberFontSizeRole: return units::fontPixels(r.number.fontSize);
-    case UnderlineRole: return row == selectedRow_ || row == listenedRow_;
+    case UnderlineRole: return (row >= selectedFirst_ && row <= selectedLast_ && selectedFirst_ >= 0) || row == listenedRow_;
     case Styled1Role: return !r.text1.styled.isEmpty();
     case Styled2Role: return !r.text2.styled.isEmpty();
     case HeadingHeightRole: return ChapterLayout::headingBlock(r, width_);
+    case MarksRole: return marks_ && r.idnum > 0 ? marks_->at(r.idnum - 1) : 0;
     default: return {};
     }
 }
 
-// The header as it reads ("Genesis 1"); a verse as its reference, then its text, of both
-// translations where two are shown: "Genesis 1:1. In the beginning ...".
+// The header as it reads ("Genesis 1"); a verse as its reference and its marks, then its text,
+// of both translations where two are shown: "Genesis 1:1, with a note. In the beginning ...".
 QString ChapterRowsModel::spoken(int modelRow) const
 {
-    const int row = first_ + modelRow;
-    if (!content_ || modelRow < 0 || row >= content_->rows.size())
+    return modelRow < 0 ? QString() : spokenRow(first_ + modelRow);
+}
+
+QString ChapterRowsModel::spokenRow(int row) const
+{
+    if (!content_ || row < 0 || row >= content_->rows.size())
         return {};
     const ChapterRow& r = content_->rows.at(row);
     const QString heading = content_->rows.constFirst().text1.text.trimmed();
     if (r.idnum == 0)
         return heading;
-    QString said = heading + u':' + r.number.text + u". "_qs;
+    QString said = heading + u':' + r.number.text;
+    const int marks = marks_ ? marks_->at(r.idnum - 1) : 0;
+    if (marks & VerseMarks::Bookmark)
+        said += tr(", bookmarked");
+    if (marks & VerseMarks::Note)
+        said += tr(", with a note");
+    said += u". "_qs;
     // The verse is named by its reference first; its section heading follows, as it is shown.
     if (r.heading1.present())
         said += r.heading1.text + u". "_qs;
@@ -189,5 +210,6 @@ QHash<int, QByteArray> ChapterRowsModel::roleNames() const
         {HasText2Role, "hasText2"},   {HighlightRole, "highlight"}, {FontSizeRole, "textFontSize"},
         {NumberFontSizeRole, "numberFontSize"}, {UnderlineRole, "underline"},
         {Styled1Role, "styled1"},     {Styled2Role, "styled2"},   {HeadingHeightRole, "headingHeight"},
+        {MarksRole, "marks"},
     };
 }

@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kBibleRowUnits = 65;
 constexpr int kMeasureChunk = 40;
+constexpr double kBarUnits = 65;
 
 } // namespace
 
@@ -191,6 +192,43 @@ TextHit ChapterViewport::hitAt(double x, double y)
         break;
     }
     return hit;
+}
+
+void ChapterViewport::revealVerse(int verse)
+{
+    const int row = verse + 1;
+    if (row < 1 || row >= layout_.rowCount() || width_ <= 0)
+        return;
+    layout_.measureUpTo(row + 1);
+    // The bars of the selection lie over the text's top and bottom edges.
+    const double bar = units::toPixels(kBarUnits);
+    const double top = layout_.rowY(row);
+    const double bottom = top + layout_.rowHeight(row);
+    const double shownTop = viewTop_ + bar;
+    const double shownBottom = viewTop_ + viewHeight_ - bar;
+    if (top >= shownTop && bottom <= shownBottom)
+        return;
+    const bool fromTop = top < shownTop || bottom - top > shownBottom - shownTop;
+    double y = std::max(0.0, std::round(fromTop ? top - bar : bottom - viewHeight_ + bar));
+    layout_.measureUntil(y + viewHeight_ * 2);
+    if (layout_.complete())
+        y = std::min(y, std::max(0.0, std::floor(layout_.contentHeight() - viewHeight_)));
+    notifyContentHeight();
+    viewTop_ = y;
+    showRowsAround(y);
+    emit positionRequested(y);
+    Global::scroller1pos = y;
+    appcalls::save();
+}
+
+bool ChapterViewport::underNumber(int row, double x, double y)
+{
+    if (row < 1 || row >= content_.rows.size() || row >= layout_.rowCount())
+        return false;
+    const ChapterRow& r = content_.rows.at(row);
+    const double numberBottom = layout_.rowY(row) + ChapterLayout::rowPadding() + ChapterLayout::headingBlock(r, width_)
+        + units::fontPixels(r.number.fontSize);
+    return x < r.text1.x * width_ && y >= numberBottom;
 }
 
 int ChapterViewport::idnumAt(double y)

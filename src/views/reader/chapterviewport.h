@@ -39,6 +39,8 @@ public:
     void showRows();
 
     void scrollToVerse(int verse);
+    // Scrolls as little as brings the verse's row wholly into sight (its top, when taller).
+    void revealVerse(int verse);
     // The first verse that begins in the visible part (or the one that fills it), 0-based.
     int topVerse();
     // The verse's row lies wholly in the visible part.
@@ -50,6 +52,9 @@ public:
     // What lies under content position (x, y): the verse, the translation and the character
     // of its verse text, or a footnote marker (within a finger's reach).
     TextHit hitAt(double x, double y);
+    // Whether content position (x, y) lies in a row's number column below its number, where
+    // the row shows its marks.
+    bool underNumber(int row, double x, double y);
     double rowY(int row) { return layout_.rowY(row); }
     double rowHeight(int row) { return layout_.rowHeight(row); }
 

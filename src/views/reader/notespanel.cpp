@@ -216,6 +216,21 @@ void NotesPanel::editNote()
     appcalls::openNoteEditor(Global::notes.at(index));
 }
 
+bool NotesPanel::showNoteOn(int verse)
+{
+    for (int i = 0; i < notes_.size(); ++i) {
+        if (notes_.at(i).verse != verse)
+            continue;
+        if (!Global::notesToggle)
+            toggle();
+        Global::noteBoxSelected = 1;
+        Global::currentNote = i;
+        showUserNote();
+        return true;
+    }
+    return false;
+}
+
 void NotesPanel::setMode(int index)
 {
     Global::noteBoxSelected = index >= Commentary && index <= Footnotes ? index : UserNotes;

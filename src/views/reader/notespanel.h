@@ -56,6 +56,9 @@ public:
     void showFootnotesOf(int verse);
     void step(int delta);
     void editNote();
+    // The chapter's first note on a verse, in user-notes mode with the panel on; false when
+    // the verse has none.
+    bool showNoteOn(int verse);
     void setMode(int index);
     void modeListTapped();
     void tapped();

@@ -34,6 +34,8 @@ ReadBibleView::ReadBibleView(QObject* parent)
     connect(&notes_, &NotesPanel::modeListCloseRequested, this, &ReadBibleView::noteBoxListCloseRequested);
     connect(&listening_, &ReaderListening::placeChanged, this, &ReadBibleView::listenedPlaceChanged);
     connect(&notes_, &NotesPanel::positionRequested, this, &ReadBibleView::scroller2PositionRequested);
+    chapter_.rows()->setMarks(&marks_);
+    appcalls::onUserDataChanged(this, [this] { userDataChanged(); });
 }
 
 ReadBibleView::~ReadBibleView()
@@ -104,6 +106,7 @@ void ReadBibleView::loadBibleText()
     chapter_.notifyContentHeight();
     notes_.loadUserNotes();
     notes_.showCurrent();
+    refreshMarks();
     chapter_.restoreScroll(navigationVerse_);
     emit scroller2PositionRequested(Global::scroller2pos);
     chapter_.fill();
@@ -276,22 +279,107 @@ QColor ReadBibleView::solidHighlightColour(int code) const
     return c;
 }
 
-void ReadBibleView::verseTapAt(double y, double x)
+void ReadBibleView::refreshMarks()
 {
-    if (!active_)
+    marks_.build(Global::currentBook, Global::currentCh, canon::verseCount(Global::currentBook, Global::currentCh),
+                 notes_.noteIndexes());
+    chapter_.rows()->marksChanged();
+}
+
+void ReadBibleView::userDataChanged()
+{
+    // A covered reader is built afresh when it comes back to the top.
+    if (!active_ || !initialised_)
         return;
-    if (x >= 0) {
+    notes_.loadUserNotes();
+    notes_.showCurrent();
+    refreshMarks();
+    drawHighlights();
+}
+
+void ReadBibleView::verseTapAt(double y, double x, bool extend)
+{
+    // The finger that was held has extended the selection already; its lifting is no tap.
+    if (!active_ || press_.takeHeld())
+        return;
+    if (!extend && x >= 0) {
         const TextHit hit = chapter_.hitAt(x, y);
         if (hit.marker) {
             notes_.showFootnotesOf(hit.marker->verse);
             return;
         }
     }
-    if (x >= 0 && NotesPanel::mode() == NotesPanel::WordStudyMode && wordTapAt(y, x))
+    if (!extend && x >= 0 && NotesPanel::mode() == NotesPanel::WordStudyMode && wordTapAt(y, x))
         return;
     const int idnum = chapter_.idnumAt(y);
-    if (idnum >= 0)
+    if (idnum < 0)
+        return;
+    if (!extend && x >= 0 && (marks_.at(idnum - 1) & VerseMarks::Note) && chapter_.underNumber(idnum, x, y)) {
+        openVerseNote(idnum);
+        return;
+    }
+    if (extend)
+        extendSelection(idnum);
+    else
         verseClick(idnum);
+}
+
+void ReadBibleView::versePressedAt(double y)
+{
+    if (!active_)
+        return;
+    press_.pressed(y, [this](double at) {
+        const int idnum = chapter_.idnumAt(at);
+        if (active_ && idnum > 0)
+            extendSelection(idnum);
+    });
+}
+
+void ReadBibleView::extendSelection(int idnum)
+{
+    const int t = idnum - 1;
+    if (!active_ || t < 0 || t >= canon::verseCount(Global::currentBook, Global::currentCh))
+        return;
+    if (selection_.verse() < 0) {
+        verseClick(idnum);
+        return;
+    }
+    selection_.extendTo(t);
+    status_.clearAfter(kStatusAfterSelectMs);
+}
+
+int ReadBibleView::stepSelection(int by)
+{
+    const int next = selection_.verse() < 0 ? 0 : by < 0 ? selection_.first() - 1 : selection_.last() + 1;
+    verseClick(next + 1);
+    return selection_.verse() == next ? next : -1;
+}
+
+int ReadBibleView::extendSelectionBy(int by)
+{
+    if (selection_.verse() < 0)
+        return stepSelection(by);
+    const int next = selection_.extent() + by;
+    extendSelection(next + 1);
+    return selection_.extent();
+}
+
+void ReadBibleView::openVerseNote(int idnum)
+{
+    if (active_)
+        notes_.showNoteOn(idnum - 1);
+}
+
+void ReadBibleView::openSelectedNote()
+{
+    if (!active_ || selection_.verse() < 0)
+        return;
+    for (int v = selection_.first(); v <= selection_.last(); ++v) {
+        if (marks_.at(v) & VerseMarks::Note) {
+            notes_.showNoteOn(v);
+            return;
+        }
+    }
 }
 
 bool ReadBibleView::wordTapAt(double y, double x)
@@ -333,7 +421,8 @@ void ReadBibleView::verseClick(int idnum)
     const int t = idnum - 1;
     if (!active_ || t < 0 || t >= canon::verseCount(Global::currentBook, Global::currentCh))
         return;
-    if (t == selection_.verse()) {
+    // A tap on the selection lets it go, a range as one verse.
+    if (selection_.contains(t)) {
         selection_.cancelTimeout();
         status_.cancelClearing();
         selection_.close();
@@ -353,8 +442,10 @@ void ReadBibleView::setHighlight(int code)
 
 void ReadBibleView::addBookmark()
 {
-    if (active_)
-        actions_.addBookmark();
+    if (!active_)
+        return;
+    actions_.addBookmark();
+    refreshMarks();
 }
 
 void ReadBibleView::addNote()

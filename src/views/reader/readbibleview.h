@@ -9,6 +9,8 @@
 #include "views/reader/scrollpositions.h"
 #include "views/reader/translationchoice.h"
 #include "views/reader/verseactions.h"
+#include "views/reader/versemarks.h"
+#include "views/reader/versepress.h"
 #include "views/reader/verseselection.h"
 
 #include <QColor>
@@ -46,6 +48,9 @@ class ReadBibleView : public QObject {
     Q_PROPERTY(QStringList noteButtons READ noteButtons NOTIFY barsChanged FINAL)
     Q_PROPERTY(double noteButtonHeight READ noteButtonHeight NOTIFY barsChanged FINAL)
     Q_PROPERTY(int verseSelected READ verseSelected NOTIFY verseSelectedChanged FINAL)
+    // The selected range, 0-based, -1 for none; one verse is a range of one.
+    Q_PROPERTY(int selectionFirst READ selectionFirst NOTIFY verseSelectedChanged FINAL)
+    Q_PROPERTY(int selectionLast READ selectionLast NOTIFY verseSelectedChanged FINAL)
     Q_PROPERTY(QVariant navigationVerse READ navigationVerse NOTIFY navigationVerseChanged FINAL)
     // Where the verse to scroll to belongs, for the screen to give back on a return.
     Q_PROPERTY(QVariant navigationPlace READ navigationPlace CONSTANT FINAL)
@@ -101,9 +106,12 @@ public:
 
     // Verse selection and the actions on the selected verse.
     Q_INVOKABLE void verseClick(int idnum);
-    // The one tap handler of the chapter content: the row under content position y.
-    // A tap on the text: a footnote marker shows its note, anywhere else selects the verse.
-    Q_INVOKABLE void verseTapAt(double y, double x = -1);
+    // Extends the selection from the verse tapped to this one (a long press, Shift and a tap).
+    Q_INVOKABLE void extendSelection(int idnum);
+    // The one tap handler of the chapter content: the row under content position y. x, where
+    // known, lets word study find the word under the tap, and finds a verse's note mark, whose
+    // tap opens the note; with `extend` (Shift held) the selection reaches to the verse.
+    Q_INVOKABLE void verseTapAt(double y, double x = -1, bool extend = false);
     // A link of the notes panel: a reference opens the reader there, over this one.
     Q_INVOKABLE void openLink(const QString& link);
     // Back to the place a link was opened from: the screen keeps it while the link's reader
@@ -111,6 +119,21 @@ public:
     Q_INVOKABLE void returnTo(const QVariant& place);
     // Word study's search for every verse with the word shown.
     Q_INVOKABLE void findEveryVerse() { notes_.findEveryVerse(); }
+    // A finger down on the text and up again (or taken over by a scroll or a swipe): held long
+    // enough, it extends the selection to the verse it rests on.
+    Q_INVOKABLE void versePressedAt(double y);
+    Q_INVOKABLE void versePressEnded() { press_.ended(); }
+    // By keyboard: selects the verse before or after the selection (the first with none) and
+    // returns it, -1 when there is none there.
+    Q_INVOKABLE int stepSelection(int by);
+    // By keyboard: moves the extended end of the selection by one verse and returns it.
+    Q_INVOKABLE int extendSelectionBy(int by);
+    // Scrolls the text as little as brings the verse into sight.
+    Q_INVOKABLE void revealVerse(int verse) { chapter_.revealVerse(verse); }
+    // The user's note on a verse of the chapter, in the notes panel (the verse's mark tapped);
+    // for the selection, its first verse that has one.
+    Q_INVOKABLE void openVerseNote(int idnum);
+    Q_INVOKABLE void openSelectedNote();
     Q_INVOKABLE void closeMenu() { selection_.close(); }
     Q_INVOKABLE void clearStatusLabel() { status_.clear(); }
     Q_INVOKABLE void setHighlight(int code);
@@ -158,6 +181,10 @@ public:
     QStringList noteButtons() const { return bars_.noteButtons(); }
     double noteButtonHeight() const { return bars_.noteButtonHeight(); }
     int verseSelected() const { return selection_.verse(); }
+    int selectionFirst() const { return selection_.first(); }
+    int selectionLast() const { return selection_.last(); }
+    // The user's marks on a verse of the chapter shown (VerseMarks::Mark).
+    int marksOf(int verse) const { return marks_.at(verse); }
     QVariant navigationVerse() const;
     QVariant navigationPlace() const;
     int rebuildCount() const { return rebuilds_; }
@@ -216,6 +243,10 @@ private:
     void moveTo(const std::optional<ReadingPlace>& place);
     void arrangeBars();
     void clearNavigationVerse();
+    // The marks follow the bookmarks and the chapter's notes as they stand.
+    void refreshMarks();
+    // Another part of the application replaced notes, highlights or bookmarks (an import).
+    void userDataChanged();
 
     // Parts, in the order they are made: the selection and its actions reach the chapter's rows.
     ChapterViewport chapter_;
@@ -224,6 +255,8 @@ private:
     ReaderStatus status_;
     VerseActions actions_;
     NotesPanel notes_;
+    VerseMarks marks_;
+    VersePress press_;
     ReaderBars bars_;
     ScrollPositions scrolls_;
     ReaderListening listening_;

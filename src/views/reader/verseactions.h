@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QCoreApplication>
+
 class ChapterRowsModel;
 class ReaderStatus;
 class VerseSelection;
 
-// What the bars do to the selected verse: highlight it, bookmark it, give it a note, copy it.
-// Each saves what it changed and tells it on the status line; none acts without a selection.
+// What the bars do to the selected verses: highlight them, bookmark them, give the first a
+// note, copy them. Each saves what it changed and tells it on the status line; none acts
+// without a selection.
 class VerseActions {
+    Q_DECLARE_TR_FUNCTIONS(VerseActions)
 public:
     VerseActions(VerseSelection& selection, ReaderStatus& status, ChapterRowsModel& rows);
 

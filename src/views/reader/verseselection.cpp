@@ -11,11 +11,23 @@ constexpr int kVerseMenuMs = 5000;
 
 VerseSelection::VerseSelection(ChapterRowsModel& rows, QObject* parent) : QObject(parent), rows_(rows) {}
 
-void VerseSelection::select(int verse)
+void VerseSelection::setRange(int verse, int extent)
 {
     verse_ = verse;
-    rows_.setSelectedRow(verse + 1);
+    extent_ = extent;
+    rows_.setSelectedRows(first() + 1, last() + 1);
     emit changed();
+}
+
+void VerseSelection::select(int verse)
+{
+    setRange(verse, verse);
+    rearm();
+}
+
+void VerseSelection::extendTo(int verse)
+{
+    setRange(verse_ < 0 ? verse : verse_, verse);
     rearm();
 }
 
@@ -26,10 +38,11 @@ void VerseSelection::rearm()
 
 void VerseSelection::close()
 {
-    rows_.setSelectedRow(-1);
+    rows_.setSelectedRows(-1, -1);
     if (verse_ == -1)
         return;
     verse_ = -1;
+    extent_ = -1;
     emit changed();
 }
 
