@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
@@ -108,7 +109,28 @@ int main(int argc, char** argv)
         reader->copyToClipboard();
         s.shoot(u"reader-verse-copied-%1"_qs.arg(QLatin1StringView(size.name)));
     }
+    // The marks of bookmarked and annotated verses beside a selected range, on every theme:
+    // John 3:14 has a bookmark, 3:16 a note and a bookmark, 3:17 a note; 3:14-16 selected.
     window->resize(360, 640);
+    Global::bookmarks.append({42, 2, 13});
+    note(42, 2, 16, 2024, 2, 2, "not to judge", "");
+    const bool parallel = std::exchange(Global::parallelMode, false);
+    const char* themes[] = {"white", "black", "lightwood", "darkwood"};
+    for (int theme = 0; theme < 4; ++theme) {
+        Global::theme = theme;
+        app.setCustomSkin();
+        Global::setReadingPosition(42, 2);
+        if (!s.open("ReadBibleView"))
+            continue;
+        auto* reader = qobject_cast<ReadBibleView*>(s.view());
+        reader->verseClick(14);
+        reader->extendSelection(16);
+        reader->scrollToVerse(12);
+        s.shoot(u"reader-marks-range-%1"_qs.arg(QLatin1StringView(themes[theme])));
+    }
+    Global::parallelMode = parallel;
+    Global::theme = 0;
+    app.setCustomSkin();
     for (int mode : {0, 1}) {
         Global::noteBoxSelected = mode;
         Global::setReadingPosition(42, 2);
