@@ -4,8 +4,11 @@
 #include "app/kindrel.h"
 #include "shotsupport.h"
 #include "controls/itemlookup.h"
+#include "listening/listening.h"
+#include "listening/speechmodule.h"
 #include "model/global.h"
 #include "platform/files.h"
+#include "soundserver.h"
 #include "testlibtexts.h"
 #include "views/reader/readbibleview.h"
 
@@ -209,6 +212,47 @@ int main(int argc, char** argv)
         window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("search-%1.png").arg(QLatin1StringView(q.name))));
         ++written;
     }
+    // The reader while listening, in a light and a dark theme: the verse being read underlined
+    // and the listening bar over the text; then with the reader taken to another chapter.
+    SoundServer sound;
+    if (sound.start()) {
+        speechmodule::setPath(QStringLiteral(KINDREL_SPEECH_MODULE));
+        Listening* listening = Listening::instance();
+        listening->setEngines({QStringLiteral("flite")});
+        for (int theme : {0, 3}) {
+            app.popToFirst();
+            Global::bible1selected = 0;
+            Global::parallelMode = false;
+            Global::setReadingPosition(18, 22);
+            Global::theme = theme;
+            app.setCustomSkin();
+            app.loadBible1();
+            app.setupBibleBooknames();
+            window->resize(sizes[0].dp);
+            settle(window, stack);
+            app.pushScreen(QStringLiteral("ReadBibleView"));
+            if (!QTest::qWaitFor([&] { return stack->property("depth").toInt() == 2 && !stack->property("busy").toBool(); }, 5000))
+                break;
+            settle(window, stack);
+            auto* reader = stack->property("currentItem").value<QQuickItem*>()->property("view").value<ReadBibleView*>();
+            listening->start(18, 22, 2);
+            // Still, for the picture: the verse stays underlined.
+            listening->pause();
+            settle(window, stack);
+            const char* themeName = theme == 0 ? "white" : "darkwood";
+            window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("reader-listening-%1.png").arg(QLatin1StringView(themeName))));
+            reader->goNext();
+            settle(window, stack);
+            window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("reader-listening-elsewhere-%1.png").arg(QLatin1StringView(themeName))));
+            listening->stop();
+            written += 2;
+        }
+    } else {
+        std::fprintf(stderr, "readershots: no sound server (pulseaudio); no pictures of listening\n");
+    }
     std::printf("readershots: %d pictures in %s\n", written, qPrintable(QDir(outDir).absolutePath()));
-    return 0;
+    // Qt 6.4's PulseAudio backend can crash in its exit handlers after speech; the pictures are
+    // written by then.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

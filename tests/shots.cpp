@@ -204,6 +204,14 @@ int listeningSettingsShots(kindrel& app, QQuickWindow* window, QQuickItem* stack
     Global::audioNextMode = 1;
     Global::audioAutoScroll = true;
     Global::audioRate = 0.2;
+    // A folder of recorded chapters in the home folder's music.
+    Global::audioFilesPath = QDir(app.options().homeDir).filePath(QStringLiteral("Music/Audio Bible"));
+    QDir().mkpath(Global::audioFilesPath);
+    for (const char* name : {"01_Genesis_001.mp3", "01_Genesis_002.mp3", "01_Genesis_003.mp3"}) {
+        QFile file(QDir(Global::audioFilesPath).filePath(QLatin1StringView(name)));
+        if (!file.open(QIODevice::WriteOnly))
+            std::fprintf(stderr, "shots: cannot write %s\n", qPrintable(file.fileName()));
+    }
     for (int theme : {0, 3}) {
         Global::theme = theme;
         app.setCustomSkin();
@@ -219,10 +227,21 @@ int listeningSettingsShots(kindrel& app, QQuickWindow* window, QQuickItem* stack
         settle(window, stack);
         window->grabWindow().save(QDir(outDir).filePath(QStringLiteral("SettingsView-listening-%1.png").arg(QLatin1StringView(kThemeFiles[theme]))));
         ++written;
+        // The folder of recorded chapters, chosen in its panel.
+        if (QQuickItem* choose = itemlookup::first(window->contentItem(), QStringLiteral("audioFolderButton"))) {
+            QMetaObject::invokeMethod(choose, "clicked");
+            settle(window, stack);
+            window->grabWindow().save(
+                QDir(outDir).filePath(QStringLiteral("SettingsView-listening-folder-%1.png").arg(QLatin1StringView(kThemeFiles[theme]))));
+            ++written;
+            if (QQuickItem* panel = itemlookup::first(window->contentItem(), QStringLiteral("folderPicker")))
+                QMetaObject::invokeMethod(panel, "close");
+        }
     }
     Global::audioNextMode = 0;
     Global::audioAutoScroll = false;
     Global::audioRate = 0;
+    Global::audioFilesPath.clear();
     return written;
 }
 

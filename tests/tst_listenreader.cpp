@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(Global::currentCh, 2);
         QQuickItem* place = w.item(u"listenPlaceButton"_qs);
         QVERIFY(place->isVisible());
-        QCOMPARE(place->property("text").toString(), Global::bookNames.value(0) + u" 2"_qs);
+        QCOMPARE(place->property("text").toString(), u"Go to "_qs + Global::bookNames.value(0) + u" 2"_qs);
         w.drawFrame();
         w.tap(place);
         QCOMPARE(Global::currentCh, 1);

@@ -243,6 +243,77 @@ private slots:
         QCOMPARE(item("voiceDD")->property("selectedIndex").toInt(), 0);
     }
 
+    // The folder of recorded chapters, chosen in the panel by finger and by keyboard: opened on
+    // the home folder, a folder entered, its chapters counted, taken and stored; None clears it.
+    void recordedBibleFolder()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        const QString audio = QDir(f.options.homeDir).filePath(u"Audio Bible"_qs);
+        QDir().mkpath(audio);
+        for (const char* name : {"01_Genesis_001.mp3", "01_Genesis_002.mp3", "cover.jpg"}) {
+            QFile file(QDir(audio).filePath(QLatin1StringView(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Global::reset();
+        f.app = std::make_unique<kindrel>(f.options, ScreenInfo{});
+        kindrel& app = *f.app;
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        window->resize(360, 640);
+        QTRY_VERIFY(findItem(window->contentItem(), u"kindrelHomeView"_qs));
+        app.pushScreen(u"SettingsView"_qs);
+        QTRY_VERIFY(findItem(window->contentItem(), u"audioFolderButton"_qs));
+        QQuickItem* stack = findItem(window->contentItem(), u"viewStack"_qs);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        auto item = [&](const char* name) { return findItem(window->contentItem(), QLatin1StringView(name)); };
+        QCOMPARE(item("audioFolderPath")->property("text").toString(), u"None: every chapter is read aloud"_qs);
+        QVERIFY(!item("audioFolderClearButton")->isVisible());
+        QQuickItem* button = item("audioFolderButton");
+        auto* scroller = item("settingsScroller");
+        scroller->setProperty("contentY", std::max(0.0, button->mapToItem(item("settingsVGroup"), QPointF(0, 0)).y() - 100));
+        window->grabWindow();
+
+        tapItem(window, button);
+        QQuickItem* panel = item("folderPicker");
+        QTRY_VERIFY(panel->property("opened").toBool());
+        QCOMPARE(item("folderPickerFolder")->property("text").toString(), QDir(f.options.homeDir).absolutePath());
+        QQuickItem* list = item("folderPickerList");
+        QVERIFY(list->hasActiveFocus());
+        QCOMPARE(list->property("model").toStringList().filter(u"Audio Bible"_qs).size(), 1);
+        const int row = int(list->property("model").toStringList().indexOf(u"  Audio Bible"_qs));
+        QVERIFY(row >= 0);
+        // By keyboard: down to the folder's row, Enter goes into it.
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(item("folderPickerFolder")->property("text").toString(), audio);
+        QCOMPARE(item("folderPickerNote")->property("text").toString(), u"2 recorded chapters in this folder"_qs);
+        // Escape leaves it unchosen.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!panel->property("opened").toBool());
+        QVERIFY(Global::audioFilesPath.isEmpty());
+
+        tapItem(window, button);
+        QTRY_VERIFY(panel->property("opened").toBool());
+        window->grabWindow();
+        // Opened where it was last: the home folder, since nothing was chosen.
+        QCOMPARE(item("folderPickerFolder")->property("text").toString(), QDir(f.options.homeDir).absolutePath());
+        QMetaObject::invokeMethod(panel, "entered", Q_ARG(int, row));
+        QCOMPARE(item("folderPickerFolder")->property("text").toString(), audio);
+        tapItem(window, item("folderPickerAccept"));
+        QTRY_VERIFY(!panel->property("opened").toBool());
+        QCOMPARE(Global::audioFilesPath, audio);
+        QCOMPARE(app.storedRecord().value(u"audioFilesPath"_qs).toString(), audio);
+        QCOMPARE(item("audioFolderPath")->property("text").toString(), QDir::toNativeSeparators(audio));
+
+        window->grabWindow();
+        tapItem(window, item("audioFolderClearButton"));
+        QVERIFY(Global::audioFilesPath.isEmpty());
+        QCOMPARE(app.storedRecord().value(u"audioFilesPath"_qs).toString(), QString());
+    }
+
     // The version line, the contact, four paragraphs, and every credit file beside the application.
     void aboutTexts()
     {

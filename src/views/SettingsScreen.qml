@@ -33,6 +33,7 @@ ScreenPage {
 
             SettingsView { id: view }
             ListeningSettings { id: listening }
+            AudioFolderChoice { id: audioFolder }
             CommentarySettings { id: commentaries }
             StudySettings { id: study }
 
@@ -330,7 +331,59 @@ ScreenPage {
                     checked: listening.keepAwake
                     onToggledTo: on => listening.setKeepAwake(on)
                 }
+                // Recorded chapters: the folder they are in, chosen in a panel of folders.
+                Column {
+                    objectName: "audioFolderGroup"
+                    width: parent.width
+                    spacing: Units.px(6)
+                    Text {
+                        objectName: "audioFolderLabel"
+                        text: qsTr("Recorded Bible")
+                        color: Theme.textColor
+                        font.pixelSize: settingsScroller.captionSize
+                    }
+                    Text {
+                        objectName: "audioFolderPath"
+                        width: parent.width
+                        text: audioFolder.chosenLabel
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        color: Theme.textColor
+                        font.pixelSize: Units.fontPx(22)
+                    }
+                    Row {
+                        spacing: Units.px(12)
+                        CustomButton {
+                            objectName: "audioFolderButton"
+                            iconName: "folder"
+                            text: qsTr("Choose folder")
+                            width: Math.min(Units.px(320), settingsVGroup.width / 2 - Units.px(6))
+                            height: settingsScroller.rowHeight
+                            onClicked: {
+                                audioFolder.browse()
+                                folderPicker.open()
+                            }
+                        }
+                        CustomButton {
+                            objectName: "audioFolderClearButton"
+                            visible: audioFolder.hasChoice
+                            text: qsTr("None")
+                            Accessible.name: qsTr("No recorded Bible")
+                            width: Math.min(Units.px(200), settingsVGroup.width / 2 - Units.px(6))
+                            height: settingsScroller.rowHeight
+                            onClicked: audioFolder.clear()
+                        }
+                    }
+                }
                 Item { objectName: "spacerLabel4"; width: 1; height: Units.px(4) }
+            }
+
+            FolderPickerPanel {
+                id: folderPicker
+                title: qsTr("The folder of recorded chapters")
+                browser: audioFolder.folders
+                note: audioFolder.shownLabel
+                onEntered: row => audioFolder.enter(row)
+                onAccepted: audioFolder.chooseShown()
             }
 
             Component.onCompleted: view.init()
