@@ -345,6 +345,8 @@ ScreenPage {
                     Text {
                         objectName: "audioFolderPath"
                         width: parent.width
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         text: audioFolder.chosenLabel
                         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         color: Theme.textColor
