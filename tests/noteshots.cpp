@@ -161,7 +161,8 @@ int main(int argc, char** argv)
             }
             s.shoot(u"reader-word-study"_qs);
             QMetaObject::invokeMethod(s.view(), "findEveryVerse");
-            QTest::qWaitFor([&] { return s.top()->objectName() == u"SearchView" && !s.view()->property("busy").toBool(); }, 10000);
+            if (!QTest::qWaitFor([&] { return s.top()->objectName() == u"SearchView" && !s.view()->property("busy").toBool(); }, 10000))
+                std::fprintf(stderr, "noteshots: the word's search did not finish\n");
             s.shoot(u"search-word-study"_qs);
         }
         Global::bible1selected = 0;

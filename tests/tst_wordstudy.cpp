@@ -42,7 +42,13 @@ private slots:
     void tapShowsTheEntryAndFindsEveryVerse()
     {
         AppFixture f;
-        f.options.assetsDir = QStringLiteral(KINDREL_APP_DIR);
+        // The shipped documents, not the pictures: the screen is looked at, not shown off.
+        for (const char* name : {"biblesFlex12.xml", "WEB.xml", "WEB.study", "KJV.xml", "KJV.study", "CMTY_osis.xml",
+                                 "lexicon.xml"}) {
+            const QString file = u"assets/"_qs + QLatin1StringView(name);
+            QDir().mkpath(QFileInfo(f.asset(file)).absolutePath());
+            QVERIFY(QFile::copy(QDir(QStringLiteral(KINDREL_APP_DIR)).filePath(file), f.asset(file)));
+        }
         ReaderWindow w(f, QSize(360, 640));
         QVERIFY(w.ready());
         ReadBibleView* view = w.readerView();
