@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(x.shown.value(before), u"Download starting..."_qs);
         QTRY_VERIFY_WITH_TIMEOUT(kFinalTexts.contains(x.lastShown()), 20000);
         QCOMPARE(x.lastShown(), outcome);
-        QCOMPARE(x.server.requests.size(), gets);
+        QCOMPARE(x.server.requests.filter(u"WLC.xml"_qs).size(), gets);
         QCOMPARE(x.shown.contains(u"Re-trying download..."_qs), retried);
         QVERIFY(!view->downloadInProgress());
 
@@ -240,6 +240,42 @@ private slots:
             QVERIFY2(x.server.endlessBytesSent < 96 * 1024 * 1024, "refused only after the whole body");
     }
 
+    // A text comes with its study data when the library has a companion for it; one that does
+    // not read as a companion is not kept, nor is an earlier text's when the library has none.
+    // Deleting the text deletes its companion.
+    void studyDataComesWithItsText_data()
+    {
+        QTest::addColumn<QByteArray>("companion"); // empty: the library has none
+        QTest::addColumn<bool>("kept");
+        // A study document with nothing in any chapter: the header and an empty table.
+        QByteArray empty("KDSTUDY1", 8);
+        empty += QByteArray::fromHex("a5040000") + QByteArray(4, '\0') + QByteArray(1189 * 8, '\0');
+        QTest::newRow("with study data") << empty << true;
+        QTest::newRow("none in the library") << QByteArray() << false;
+        QTest::newRow("not a study document") << QByteArray("<html>404</html>") << false;
+    }
+    void studyDataComesWithItsText()
+    {
+        QFETCH(QByteArray, companion);
+        QFETCH(bool, kept);
+        LibraryFixture x;
+        x.server.put(u"WLC.xml"_qs, textXml("WLC", true));
+        if (!companion.isEmpty())
+            x.server.put(u"WLC.study"_qs, companion);
+        writeFile(x.f.data(u"WLC.study"_qs), "left from an earlier download");
+        x.start();
+        auto view = x.viewOn(3);
+        view->startDownload();
+        QTRY_VERIFY_WITH_TIMEOUT(kFinalTexts.contains(x.lastShown()), 20000);
+        QCOMPARE(x.lastShown(), u"Download complete"_qs);
+        QCOMPARE(x.server.requests, (QStringList{u"GET WLC.xml"_qs, u"GET WLC.study"_qs}));
+        QCOMPARE(x.dataFiles(), kept ? (QStringList{u"WLC.study"_qs, u"WLC.xml"_qs}) : QStringList{u"WLC.xml"_qs});
+        if (kept)
+            QCOMPARE(files::readAll(x.f.data(u"WLC.study"_qs), 1 << 30).value_or(QByteArray()), companion);
+        view->delBible();
+        QCOMPARE(x.dataFiles(), QStringList{});
+    }
+
     // Refused downloads give their connections back: after more refusals than a host has
     // connections, the next download still reaches the server and lands.
     void refusalsLeaveTheServerReachable()
@@ -254,7 +290,7 @@ private slots:
             QCOMPARE(x.lastShown(), i < 6 ? u"Downloaded file invalid"_qs : u"Download complete"_qs);
             x.shown.clear();
         }
-        QCOMPARE(x.server.requests.size(), 7);
+        QCOMPARE(x.server.requests.filter(u"WLC.xml"_qs).size(), 7);
         QVERIFY(Global::bibleExists[3]);
     }
 
@@ -609,7 +645,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(text(window, u"fileStatusText"_qs), u"Download complete"_qs, 20000);
         QVERIFY(!item(window, u"downloadProgress"_qs)->isVisible());
         QVERIFY(item(window, u"primaryButton"_qs)->isEnabled() && item(window, u"delButton"_qs)->isEnabled());
-        QCOMPARE(x.server.requests, (QStringList{u"GET WLC.xml"_qs, u"GET WLC.xml"_qs})); // the first and its retry
+        // The first and its retry, then the text's study data.
+        QCOMPARE(x.server.requests, (QStringList{u"GET WLC.xml"_qs, u"GET WLC.xml"_qs, u"GET WLC.study"_qs}));
         QVERIFY(QFileInfo(x.f.data(u"WLC.xml"_qs)).isFile());
     }
 

@@ -3,11 +3,14 @@
 #include "library/catalog.h"
 #include "library/commentarychoice.h"
 #include "library/downloadcheck.h"
+#include "library/studydata.h"
 #include "model/global.h"
 #include "platform/files.h"
 #include "platform/http.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcDownload, "kindrel.download")
@@ -80,6 +83,10 @@ void BibleDownload::transferFinished(int outcomeValue)
             end(Result::WriteFailed);
             return;
         }
+        if (kind_ == Kind::Text) {
+            fetchStudy();
+            return;
+        }
         end(Result::Stored);
         return;
     }
@@ -96,6 +103,30 @@ void BibleDownload::transferFinished(int outcomeValue)
         end(outcome == HttpGet::Outcome::IoError ? Result::IoError : Result::OtherError);
         return;
     }
+}
+
+void BibleDownload::fetchStudy()
+{
+    // The text's study data, when the library has it: a companion named after the text. Kept
+    // only when it reads as one; an earlier text's companion would not fit this text.
+    const QString name = QFileInfo(fileName_).completeBaseName() + u".study"_qs;
+    const QString path = QDir(dataDir_).filePath(name);
+    if (transfer_)
+        transfer_->deleteLater();
+    transfer_ = new HttpGet(textUrl(base_, name), kMaxDocumentBytes, this);
+    connect(transfer_, &HttpGet::finished, this, [this, path](HttpGet::Outcome outcome) {
+        const QByteArray& body = transfer_->body();
+        const bool usable = outcome == HttpGet::Outcome::Received
+            && StudyData::parse(DocumentSource::fromBytes({body.constData(), size_t(body.size())})) != nullptr;
+        QString error;
+        if (!usable || !files::writeAtomically(path, body, &error)) {
+            if (usable)
+                qCWarning(lcDownload) << "cannot store" << path << ":" << error;
+            QFile::remove(path);
+        }
+        end(Result::Stored);
+    });
+    transfer_->start();
 }
 
 void BibleDownload::end(Result result)

@@ -11,8 +11,9 @@ class HttpGet;
 
 // One translation's download: a failed transfer is tried once more at once; a text is
 // stored only when it is a checked library document that reads as a text, through a
-// temporary file renamed into place. It keeps how far it has come, so a screen that takes
-// it up midway can show where it stands.
+// temporary file renamed into place, and brings the text's study data beside it when the
+// library has some. It keeps how far it has come, so a screen that takes it up midway can
+// show where it stands.
 class BibleDownload : public QObject {
     Q_OBJECT
 public:
@@ -58,6 +59,7 @@ private:
     void attempt();
     void transferFinished(int outcome);
     void end(Result result);
+    void fetchStudy();
 
     int index_;
     Kind kind_;

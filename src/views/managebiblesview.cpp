@@ -3,6 +3,7 @@
 #include "app/kindrel.h"
 #include "library/bibledownload.h"
 #include "library/catalog.h"
+#include "library/studydata.h"
 #include "model/global.h"
 
 #include <QFileInfo>
@@ -318,6 +319,8 @@ void ManageBiblesView::delBible()
     const QString fileName = Global::bibleFileNames.value(bibleIndex_);
     if (isPlainFileName(fileName) && !QFile::remove(app->dataPath(fileName)))
         qCInfo(lcManageBibles) << "could not delete" << fileName; // found again at the next start
+    if (isPlainFileName(fileName))
+        QFile::remove(StudyData::companionPath(app->dataPath(fileName)));
     Global::bibleExists[bibleIndex_] = false;
     Global::bibleUnreadable.remove(bibleIndex_);
     const bool primary = Global::bible1selected == bibleIndex_;
