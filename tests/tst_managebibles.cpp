@@ -634,7 +634,11 @@ private slots:
         QTRY_VERIFY(topIs(window, u"kindrelHomeView"_qs));
         w.app.pushScreen(u"ManageBiblesView"_qs);
         QTRY_VERIFY(topIs(window, u"ManageBiblesView"_qs));
-        QCOMPARE(text(window, u"fileStatusText"_qs), shown);
+        // The stalled reply may still deliver a few bytes meanwhile: the progress shown again
+        // is the same download's, never behind what was shown before.
+        const QString again = text(window, u"fileStatusText"_qs);
+        QVERIFY2(again.startsWith(u"Downloading... "_qs), qPrintable(again));
+        QVERIFY2(shownBytes(again) >= shownBytes(shown), qPrintable(again + u" after "_qs + shown));
         QVERIFY(item(window, u"downloadProgress"_qs)->isVisible());
         QCOMPARE(item(window, u"downloadProgress"_qs)->property("indeterminate").toBool(), false);
         QQuickItem* list = item(window, u"biblesList"_qs);
@@ -651,6 +655,14 @@ private slots:
     }
 
 private:
+    // "Downloading... 262.144 kB" as a number of kilobytes.
+    static double shownBytes(const QString& status)
+    {
+        const QString figure = status.section(u' ', 1, 1);
+        bool ok = false;
+        const double value = figure.toDouble(&ok);
+        return ok ? value : -1;
+    }
     static QQuickItem* item(QQuickWindow* window, const QString& name)
     {
         QQuickItem* stack = findItem(window->contentItem(), u"viewStack"_qs);
