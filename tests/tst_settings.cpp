@@ -225,6 +225,19 @@ private slots:
         }
         // Kept on only while the reader is shown.
         QVERIFY(!KeepAwake::instance()->applies());
+        // The reader's study settings start on; a tap turns each off, stored at once.
+        const std::tuple<const char*, bool*, const char*> studySwitches[] = {
+            {"sectionHeadingsSwitch", &Global::sectionHeadings, "sectionHeadings"},
+            {"redLettersSwitch", &Global::redLetters, "redLetters"},
+        };
+        for (const auto& [name, setting, key] : studySwitches) {
+            QQuickItem* toggle = item(name);
+            QVERIFY2(toggle && toggle->property("checked").toBool(), name);
+            show(toggle);
+            tapItem(window, toggle);
+            QVERIFY2(!*setting, name);
+            QCOMPARE(app.storedRecord().value(QLatin1StringView(key)).toBool(), false);
+        }
 
         QMetaObject::invokeMethod(item("audioNextModeDD"), "choose", Q_ARG(QVariant, 1));
         QCOMPARE(Global::audioNextMode, 1);
