@@ -288,6 +288,34 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !l->active(); }, 2000));
     }
 
+    // Steps pressed faster than Flite stops: each lands where the presses add up to, and the
+    // chapter goes on from there, each verse read once. Stopping Flite and speaking again at
+    // once crashed inside Qt's audio.
+    void quickStepsWhileSpeaking()
+    {
+        auto l = make(4);
+        QList<Heard> heard;
+        connect(l.get(), &Listening::engineStateChanged, this, [&](int s, int v) { record(heard, s, v); });
+        l->start(0, 0, 0);
+        QVERIFY(QTest::qWaitFor([&] { return !heard.isEmpty(); }, 20000));
+        for (int round = 0; round < 4; ++round) {
+            for (bool forward : {true, true, false, true, false, false}) {
+                forward ? l->next() : l->previous();
+                QTest::qWait(round * 5);
+            }
+        }
+        l->next();
+        QCOMPARE(l->verse(), 1);
+        heard.clear();
+        listen(*l);
+        QList<int> readyVerses;
+        for (const Heard& h : heard)
+            if (h.state == int(State::Ready))
+                readyVerses << h.verse;
+        QCOMPARE(readyVerses, (QList<int>{1, 2, 3}));
+        QVERIFY(!l->active());
+    }
+
     // Both translations: each verse in the primary, then the secondary.
     void bothTranslationsAlternate()
     {

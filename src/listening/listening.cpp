@@ -280,8 +280,28 @@ void Listening::applyVoice(bool secondary)
     emit voicesChanged();
 }
 
+// Stops the utterance being read. Flite (Qt 6.4) crashes in its audio output when told to
+// speak again before its stop is done, or to stop before it has begun: one utterance is in
+// flight at a time, stopped once it speaks, and the next say() waits for its Ready.
+void Listening::halt()
+{
+    if (!saying_)
+        return;
+    saying_ = false;
+    stopping_ = true;
+    if (heardSpeaking_)
+        engine_->stop();
+}
+
 void Listening::speakItem()
 {
+    if (stopping_) {
+        // Quick presses land on the last one's verse, said once the engine has stopped.
+        sayWhenStopped_ = true;
+        emit positionChanged();
+        return;
+    }
+    sayWhenStopped_ = false;
     const Item& item = items_.at(item_);
     applyVoice(item.secondary);
     engine_->setRate(std::clamp(Global::audioRate, -1.0, 1.0));
@@ -294,8 +314,18 @@ void Listening::speakItem()
 void Listening::engineState(SpeechEngine::State state)
 {
     const int shown = verse();
-    if (!saying_)
-        return; // the end of an utterance that was stopped
+    if (!saying_) {
+        // The end of an utterance that was stopped.
+        if (stopping_ && state == SpeechEngine::State::Speaking && !heardSpeaking_) {
+            heardSpeaking_ = true;
+            engine_->stop();
+        } else if (stopping_ && (state == SpeechEngine::State::Ready || state == SpeechEngine::State::Error)) {
+            stopping_ = false;
+            if (sayWhenStopped_ && status_ == Speaking)
+                speakItem();
+        }
+        return;
+    }
     emit engineStateChanged(int(state), shown);
     if (state == SpeechEngine::State::Speaking) {
         heardSpeaking_ = true;
@@ -406,6 +436,8 @@ void Listening::resume()
         player_->resume();
     else if (saying_)
         engine_->resume();
+    else if (sayWhenStopped_)
+        speakItem(); // paused before a stopped verse's end let the next begin
     else
         finishedItem(); // paused between two verses
 }
@@ -421,10 +453,8 @@ void Listening::togglePause()
 void Listening::stop()
 {
     Timekeeper::current().cancel(gapTimer_);
-    const bool wasSaying = saying_;
-    saying_ = false;
-    if (engine_ && wasSaying)
-        engine_->stop();
+    sayWhenStopped_ = false;
+    halt();
     if (recording_ && player_)
         player_->stop();
     recording_ = false;
@@ -474,10 +504,7 @@ void Listening::next()
         ++target;
     if (target >= items_.size()) {
         Timekeeper::current().cancel(gapTimer_);
-        if (saying_) {
-            saying_ = false;
-            engine_->stop();
-        }
+        halt();
         setStatus(Speaking);
         endOfChapter();
         return;
@@ -488,10 +515,7 @@ void Listening::next()
 void Listening::restartAt(int item)
 {
     Timekeeper::current().cancel(gapTimer_);
-    if (saying_) {
-        saying_ = false;
-        engine_->stop();
-    }
+    halt();
     item_ = item;
     setStatus(Speaking);
     speakItem();
@@ -501,10 +525,7 @@ void Listening::restartAt(int item)
 void Listening::haltCurrent()
 {
     Timekeeper::current().cancel(gapTimer_);
-    if (saying_) {
-        saying_ = false;
-        engine_->stop();
-    }
+    halt();
     if (recording_ && player_)
         player_->stop();
 }

@@ -131,6 +131,7 @@ private:
     void finishedItem();
     void restartAt(int item);
     void haltCurrent();
+    void halt();
     void stepChapter(int by);
     void moveToPassage(int passage);
     bool wholeChapter() const;
@@ -159,6 +160,8 @@ private:
     int item_ = 0;
     bool saying_ = false; // the engine is reading items_[item_]
     bool heardSpeaking_ = false; // its Ready before its Speaking belongs to a stopped one
+    bool stopping_ = false; // the engine was stopped and has not said Ready yet
+    bool sayWhenStopped_ = false; // items_[item_] is said once it has
     int gapTimer_ = -1;
     int failures_ = 0; // of the verse being read, in a row
     QString lastError_;
