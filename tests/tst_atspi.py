@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """What a screen reader gets, through the real accessibility bus: the application runs under Xvfb
 in a private D-Bus session with the AT-SPI bus of at-spi2-core, and this walks its tree the way
-Orca does. Each screen it reaches by pressing buttons through their accessible actions; on each,
+Orca does. Every screen it reaches by pressing buttons through their accessible actions; on each,
 every control a person can operate is named and focusable, and nothing hidden is in the tree.
+The chapter is read and a verse selected by its press action; a note is added to it, typed
+through the bus and saved, as a blind user would; the sliders give their range and value.
 
     dbus-run-session -- tests/tst_atspi.py BINARY
 
@@ -84,7 +86,7 @@ start([binary, "--data-dir", os.path.join(work, "data"), "--home-dir", os.path.j
 faults = []
 
 INTERACTIVE = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SLIDER,
-               pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_LIST}
+               pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_LIST, pyatspi.ROLE_LINK}
 
 
 def application():
@@ -97,9 +99,14 @@ def application():
 
 
 def walk(node):
+    """The node and all below it; a part that goes while it is walked (a screen sliding out) is
+    passed by."""
     yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
+    try:
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return
+    for child in children:
         if child is not None:
             yield from walk(child)
 
@@ -121,20 +128,41 @@ def frame():
 
 
 def find(role, name):
+    """The shown node of that role (or any of a set of roles) and name."""
     f = frame()
     if not f:
         return None
+    roles = role if isinstance(role, (set, frozenset)) else {role}
     for node in walk(f):
-        if node.getRole() == role and node.name == name and showing(node):
-            return node
+        try:
+            if node.getRole() in roles and node.name == name and showing(node):
+                return node
+        except Exception:
+            continue
     return None
 
 
-def press(name):
-    button = wait_for(lambda: find(pyatspi.ROLE_PUSH_BUTTON, name))
+def first_row(list_name):
+    """The first row of the shown list of that name."""
+    found = find(pyatspi.ROLE_LIST, list_name)
+    return found.getChildAtIndex(0) if found and found.childCount else None
+
+
+def press(name, role=pyatspi.ROLE_PUSH_BUTTON):
+    if role == "first row of":
+        row = wait_for(lambda: first_row(name))
+        if not row:
+            faults.append(f"no row in the list {name!r} to press")
+            return False
+        return press_node(row, f"the first row of {name!r}")
+    button = wait_for(lambda: find(role, name))
     if not button:
-        faults.append(f"no button {name!r} to press")
+        faults.append(f"no control {name!r} to press")
         return False
+    return press_node(button, name)
+
+
+def press_node(button, name):
     action = button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     if "Press" not in names:
@@ -151,13 +179,19 @@ def check_screen(screen):
     width, height = f.queryComponent().getSize()
     controls = 0
     for node in walk(f):
-        role = node.getRole()
-        is_showing = showing(node)
+        try:
+            role = node.getRole()
+            is_showing = showing(node)
+        except Exception:
+            continue
         if role == pyatspi.ROLE_ALERT:
             faults.append(f"{screen}: an alert {node.name!r} in the tree" + ("" if is_showing else ", hidden"))
         if is_showing and role == pyatspi.ROLE_LIST_ITEM and not node.name.strip():
             faults.append(f"{screen}: a list's row without a name")
         if not is_showing or role not in INTERACTIVE:
+            continue
+        # A list with no rows is passed by, as Tab passes it.
+        if role == pyatspi.ROLE_LIST and node.childCount == 0:
             continue
         what = f"{screen}: {node.getRoleName()} {node.name!r}"
         box = extents(node)
@@ -200,26 +234,143 @@ def check_chapter():
         faults.append("Genesis 1:1 bookmarked does not say so")
 
 
-if not wait_for(lambda: find(pyatspi.ROLE_PUSH_BUTTON, "Read Bible"), timeout=60):
+def check_sliders(screen):
+    """Each slider tells its range and value, and its increase action steps it."""
+    sliders = [n for n in walk(frame()) if n.getRole() == pyatspi.ROLE_SLIDER and showing(n)]
+    if not sliders:
+        faults.append(f"{screen}: no slider")
+    for node in sliders:
+        value = node.queryValue()
+        low, high, now, step = value.minimumValue, value.maximumValue, value.currentValue, value.minimumIncrement
+        if not (low < high and low <= now <= high and step > 0):
+            faults.append(f"{screen}: slider {node.name!r} tells {low}..{high}, value {now}, step {step}")
+            continue
+        if now >= high:
+            continue
+        action = node.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "Increase" not in names:
+            faults.append(f"{screen}: slider {node.name!r} has no increase action, only {names}")
+            continue
+        action.doAction(names.index("Increase"))
+        if not wait_for(lambda: abs(node.queryValue().currentValue - (now + step)) < 1e-6, timeout=5):
+            faults.append(f"{screen}: slider {node.name!r} went from {now} to {node.queryValue().currentValue}, not by {step}")
+
+
+def type_into(node, text):
+    """Types as a blind user does: the field takes the focus through the bus, the keys come
+    from the keyboard (the bus's own key synthesis, into the window under the pointer: this X
+    server has no window manager to give the window the keyboard)."""
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(box.x + 2, box.y + 2, pyatspi.MOUSE_ABS)
+    node.queryComponent().grabFocus()
+    if not wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), timeout=5):
+        faults.append(f"the field {node.name!r} did not take the focus")
+    pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
+    return wait_for(lambda: text in node.queryText().getText(0, -1), timeout=5)
+
+
+def add_note():
+    """With Genesis 1:1 selected: Add note, the note typed through the bus, saved."""
+    if not press("Add note") or not wait_for(lambda: find(pyatspi.ROLE_PUSH_BUTTON, "Save")):
+        faults.append("Add note did not open the note editor")
+        return
+    field = wait_for(lambda: find(TEXT_ROLES, "Note"))
+    if not field:
+        faults.append("the note editor has no field named 'Note'")
+        return
+    if not type_into(field, "Spoken through the bus"):
+        faults.append(f"typing into the note gave {field.queryText().getText(0, -1)!r}")
+        return
+    press("Save")
+    # The window answers a second start on its folder: the saved state as it stands.
+    state = subprocess.run([binary, "--data-dir", os.path.join(work, "data"), "--dump-state"], capture_output=True,
+                           text=True, timeout=60).stdout
+    if "Spoken through the bus" not in state:
+        faults.append("the note typed through the bus is not in the saved state")
+
+
+TEXT_ROLES = frozenset({pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY})
+ANY = None
+
+
+def shown_now(role, name):
+    return find(role, name) if role is not ANY else find_any(name)
+
+
+def find_any(name):
+    f = frame()
+    for node in walk(f) if f else []:
+        try:
+            if node.name == name and showing(node) and node.getRole() != pyatspi.ROLE_PUSH_BUTTON:
+                return node
+        except Exception:
+            continue
+    return None
+
+
+def go_home():
+    for _ in range(6):
+        if find(pyatspi.ROLE_PUSH_BUTTON, "Read Bible") and not find(pyatspi.ROLE_PUSH_BUTTON, "Back"):
+            return True
+        back = find(pyatspi.ROLE_PUSH_BUTTON, "Home") or find(pyatspi.ROLE_PUSH_BUTTON, "Back")
+        if not back:
+            break
+        press_node(back, back.name)
+        time.sleep(0.3)
+    return wait_for(lambda: find(pyatspi.ROLE_PUSH_BUTTON, "Read Bible") and not find(pyatspi.ROLE_PUSH_BUTTON, "Back"))
+
+
+BUTTON, LIST, ITEM = pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_ITEM
+READER = ("Read Bible", BUTTON, "Previous chapter")
+# Each screen by the presses that lead to it from home, each press with what shows once it
+# has led on: (what to press, the role and name of what shows then).
+SCREENS = [
+    ("reader", [READER]),
+    ("books", [("Books", LIST, "Old Testament")]),
+    ("chapters", [("Books", LIST, "Old Testament"), (("Genesis", ITEM), LIST, "Chapters")]),
+    ("notes", [("My Notes", LIST, "Notes")]),
+    ("note editor", [("My Notes", LIST, "Notes"), (("Notes", "first row of"), BUTTON, "Edit"),
+                     ("Edit", BUTTON, "Save")]),
+    ("settings", [("Settings", BUTTON, "Manage Bibles")]),
+    ("manage bibles", [("Settings", BUTTON, "Manage Bibles"), ("Manage Bibles", LIST, "Bibles")]),
+    ("about", [("About", ANY, "About")]),
+    ("search", [("Menu", BUTTON, "Search"), ("Search", TEXT_ROLES, "Words to search for")]),
+    ("export", [("Menu", BUTTON, "Export notes"), ("Export notes", BUTTON, "Notes as text")]),
+    ("import", [("Menu", BUTTON, "Import notes"), ("Import notes", LIST, "Files")]),
+    ("history", [READER, ("Menu", BUTTON, "History"), ("History", LIST, "History")]),
+    ("bookmarks", [READER, ("Menu", BUTTON, "Bookmarks"), ("Bookmarks", LIST, "Bookmarks")]),
+    ("reading plans", [READER, ("Menu", BUTTON, "Reading Plans"), ("Reading Plans", LIST, "Reading plans")]),
+    ("plan", [READER, ("Menu", BUTTON, "Reading Plans"), ("Reading Plans", LIST, "Reading plans"),
+              ("Open Plan", BUTTON, "Next day")]),
+    ("plan import", [READER, ("Menu", BUTTON, "Reading Plans"), ("Reading Plans", LIST, "Reading plans"),
+                     ("Menu", BUTTON, "Import Reading Plan"), ("Import Reading Plan", LIST, "Files")]),
+]
+
+if not wait_for(lambda: find(BUTTON, "Read Bible"), timeout=60):
     print("tst_atspi: the application did not show its home screen on the bus")
     finish(1)
 
 check_screen("home")
-# Each screen by its button on the home screen, and back by its own; a screen has slid in
-# whole when the one it covers has left the tree's showing part.
-for button, landmark, back in [("Read Bible", "Previous chapter", "Home"), ("Settings", "Manage Bibles", "Back"),
-                               ("My Notes", "Delete", "Back"), ("Books", "Back", "Back")]:
-    if not press(button):
-        continue
-    if not wait_for(lambda: find(pyatspi.ROLE_PUSH_BUTTON, landmark) and not find(pyatspi.ROLE_PUSH_BUTTON, button)):
-        faults.append(f"{button!r} did not lead to a screen with {landmark!r}")
-        continue
-    check_screen(button)
-    if button == "Read Bible":
-        check_chapter()
-    press(back)
-    if not wait_for(lambda: find(pyatspi.ROLE_PUSH_BUTTON, "Read Bible") and not find(pyatspi.ROLE_PUSH_BUTTON, landmark)):
-        faults.append(f"{back!r} on {button!r} did not lead home")
+for screen, route in SCREENS:
+    reached = True
+    for target, role, landmark in route:
+        pressed = press(*target) if isinstance(target, tuple) else press(target)
+        if not pressed or not wait_for(lambda: shown_now(role, landmark)):
+            faults.append(f"{screen}: {target!r} did not lead to {landmark!r}")
+            reached = False
+            break
+        # The screen it led from slides out of the tree's showing part.
+        time.sleep(0.4)
+    if reached:
+        check_screen(screen)
+        if screen == "reader":
+            check_chapter()
+            add_note()
+        elif screen == "settings":
+            check_sliders(screen)
+    if not go_home():
+        faults.append(f"{screen}: Back and Home did not lead home")
         break
 
 for fault in faults:

@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlProperty>
 #include <QRegularExpression>
@@ -14,6 +15,15 @@
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
 
 using namespace testsupport;
+
+// Receives what a link hands to the system browser.
+class BrowserCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 namespace {
 
@@ -242,6 +252,86 @@ private slots:
         QCOMPARE(focused(), page);
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY(!menu->property("opened").toBool());
+    }
+
+    // The reader keeps the keys where the user is: bars that go by their time-out while one of
+    // their buttons has the focus give it to the chapter, and Left and Right in an open
+    // translation list move in the list; closed, they turn the chapter again.
+    void readerKeepsTheKeys()
+    {
+        ManualTimekeeper clock;
+        Timekeeper::install(&clock);
+        struct Uninstall {
+            ~Uninstall() { Timekeeper::install(nullptr); }
+        } uninstall;
+        Global::currentBook = 0;
+        Global::currentCh = 0;
+        QVERIFY(app_->open(u"ReadBibleView"_qs));
+        QObject* reader = app_->top()->property("view").value<QObject*>();
+        QTRY_VERIFY(reader && reader->property("rebuildCount").toInt() > 0);
+        QQuickItem* chapter = findItem(app_->top(), u"scroller1"_qs);
+        QTRY_VERIFY(findItem(app_->top(), u"verseRow1"_qs));
+        app_->top()->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(reader->property("verseSelected").toInt(), 0);
+        QVERIFY(tabTo(u"bookmarkButton"_qs));
+        clock.advance(10000);
+        QTRY_VERIFY(!reader->property("verseMenuShown").toBool());
+        QVERIFY(chapter->hasActiveFocus());
+
+        QVERIFY(tabTo(u"bible1DD"_qs));
+        QQuickItem* list = focused();
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(list->property("isOpen").toBool());
+        QQuickItem* rows = list->property("list").value<QQuickItem*>();
+        const int row = rows->property("currentIndex").toInt();
+        const int last = rows->property("count").toInt() - 1;
+        QVERIFY(last > 0);
+        const Qt::Key away = row < last ? Qt::Key_Right : Qt::Key_Left;
+        QTest::keyClick(window(), away);
+        QCOMPARE(rows->property("currentIndex").toInt(), row < last ? row + 1 : row - 1);
+        QTest::keyClick(window(), away == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right);
+        QCOMPARE(rows->property("currentIndex").toInt(), row);
+        QCOMPARE(Global::currentCh, 0);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->property("isOpen").toBool());
+        QCOMPARE(app_->top()->objectName(), u"ReadBibleView"_qs);
+        QTest::keyClick(window(), Qt::Key_Right);
+        QTRY_COMPARE(Global::currentCh, 1);
+    }
+
+    // The links in the About screen's credits are reached by Tab one by one, each with its
+    // ring and named by its words, and Enter or Space opens the one that has the focus.
+    void aboutLinks()
+    {
+        writeFile(fixture_.asset(u"assets/credits/texts.md"_qs),
+                  "# Texts\n\nFrom [the first edition](https://one.example/a) and, on a longer line after it, "
+                  "from https://two.example/b as published.\n");
+        BrowserCatcher browser;
+        QDesktopServices::setUrlHandler(u"https"_qs, &browser, "open");
+        struct Unset {
+            ~Unset() { QDesktopServices::unsetUrlHandler(u"https"_qs); }
+        } unset;
+        QVERIFY(app_->open(u"AboutView"_qs));
+        QVERIFY(tabTo(u"textLink"_qs));
+        QQuickItem* first = focused();
+        QCOMPARE(QQmlProperty(first, u"Accessible.name"_qs, qmlContext(first)).read().toString(), u"the first edition"_qs);
+        QVERIFY(ringShows(first));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(u"https://one.example/a"_qs)});
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QQuickItem* second = focused();
+        QCOMPARE(second->objectName(), u"textLink"_qs);
+        QCOMPARE(QQmlProperty(second, u"Accessible.name"_qs, qmlContext(second)).read().toString(), u"https://two.example/b"_qs);
+        QTest::keyClick(window(), Qt::Key_Space);
+        QCOMPARE(browser.opened.size(), 2);
+        QCOMPARE(browser.opened.last(), QUrl(u"https://two.example/b"_qs));
+        // Each sits on its words: a tap where the ring is opens the same link.
+        QQuickItem* credits = findItem(app_->top(), u"creditsLabel"_qs);
+        QString link;
+        const QPointF middle = second->mapToItem(credits, QPointF(second->width() / 2, second->height() / 2));
+        QMetaObject::invokeMethod(credits, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, middle.x()), Q_ARG(qreal, middle.y()));
+        QCOMPARE(link, u"https://two.example/b"_qs);
     }
 
     // The delete question: Escape answers No, Enter on Yes answers Yes; Tab keeps to its two

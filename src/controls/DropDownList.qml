@@ -115,6 +115,10 @@ Item {
             padding: 1
             closeOnPressOutsideParent: true
             initialFocus: rowList
+            // Left and Right step as Up and Down do (Parts.stepOpenPanel).
+            function stepByKey(by) {
+                rowList.currentIndex = Math.max(0, Math.min(rowList.count - 1, rowList.currentIndex + by))
+            }
             onAboutToShow: {
                 rowList.currentIndex = Math.max(0, dd.selectedIndex)
                 rowList.positionViewAtIndex(rowList.currentIndex, ListView.Contain)

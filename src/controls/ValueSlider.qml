@@ -20,6 +20,9 @@ Item {
     implicitWidth: Units.px(300)
     implicitHeight: Units.px(56)
 
+    // A screen reader reads the range and the value under these names, and steps by stepSize.
+    readonly property real minimumValue: from
+    readonly property real maximumValue: to
     Accessible.role: Accessible.Slider
     Accessible.onIncreaseAction: letGo(snapped(value + stepSize))
     Accessible.onDecreaseAction: letGo(snapped(value - stepSize))

@@ -53,6 +53,10 @@ PopupPanel {
             }
         }
     }
+    // Left and Right step as Up and Down do (Parts.stepOpenPanel).
+    function stepByKey(by) {
+        column.step(by)
+    }
     onAboutToShow: itemsLoader.shown = true
     onFocusTaken: column.step(1)
 }

@@ -98,3 +98,20 @@ function isPress(event) {
     return !event.isAutoRepeat && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
         && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
 }
+
+// Left and Right while a panel is open in `window` move in it (a drop-down's rows, a menu's
+// items: its `stepByKey`) rather than act on the screen behind it; true when a panel took them.
+function stepOpenPanel(window, by) {
+    const layer = window ? window.overlay : null
+    if (!layer)
+        return false
+    for (let i = layer.children.length - 1; i >= 0; --i) {
+        const panel = layer.children[i].panel
+        if (!panel || !layer.children[i].visible)
+            continue
+        if (typeof panel.stepByKey === "function")
+            panel.stepByKey(by)
+        return true
+    }
+    return false
+}

@@ -116,16 +116,13 @@ ScreenPage {
                         }
                     }
                 }
-                Text {
+                LinkText {
                     objectName: "creditsLabel"
                     width: parent.width
-                    wrapMode: Text.Wrap
-                    textFormat: Text.MarkdownText
                     text: view.creditsText
                     color: Theme.textColor
                     linkColor: Theme.linkColor
                     font.pixelSize: Units.fontPx(22)
-                    onLinkActivated: link => Qt.openUrlExternally(link)
                 }
             }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Kindrel
+import "../../controls/parts.js" as Parts
 
 // The reader: tab row, text area and notes panel under the action bar. Behaviour lives in
 // ReadBibleView; this file places things and forwards what the user does. The content is
@@ -67,16 +68,17 @@ ScreenPage {
         active: screen.stackStatus === ScreenStack.Active
     }
 
-    // Arrow keys turn the chapter while the reader is the screen on top, wherever the focus is.
+    // Arrow keys turn the chapter while the reader is the screen on top, wherever the focus is;
+    // an open drop-down or menu takes them first.
     Shortcut {
         sequence: "Left"
         enabled: screen.view !== null && screen.stackStatus === ScreenStack.Active
-        onActivated: screen.view.goPrev()
+        onActivated: if (!Parts.stepOpenPanel(screen.Window.window, -1)) screen.view.goPrev()
     }
     Shortcut {
         sequence: "Right"
         enabled: screen.view !== null && screen.stackStatus === ScreenStack.Active
-        onActivated: screen.view.goNext()
+        onActivated: if (!Parts.stepOpenPanel(screen.Window.window, 1)) screen.view.goNext()
     }
     onDeactivating: if (view) view.deactivateView()
 
@@ -287,6 +289,31 @@ ScreenPage {
                 horizontalAlignment: Text.AlignHCenter
                 backgroundColor: "#2b2d2f"
                 backgroundOpacity: 0.9
+            }
+
+            // A bar that goes, by its time-out or a press, while one of its buttons has the
+            // keyboard's focus gives the focus to the chapter: the hidden button would keep it,
+            // and the keys would reach nothing that shows.
+            function focusFromHidden(bar) {
+                const w = body.Window.window
+                for (let p = w ? w.activeFocusItem : null; p; p = p.parent) {
+                    if (p === bar) {
+                        scroller1.forceActiveFocus(Qt.OtherFocusReason)
+                        return
+                    }
+                }
+            }
+            Connections {
+                target: highlightersGroup
+                function onVisibleChanged() { if (!highlightersGroup.visible) body.focusFromHidden(highlightersGroup) }
+            }
+            Connections {
+                target: buttonsBarGroup
+                function onVisibleChanged() { if (!buttonsBarGroup.visible) body.focusFromHidden(buttonsBarGroup) }
+            }
+            Connections {
+                target: noteButtonsGroup
+                function onVisibleChanged() { if (!noteButtonsGroup.visible) body.focusFromHidden(noteButtonsGroup) }
             }
 
             // A sideways drag anywhere on the reader's body is a swipe.
