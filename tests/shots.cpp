@@ -8,6 +8,7 @@
 #include "model/global.h"
 #include "model/planprogress.h"
 #include "model/readingplandata.h"
+#include "platform/units.h"
 #include "views/managebiblesview.h"
 #include "views/notes/editnoteview.h"
 #include "views/settingsview.h"
@@ -384,6 +385,25 @@ int main(int argc, char** argv)
         }
     }
     SettingsView::applySuperSize(false);
+    // A larger system scale on a phone, in the Black theme: the whole screen at 1.5 (the window
+    // has two thirds of the room) and text alone at 1.5 (a font DPI of 144).
+    Global::theme = 1;
+    app.setCustomSkin();
+    for (const auto& [kind, room, textScale] : {std::tuple{"screen", QSize(240, 427), 1.0},
+                                               std::tuple{"text", QSize(360, 640), 1.5}}) {
+        units::setTextScale(textScale);
+        for (const char* screen : kScreenNames) {
+            if (!open(screen))
+                continue;
+            window->resize(room);
+            if (!settle(window, stack))
+                std::fprintf(stderr, "shots: %s did not settle\n", screen);
+            window->grabWindow().save(QDir(outDir).filePath(
+                QStringLiteral("%1-scaled-%2.png").arg(QLatin1StringView(screen), QLatin1StringView(kind))));
+            ++written;
+        }
+    }
+    units::setTextScale(1);
     written += fileScreenShots(app, window, stack, outDir);
     written += planDayShots(app, window, stack, outDir);
     written += listeningSettingsShots(app, window, stack, outDir);

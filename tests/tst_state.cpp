@@ -363,6 +363,9 @@ private slots:
         QTest::newRow("tablet 1600x2560 @320") << QSize(1600, 2560) << 320 << true << 2.0 << 162.0 << 130.0;
         QTest::newRow("809 wide is not capped") << QSize(809, 2000) << 240 << true << 809 / 405.0 << 81 * 809 / 405.0
                                                 << 65 * 809 / 405.0;
+        // A screen narrower than five buttons (a small phone, or one whose system scale is 1.5):
+        // large buttons are never smaller than the standard ones.
+        QTest::newRow("narrow screen keeps 1") << QSize(720, 1280) << 480 << true << 1.0 << 81.0 << 65.0;
         QTest::newRow("normal buttons on any screen") << QSize(1080, 1920) << 240 << false << 2.0 << 81.0 << 65.0;
     }
     void buttonMetrics()

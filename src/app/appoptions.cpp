@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <qpa/qplatformscreen.h>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -111,5 +112,10 @@ ScreenInfo ScreenInfo::primary()
     const double ratio = screen->devicePixelRatio();
     info.pixels = (QSizeF(screen->size()) * ratio).toSize();
     info.densityClass = densityClassFor(ratio);
+    // Where the platform scales the whole screen, its font DPI is the base one and this is 1;
+    // where it scales text alone (a font DPI without screen scaling), the fonts follow.
+    const double base = screen->handle() ? screen->handle()->logicalBaseDpi().second : 96;
+    if (base > 0)
+        info.textScale = screen->logicalDotsPerInchY() / base;
     return info;
 }

@@ -29,6 +29,8 @@ struct AppOptions {
 struct ScreenInfo {
     QSize pixels{540, 960};
     int densityClass = 240;
+    // Text beyond the screen's scale: the font DPI over the platform's base DPI.
+    double textScale = 1;
 
     static ScreenInfo primary(); // the primary screen of a running QGuiApplication, else the default
     static int densityClassFor(double devicePixelRatio);

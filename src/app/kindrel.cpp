@@ -13,6 +13,7 @@
 #include "model/canon.h"
 #include "model/global.h"
 #include "model/staterecord.h"
+#include "platform/units.h"
 #include "skins/theme.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@ kindrel::kindrel(AppOptions options, ScreenInfo screen, QObject* parent)
       downloads_(new BibleDownloads(options_.libraryUrl, options_.dataDir, this))
 {
     theInstance = this;
+    units::setTextScale(screen_.textScale);
     notices_ = std::make_unique<Notices>();
     connect(notices_.get(), &Notices::added, this, &kindrel::noticesChanged);
     session_ = std::make_unique<StoreSession>(options_, *notices_);

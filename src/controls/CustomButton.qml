@@ -60,6 +60,11 @@ Item {
     onBackgroundChanged: adoptBackground()
     Component.onCompleted: adoptBackground()
 
+    // The room inside the padding, and whether the icon has room beside the label at its
+    // full size: where it has not, the label, which says what the button does, keeps it.
+    readonly property real room: width - 2 * padding
+    readonly property bool iconBesideLabel: label.text === "" || label.implicitWidth + iconSize + Units.px(6) <= room
+
     Row {
         id: content
         anchors.centerIn: parent
@@ -68,7 +73,7 @@ Item {
             id: icon
             objectName: "buttonIcon"
             anchors.verticalCenter: parent.verticalCenter
-            visible: button.iconDrawn
+            visible: button.iconDrawn && button.iconBesideLabel
             source: !button.iconDrawn ? "" : button.iconName !== "" ? App.assetUrl("assets/icons/" + button.iconName + ".svg")
                                                                      : button.iconSource
             sourceSize.width: button.iconSize
@@ -77,20 +82,21 @@ Item {
             height: button.iconSize
             fillMode: Image.PreserveAspectFit
         }
-        Text {
+        // A label that does not fit goes onto two lines, then shrinks: a grown one back to its
+        // standard size and on, as any label, towards three fifths of that (a larger text of
+        // the system's in a box that did not grow).
+        FittingText {
             id: label
             objectName: "buttonText"
             anchors.verticalCenter: parent.verticalCenter
             visible: text !== ""
-            width: Math.min(implicitWidth, button.width - 2 * button.padding - (icon.visible ? icon.width + content.spacing : 0))
+            width: Math.min(implicitWidth, button.room - (icon.visible ? icon.width + content.spacing : 0))
+            height: Math.min(implicitHeight, Math.max(0, button.height - 2 * button.padding))
             text: button.text
             font: button.font
             color: button.textColor
-            // A grown label that no longer fits shrinks back towards its standard size before
-            // it is cut short; at the standard size nothing changes.
-            fontSizeMode: button.contentScale > 1 ? Text.HorizontalFit : Text.FixedSize
-            minimumPixelSize: Math.max(1, Math.round(button.font.pixelSize / button.contentScale))
-            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignHCenter
+            smallest: 0.6 / button.contentScale
         }
     }
 

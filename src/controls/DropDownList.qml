@@ -74,13 +74,13 @@ Item {
         color: fieldTap.pressed ? "#e2e3e4" : "#fbfbfb"
         border.color: "#6f7274"
 
-        Text {
+        FittingText {
             objectName: "dropDownText"
             anchors { left: parent.left; right: arrow.left; verticalCenter: parent.verticalCenter; leftMargin: Units.px(12) }
+            height: parent.height - Units.px(8)
             text: dd.selectedItem
             color: "#1b1c1d"
             font.pixelSize: dd.fontPixelSize
-            elide: Text.ElideRight
         }
         Text {
             id: arrow

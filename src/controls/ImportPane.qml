@@ -7,17 +7,11 @@ Item {
     id: pane
     property ImportPicker picker: null
 
-    Text {
+    FolderPath {
         id: folderLabel
         objectName: "currentFolderLabel"
-        x: Units.px(16)
         width: pane.width - 2 * x
-        height: Units.px(48)
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideMiddle
         text: pane.picker ? pane.picker.folders.currentFolder : ""
-        font.pixelSize: Units.fontPx(22)
-        color: Theme.textColor
     }
     Row {
         id: listsGroup

@@ -12,6 +12,8 @@ KeyList {
     property int fontPixelSize: Units.fontPx(26)
     // A row's text shrinks down to this where it does not fit, then is cut short.
     property real minimumPixelSize: Units.px(12)
+    // A row's text may take this many lines first, the row growing with them.
+    property int maximumLineCount: 1
 
     signal rowTapped(int index)
 
@@ -29,7 +31,7 @@ KeyList {
         required property var modelData
         objectName: "listRow" + index
         width: list.width
-        height: list.rowHeight
+        height: Math.max(list.rowHeight, implicitHeight)
         text: String(modelData)
         font.pixelSize: list.fontPixelSize
         minimumPixelSize: list.minimumPixelSize
@@ -44,6 +46,18 @@ KeyList {
                 color: Theme.textColor
                 opacity: 0.25
             }
+        }
+        contentItem: Text {
+            objectName: "rowLabel"
+            text: parent.text
+            font: parent.font
+            color: parent.textColor
+            wrapMode: list.maximumLineCount > 1 ? Text.WordWrap : Text.NoWrap
+            maximumLineCount: list.maximumLineCount
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: list.minimumPixelSize
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
         }
         onClicked: list.rowTapped(index)
     }

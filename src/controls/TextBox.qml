@@ -39,12 +39,12 @@ TextInput {
         // Dimmer than what is typed, still 4.5:1 on the field.
         color: "#5c5f61"
         verticalAlignment: Text.AlignVCenter
-        // A hint says what the field takes: on a narrow field it takes two lines, then a
-        // smaller size, before any of it is cut.
+        // A hint says what the field takes: on a narrow field, or in a larger text, it takes
+        // two lines or three, then a smaller size, before any of it is cut.
         wrapMode: Text.Wrap
-        maximumLineCount: 2
+        maximumLineCount: 3
         fontSizeMode: Text.Fit
-        minimumPixelSize: Math.round(field.font.pixelSize * 0.6)
+        minimumPixelSize: Math.round(field.font.pixelSize * 0.5)
         elide: Text.ElideRight
     }
 }

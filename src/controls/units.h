@@ -12,6 +12,8 @@ class Units : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(double scale READ scale CONSTANT)
+    // The platform's text scale (units::textScale), for a box that must hold a larger text.
+    Q_PROPERTY(double textScale READ textScale CONSTANT)
 
 public:
     static constexpr double kPixelsPerUnit = units::kPixelsPerUnit;
@@ -22,6 +24,7 @@ public:
     explicit Units(QObject* parent = nullptr) : QObject(parent) {}
 
     double scale() const { return kPixelsPerUnit; }
+    double textScale() const { return units::textScale(); }
     // Logical pixels for a length in units, and back.
     Q_INVOKABLE double px(double units) const { return toPixels(units); }
     Q_INVOKABLE double units(double pixels) const { return fromPixels(pixels); }

@@ -108,7 +108,9 @@ ButtonMetrics buttonMetrics(QSize screenPixels, int densityClass, bool superSize
     if (w >= 810 && h >= 810)
         m.multiplier = 2;
     else
-        m.multiplier = (h > w ? w : h) / 405.0;
+        // Never below 1: on a screen narrower than five buttons large-button mode would make
+        // them smaller.
+        m.multiplier = std::max(1.0, (h > w ? w : h) / 405.0);
     if (superSized) {
         m.width = 81 * m.multiplier;
         m.height = 65 * m.multiplier;

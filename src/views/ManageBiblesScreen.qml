@@ -35,7 +35,7 @@ ScreenPage {
                 y: body.margin
                 width: body.wide ? body.width / 2 - 1.5 * body.margin : body.width - 2 * body.margin
                 height: body.wide ? body.height - 2 * body.margin
-                                  : Math.max(Units.px(200), body.height - details.height - 3 * body.margin)
+                                  : Math.max(Units.px(130), body.height - details.height - 3 * body.margin)
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: view.rowNames
@@ -46,7 +46,8 @@ ScreenPage {
                     required property int index
                     required property string modelData
                     width: biblesList.width
-                    height: Units.px(Math.max(65, Theme.buttonHeight))
+                    // Taller where a larger text needs it.
+                    height: Math.max(Units.px(Math.max(65, Theme.buttonHeight)), implicitHeight)
                     text: modelData
                     font.pixelSize: Units.fontPx(26)
                     highlighted: index === view.selectedRow
@@ -65,75 +66,87 @@ ScreenPage {
                 ScrollMark {}
             }
 
-            Column {
-                id: details
+            // What is known of the chosen translation and what can be done with it; where a
+            // larger text leaves it less room than it takes, it scrolls.
+            KeyFlickable {
+                id: detailsScroller
+                objectName: "detailsScroller"
                 x: body.wide ? body.width / 2 + body.margin / 2 : body.margin
                 y: body.wide ? body.margin : biblesList.y + biblesList.height + body.margin
                 width: body.wide ? body.width / 2 - 1.5 * body.margin : body.width - 2 * body.margin
-                spacing: Units.px(10)
+                height: Math.max(0, body.height - y - body.margin)
+                contentWidth: width
+                contentHeight: details.height
+                clip: contentHeight > height
 
-                Text {
-                    objectName: "statusText"
-                    width: parent.width
-                    wrapMode: Text.Wrap
-                    text: view.statusText.trim()
-                    color: Theme.textColor
-                    font.pixelSize: Units.fontPx(24)
-                }
-                Text {
-                    objectName: "fileStatusText"
-                    width: parent.width
-                    wrapMode: Text.Wrap
-                    text: view.fileStatusText
-                    color: Theme.textColor
-                    font.pixelSize: Units.fontPx(26)
-                    font.bold: true
-                }
-                ProgressLine {
-                    objectName: "downloadProgress"
-                    width: parent.width
-                    height: Units.px(14)
-                    visible: view.downloadInProgress
-                    indeterminate: view.progressFraction < 0
-                    value: Math.max(0, view.progressFraction)
-                }
-                Grid {
-                    columns: 2
+                Column {
+                    id: details
+                    width: detailsScroller.width
                     spacing: Units.px(10)
-                    readonly property real cellWidth: (parent.width - spacing) / 2
-                    CustomButton {
-                        objectName: "primaryButton"
-                        width: parent.cellWidth
-                        height: body.buttonHeight
-                        text: qsTr("Primary")
-                        enabled: view.primaryEnabled
-                        onClicked: view.setBible1()
+
+                    Text {
+                        objectName: "statusText"
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: view.statusText.trim()
+                        color: Theme.textColor
+                        font.pixelSize: Units.fontPx(24)
                     }
-                    CustomButton {
-                        objectName: "secondaryButton"
-                        width: parent.cellWidth
-                        height: body.buttonHeight
-                        text: qsTr("Secondary")
-                        enabled: view.secondaryEnabled
-                        onClicked: view.setBible2()
+                    Text {
+                        objectName: "fileStatusText"
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: view.fileStatusText
+                        color: Theme.textColor
+                        font.pixelSize: Units.fontPx(26)
+                        font.bold: true
                     }
-                    CustomButton {
-                        objectName: "downloadButton"
-                        width: parent.cellWidth
-                        height: body.buttonHeight
-                        iconName: "import"
-                        text: qsTr("Download")
-                        enabled: view.downloadEnabled
-                        onClicked: view.startDownload()
+                    ProgressLine {
+                        objectName: "downloadProgress"
+                        width: parent.width
+                        height: Units.px(14)
+                        visible: view.downloadInProgress
+                        indeterminate: view.progressFraction < 0
+                        value: Math.max(0, view.progressFraction)
                     }
-                    CustomButton {
-                        objectName: "delButton"
-                        width: parent.cellWidth
-                        height: body.buttonHeight
-                        iconName: "delete"
-                        text: qsTr("Delete")
-                        enabled: view.delEnabled
-                        onClicked: confirm.ask(qsTr("Confirm delete?"))
+                    Grid {
+                        columns: 2
+                        spacing: Units.px(10)
+                        readonly property real cellWidth: (parent.width - spacing) / 2
+                        CustomButton {
+                            objectName: "primaryButton"
+                            width: parent.cellWidth
+                            height: body.buttonHeight
+                            text: qsTr("Primary")
+                            enabled: view.primaryEnabled
+                            onClicked: view.setBible1()
+                        }
+                        CustomButton {
+                            objectName: "secondaryButton"
+                            width: parent.cellWidth
+                            height: body.buttonHeight
+                            text: qsTr("Secondary")
+                            enabled: view.secondaryEnabled
+                            onClicked: view.setBible2()
+                        }
+                        CustomButton {
+                            objectName: "downloadButton"
+                            width: parent.cellWidth
+                            height: body.buttonHeight
+                            iconName: "import"
+                            text: qsTr("Download")
+                            enabled: view.downloadEnabled
+                            onClicked: view.startDownload()
+                        }
+                        CustomButton {
+                            objectName: "delButton"
+                            width: parent.cellWidth
+                            height: body.buttonHeight
+                            iconName: "delete"
+                            text: qsTr("Delete")
+                            enabled: view.delEnabled
+                            onClicked: confirm.ask(qsTr("Confirm delete?"))
+                        }
                     }
                 }
             }

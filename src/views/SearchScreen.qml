@@ -39,7 +39,8 @@ ScreenPage {
                     id: queryField
                     objectName: "queryField"
                     width: body.width - 3 * body.margin - searchButton.width
-                    height: Units.px(Theme.buttonHeight)
+                    // Taller with a larger text, so its hint keeps two lines.
+                    height: Units.px(Theme.buttonHeight) * Math.max(1, Units.textScale)
                     font.pixelSize: Units.fontPx(28)
                     placeholderText: qsTr("Words or \"a phrase\"; bless* finds blessed")
                     Accessible.name: qsTr("Words to search for")
@@ -67,7 +68,7 @@ ScreenPage {
                     objectName: "translationDD"
                     accessibleName: qsTr("Translation")
                     width: (body.width - 3 * body.margin) * 0.55
-                    height: Units.px(65)
+                    height: Units.px(65) * Math.max(1, Units.textScale)
                     items: view.translations
                     selectedIndex: view.translation
                     onChange: function(i) { view.translation = i }
@@ -76,7 +77,7 @@ ScreenPage {
                     objectName: "scopeDD"
                     accessibleName: qsTr("Search in")
                     width: (body.width - 3 * body.margin) * 0.45
-                    height: Units.px(65)
+                    height: Units.px(65) * Math.max(1, Units.textScale)
                     items: view.scopes
                     selectedIndex: view.scope
                     onChange: function(i) { view.scope = i }

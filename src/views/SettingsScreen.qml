@@ -81,6 +81,7 @@ ScreenPage {
                 Text {
                     id: label
                     width: parent.width
+                    wrapMode: Text.Wrap
                     color: Theme.textColor
                     font.pixelSize: settingsScroller.captionSize
                 }

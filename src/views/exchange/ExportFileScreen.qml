@@ -23,17 +23,11 @@ ScreenPage {
             property alias view: view
             ExportFileView { id: view }
 
-            Text {
+            FolderPath {
                 id: folderLabel
                 objectName: "currentFolderLabel"
-                x: Units.px(16)
                 width: body.width - 2 * x
-                height: Units.px(48)
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideMiddle
                 text: view.folders.currentFolder
-                font.pixelSize: Units.fontPx(22)
-                color: Theme.textColor
             }
             FolderList {
                 id: foldersList

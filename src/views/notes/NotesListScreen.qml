@@ -59,9 +59,10 @@ ScreenPage {
                 items: view.notesDP
                 selectedIndex: view.selectedRow
                 fontPixelSize: Units.fontPx(24)
-                // A note's row runs long with its title: it keeps its size and is cut short,
-                // the whole title being in the pane.
+                // A note's row runs long with its title: it keeps its size and takes a second
+                // line, then is cut short, the whole title being in the pane.
                 minimumPixelSize: fontPixelSize
+                maximumLineCount: 2
                 onRowTapped: function(index) { view.noteSelected(index) }
             }
             Rectangle {
