@@ -538,6 +538,59 @@ private slots:
         QCOMPARE(!generalRepairs.isEmpty(), mended);
     }
 
+    // The bookmarks read straight from the bytes come out as the general reading's, with the
+    // same repairs; anything but the written shape is left to the general reading.
+    void bookmarksReadStraightOrMendedAlike_data()
+    {
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<bool>("straight");
+        QTest::addColumn<bool>("mended");
+        // The first bookmark, Genesis 1:4, as written: [0, 0, 3].
+        QTest::newRow("as written") << QByteArray("\x83\x00\x00\x03", 4) << true << false;
+        QTest::newRow("a number in a longer form") << QByteArray("\x83\x00\x00\x18\x03", 5) << true << false;
+        QTest::newRow("a verse beyond its chapter") << QByteArray("\x83\x00\x00\x18\xc8", 5) << false << true;
+        QTest::newRow("a negative verse") << QByteArray("\x83\x00\x00\x20", 4) << false << true;
+        QTest::newRow("two numbers") << QByteArray("\x82\x00\x00", 3) << false << true;
+        QTest::newRow("a whole real") << QByteArray("\x83\x00\x00\xf9\x42\x00", 6) << false << false;
+    }
+    void bookmarksReadStraightOrMendedAlike()
+    {
+        QFETCH(QByteArray, to);
+        QFETCH(bool, straight);
+        QFETCH(bool, mended);
+        seededRecord();
+        Global::bookmarks = {BookmarkEntry{0, 0, 3}, BookmarkEntry{18, 118, 175}, BookmarkEntry{65, 21, 20}};
+        Global::highlights.set(65, 21, 20, 6);
+        QByteArray bytes = staterecord::encodeRecord(QCborMap{{QStringLiteral("firstLoadComplete"), 1}});
+        const QByteArray from("\x83\x00\x00\x03", 4);
+        const qsizetype at = bytes.indexOf(from, bytes.indexOf("bookmarks"));
+        QVERIFY(at > 0);
+        bytes.replace(at, from.size(), to);
+        QVERIFY(staterecord::decodeRecord(bytes));
+        auto restored = [&](bool direct) {
+            std::optional<HighlightGrid> grid;
+            std::optional<QList<BookmarkEntry>> marks;
+            const std::optional<QCborMap> record =
+                direct ? staterecord::decodeRecordForRestore(bytes, grid, marks) : staterecord::decodeRecord(bytes);
+            Global::reset();
+            const auto outcome = staterecord::readGlobal(staterecord::splitRecord(*record).known, 3, grid, marks);
+            return std::tuple{Global::bookmarks, Global::highlights, outcome.repairs, marks.has_value()};
+        };
+        const auto [general, generalGrid, generalRepairs, none] = restored(false);
+        const auto [direct, directGrid, directRepairs, wasStraight] = restored(true);
+        QCOMPARE(wasStraight, straight);
+        QCOMPARE(direct, general);
+        QVERIFY(directGrid == generalGrid);
+        QCOMPARE(directRepairs, generalRepairs);
+        QCOMPARE(general.size(), mended ? 2 : 3);
+        QCOMPARE(general.last(), (BookmarkEntry{65, 21, 20}));
+        QCOMPARE(generalGrid.at(65, 21, 20), 6);
+        QCOMPARE(!generalRepairs.isEmpty(), mended);
+        const std::optional<UserDataSet> data = staterecord::userDataOf(bytes);
+        QVERIFY(data);
+        QCOMPARE(data->bookmarks, general);
+    }
+
     // A map that holds a key twice is not valid CBOR, and the readers of a record disagree on
     // which value counts (the grid read straight takes the first, the split the last): the
     // record is refused by every path, so it is set aside as damage.
@@ -548,6 +601,7 @@ private slots:
         QTest::newRow("the theme, then another") << recordWithKeyTwice(u"theme"_qs, QCborValue(2));
         QTest::newRow("firstLoadComplete twice") << recordWithKeyTwice(u"firstLoadComplete"_qs, QCborValue(1));
         QTest::newRow("the notes, then none") << recordWithKeyTwice(u"notes"_qs, QCborValue(QCborArray {}));
+        QTest::newRow("the bookmarks, then none") << recordWithKeyTwice(u"bookmarks"_qs, QCborValue(QCborArray {}));
         QByteArray noteTitledTwice;
         QCborStreamWriter w(&noteTitledTwice);
         w.startMap(2);
@@ -584,6 +638,9 @@ private slots:
         std::optional<HighlightGrid> grid;
         QVERIFY(!staterecord::decodeRecordForRestore(bytes, grid));
         QVERIFY(!grid);
+        std::optional<QList<BookmarkEntry>> marks;
+        QVERIFY(!staterecord::decodeRecordForRestore(bytes, grid, marks));
+        QVERIFY(!grid && !marks);
         QVERIFY(!staterecord::userDataOf(bytes));
     }
 

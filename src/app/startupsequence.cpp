@@ -107,7 +107,7 @@ void StartupSequence::restoreState()
     if (stored.record.contains(QLatin1StringView(staterecord::kFirstLoadComplete))) {
         staterecord::SplitRecord split = staterecord::splitRecord(stored.record);
         session.keepExtras(std::move(split.extras));
-        outcome = staterecord::readGlobal(split.known, Global::numBibles, stored.grid);
+        outcome = staterecord::readGlobal(split.known, Global::numBibles, stored.grid, stored.bookmarks);
         session.holdChoicesBeyondTheCatalog(split.known);
         if (!session.showChapterNotes())
             outcome.reset();

@@ -69,7 +69,7 @@ StoreSession::Stored StoreSession::read(
         }
         found(read.record);
         stored.earlierLayout = read.earlierLayout;
-        if (std::optional<QCborMap> decoded = staterecord::decodeRecordForRestore(read.record, stored.grid)) {
+        if (std::optional<QCborMap> decoded = staterecord::decodeRecordForRestore(read.record, stored.grid, stored.bookmarks)) {
             between();
             // A record that was never seeded but holds data is kept before the seed replaces it.
             if (!decoded->contains(QLatin1StringView(staterecord::kFirstLoadComplete)) && !decoded->isEmpty())

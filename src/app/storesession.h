@@ -44,6 +44,7 @@ public:
     struct Stored {
         QCborMap record;
         std::optional<HighlightGrid> grid;
+        std::optional<QList<BookmarkEntry>> bookmarks;
         bool earlierLayout = false; // the whole state in one record: written in rows at once
     };
     // `found` gets the record's bytes before they are decoded; `between` runs between the steps.

@@ -85,6 +85,10 @@ std::optional<QCborMap> decodeRecord(const QByteArray& bytes);
 // straight into `grid` and left null in the map, since decoding its cells one value each is
 // most of a record's cost. A grid in any other shape stays in the map for readGlobal to mend.
 std::optional<QCborMap> decodeRecordForRestore(const QByteArray& bytes, std::optional<HighlightGrid>& grid);
+// The same with the bookmarks, 10,000 small lists in a large record, read straight into
+// `bookmarks` too when they are as written and each a verse of the canon.
+std::optional<QCborMap> decodeRecordForRestore(
+    const QByteArray& bytes, std::optional<HighlightGrid>& grid, std::optional<QList<BookmarkEntry>>& bookmarks);
 
 // The two translation choices (bible1selected, bible2selected) among a stored record's first
 // keys, read without decoding the rest; nothing when they are not there as integers. Only a
@@ -111,9 +115,9 @@ struct RestoreOutcome {
 };
 
 // Sets every persisted member from the record; numBibles bounds the translation indexes.
-// A grid decodeRecordForRestore read stands in for the record's own.
-RestoreOutcome readGlobal(
-    const QCborMap& record, int numBibles, const std::optional<HighlightGrid>& grid = std::nullopt);
+// A grid or bookmarks decodeRecordForRestore read stand in for the record's own.
+RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::optional<HighlightGrid>& grid = std::nullopt,
+                          const std::optional<QList<BookmarkEntry>>& bookmarks = std::nullopt);
 
 // The notes, highlights and bookmarks of stored record bytes, mended as a restore mends them,
 // without touching Global; nothing when the bytes are not a record.

@@ -329,6 +329,79 @@ std::optional<std::pair<qsizetype, qsizetype>> writtenGridIn(const QByteArray& b
     return std::nullopt;
 }
 
+// The bookmarks as the record writes them: [book, chapter, verse] lists of unsigned integers,
+// each a verse of the canon. Where they end, their entries in `marks`; null for anything else,
+// which the general reading mends and reports.
+const char* readWrittenBookmarks(const char* p, const char* end, QList<BookmarkEntry>& marks)
+{
+    const std::optional<std::uint64_t> count = arrayHeader(p, end);
+    // Each entry takes four bytes at least: a bogus count must not reserve memory.
+    if (!count || *count > std::uint64_t(end - p) / 4)
+        return nullptr;
+    marks.reserve(qsizetype(*count));
+    for (std::uint64_t i = 0; i < *count; ++i) {
+        if (arrayHeader(p, end) != 3u)
+            return nullptr;
+        int field[3];
+        for (int& f : field) {
+            const auto head = itemHead(p, end);
+            if (!head || head->first != 0 || head->second > 0xffff)
+                return nullptr;
+            f = int(head->second);
+        }
+        if (!canon::isValidVerse(field[0], field[1], field[2]))
+            return nullptr;
+        marks << BookmarkEntry { field[0], field[1], field[2] };
+    }
+    return p;
+}
+
+// `bytes` with each span's value replaced by a null, the spans in order and apart.
+QByteArray withNullsAt(const QByteArray& bytes, QList<std::pair<qsizetype, qsizetype>> spans)
+{
+    std::sort(spans.begin(), spans.end());
+    QByteArray rest;
+    rest.reserve(bytes.size() + spans.size());
+    qsizetype from = 0;
+    for (const auto& [begin, end] : spans) {
+        rest.append(bytes.constData() + from, begin - from);
+        rest.append(char(0xf6));
+        from = end;
+    }
+    rest.append(bytes.constData() + from, bytes.size() - from);
+    return rest;
+}
+
+// Where the value of the record's first `key` lies, found without decoding anything.
+std::optional<std::pair<qsizetype, qsizetype>> valueSpan(const QByteArray& bytes, QLatin1StringView key)
+{
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    const char* p = begin;
+    const auto head = itemHead(p, end);
+    if (!head || head->first != 5)
+        return std::nullopt;
+    for (std::uint64_t i = 0; i < head->second; ++i) {
+        const char* const keyAt = p;
+        const auto k = itemHead(p, end);
+        if (!k)
+            return std::nullopt;
+        bool match = false;
+        if (k->first == 3 && k->second <= std::uint64_t(end - p)) {
+            match = QLatin1StringView(p, qsizetype(k->second)) == key;
+            p += k->second;
+        } else if (!(p = skipItem(keyAt, end))) {
+            return std::nullopt;
+        }
+        const char* const value = p;
+        if (!(p = skipItem(p, end)))
+            return std::nullopt;
+        if (match)
+            return std::pair { qsizetype(value - begin), qsizetype(p - begin) };
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QCborMap> decodeRecordForRestore(const QByteArray& bytes, std::optional<HighlightGrid>& grid)
@@ -337,15 +410,42 @@ std::optional<QCborMap> decodeRecordForRestore(const QByteArray& bytes, std::opt
     HighlightGrid read;
     if (const auto span = writtenGridIn(bytes, read)) {
         // The rest is decoded as ever, with a null where the grid was.
-        QByteArray rest;
-        rest.reserve(bytes.size() - (span->second - span->first) + 1);
-        rest.append(bytes.constData(), span->first);
-        rest.append(char(0xf6));
-        rest.append(bytes.constData() + span->second, bytes.size() - span->second);
-        if (std::optional<QCborMap> record = decodeRecord(rest)) {
+        if (std::optional<QCborMap> record = decodeRecord(withNullsAt(bytes, {*span}))) {
             grid = std::move(read);
             return record;
         }
+    }
+    return decodeRecord(bytes);
+}
+
+std::optional<QCborMap> decodeRecordForRestore(
+    const QByteArray& bytes, std::optional<HighlightGrid>& grid, std::optional<QList<BookmarkEntry>>& bookmarks)
+{
+    grid.reset();
+    bookmarks.reset();
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    HighlightGrid cells;
+    if (const auto span = writtenGridIn(bytes, cells))
+        spans << *span;
+    const bool gridWritten = !spans.isEmpty();
+    QList<BookmarkEntry> marks;
+    bool marksWritten = false;
+    if (const auto span = valueSpan(bytes, QLatin1StringView("bookmarks"))) {
+        const char* const end = bytes.constData() + span->second;
+        marksWritten = readWrittenBookmarks(bytes.constData() + span->first, end, marks) == end;
+        if (marksWritten)
+            spans << *span;
+    }
+    if (spans.isEmpty())
+        return decodeRecord(bytes);
+    // The rest is decoded as ever, with a null where each was; a record that then fails (a key
+    // stored twice among them) fails the general reading too.
+    if (std::optional<QCborMap> record = decodeRecord(withNullsAt(bytes, spans))) {
+        if (gridWritten)
+            grid = std::move(cells);
+        if (marksWritten)
+            bookmarks = std::move(marks);
+        return record;
     }
     return decodeRecord(bytes);
 }
@@ -411,7 +511,8 @@ QCborMap extraKeysOf(const QCborMap& record)
     return splitRecord(record).extras;
 }
 
-RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::optional<HighlightGrid>& grid)
+RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::optional<HighlightGrid>& grid,
+                          const std::optional<QList<BookmarkEntry>>& bookmarks)
 {
     RestoreOutcome outcome;
     Reader r(record, outcome);
@@ -444,7 +545,7 @@ RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::opti
         r.repaired("theme", "no such theme");
     Global::notes = r.notes("notes");
     Global::highlights = grid ? *grid : readHighlights(r.array("highlights"), r);
-    Global::bookmarks = readBookmarks(r.array("bookmarks"), r);
+    Global::bookmarks = bookmarks ? *bookmarks : readBookmarks(r.array("bookmarks"), r);
     Global::history = readHistory(r.array("history"), r);
     Global::myPlans = r.array("myPlans");
     Global::plansDay = r.array("plansDay");
@@ -497,39 +598,6 @@ RestoreOutcome readGlobal(const QCborMap& record, int numBibles, const std::opti
     return outcome;
 }
 
-namespace {
-
-// Where the value of the record's first `key` lies, found without decoding anything.
-std::optional<std::pair<qsizetype, qsizetype>> valueSpan(const QByteArray& bytes, QLatin1StringView key)
-{
-    const char* const begin = bytes.constData();
-    const char* const end = begin + bytes.size();
-    const char* p = begin;
-    const auto head = itemHead(p, end);
-    if (!head || head->first != 5)
-        return std::nullopt;
-    for (std::uint64_t i = 0; i < head->second; ++i) {
-        const char* const keyAt = p;
-        const auto k = itemHead(p, end);
-        if (!k)
-            return std::nullopt;
-        bool match = false;
-        if (k->first == 3 && k->second <= std::uint64_t(end - p)) {
-            match = QLatin1StringView(p, qsizetype(k->second)) == key;
-            p += k->second;
-        } else if (!(p = skipItem(keyAt, end))) {
-            return std::nullopt;
-        }
-        const char* const value = p;
-        if (!(p = skipItem(p, end)))
-            return std::nullopt;
-        if (match)
-            return std::pair { qsizetype(value - begin), qsizetype(p - begin) };
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 std::optional<UserDataSet> userDataOf(const QByteArray& bytes)
 {
@@ -548,7 +616,8 @@ std::optional<UserDataSet> userDataOf(const QByteArray& bytes)
         }
     }
     std::optional<HighlightGrid> grid;
-    const std::optional<QCborMap> record = decodeRecordForRestore(written ? rest : bytes, grid);
+    std::optional<QList<BookmarkEntry>> bookmarks;
+    const std::optional<QCborMap> record = decodeRecordForRestore(written ? rest : bytes, grid, bookmarks);
     if (!record)
         return std::nullopt;
     RestoreOutcome outcome;
@@ -556,7 +625,7 @@ std::optional<UserDataSet> userDataOf(const QByteArray& bytes)
     UserDataSet data;
     data.notes = written ? std::move(*written) : r.notes("notes");
     data.highlights = grid ? std::move(*grid) : readHighlights(r.array("highlights"), r);
-    data.bookmarks = readBookmarks(r.array("bookmarks"), r);
+    data.bookmarks = bookmarks ? std::move(*bookmarks) : readBookmarks(r.array("bookmarks"), r);
     return data;
 }
 
