@@ -69,6 +69,13 @@ QString cutOf(QQuickItem* text, const QSizeF& window)
         drawn.moveLeft(width - drawn.width());
     else if (align & Qt::AlignHCenter)
         drawn.moveLeft((width - drawn.width()) / 2);
+    // Out of the item that holds it (a row of a fixed height), it lies over its neighbours.
+    if (const QQuickItem* holder = text->parentItem(); holder && !holder->clip() && holder->height() > 0) {
+        const QRectF inHolder = text->mapRectToItem(holder, drawn);
+        if (inHolder.top() < -1 || inHolder.bottom() > holder->height() + 1)
+            return u"runs %1 past the %2 tall item that holds it"_qs.arg(
+                qRound(std::max(-inHolder.top(), inHolder.bottom() - holder->height()))).arg(qRound(holder->height()));
+    }
     drawn = text->mapRectToScene(drawn);
     QRectF shown = drawn;
     const QQuickItem* scroller = nullptr;

@@ -46,7 +46,8 @@ ScreenPage {
                 property alias checked: toggle.checked
                 signal toggledTo(bool on)
                 width: settingsVGroup.width
-                height: settingsScroller.rowHeight
+                // Taller where a larger text takes its caption onto more lines.
+                height: Math.max(settingsScroller.rowHeight, caption.implicitHeight + Units.px(8))
                 Text {
                     id: caption
                     anchors { left: parent.left; right: toggle.left; verticalCenter: parent.verticalCenter; rightMargin: Units.px(12) }
