@@ -11,7 +11,7 @@ through the bus and saved, as a blind user would; the sliders give their range a
 Exit status 0 when every check holds, 1 with the faults listed, 77 when the bus cannot be had
 (no Xvfb, at-spi2-core or pyatspi on this machine).
 """
-import os, shutil, subprocess, sys, tempfile, time
+import atexit, os, shutil, subprocess, sys, tempfile, time
 
 SKIP = 77
 binary = sys.argv[1]
@@ -50,14 +50,25 @@ def wait_for(what, timeout=20.0):
     return None
 
 
-def finish(status):
-    for p in reversed(children):
+def end_children():
+    while children:
+        p = children.pop()
+        if p.poll() is not None:
+            continue
         p.terminate()
         try:
             p.wait(5)
         except subprocess.TimeoutExpired:
             p.kill()
     shutil.rmtree(work, ignore_errors=True)
+
+
+# A check that fails with an exception must not leave its X server and application behind.
+atexit.register(end_children)
+
+
+def finish(status):
+    end_children()
     sys.exit(status)
 
 
