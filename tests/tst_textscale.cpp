@@ -144,15 +144,18 @@ private slots:
         QCOMPARE(ScreenInfo::primary().textScale, 1.5);
         const auto sizes = [this] {
             app_->popToFirst();
-            QTest::qWaitFor([&] { return stack_->property("depth").toInt() == 1; }, 5000);
+            // Nothing reached gives sizes of 0, which the checks below refuse.
+            if (!QTest::qWaitFor([&] { return stack_->property("depth").toInt() == 1; }, 5000))
+                return std::pair{0, 0};
             QQuickItem* home = stack_->property("currentItem").value<QQuickItem*>();
             QQuickItem* label = itemlookup::first(itemlookup::first(home, u"readButton"_qs), u"buttonText"_qs);
             app_->pushScreen(u"ReadBibleView"_qs);
             QQuickItem* verse = nullptr;
-            QTest::qWaitFor([&] {
-                auto* top = stack_->property("currentItem").value<QQuickItem*>();
-                return top && top->objectName() == u"ReadBibleView" && (verse = itemlookup::first(top, u"verseRow1"_qs));
-            }, 5000);
+            if (!QTest::qWaitFor([&] {
+                    auto* top = stack_->property("currentItem").value<QQuickItem*>();
+                    return top && top->objectName() == u"ReadBibleView" && (verse = itemlookup::first(top, u"verseRow1"_qs));
+                }, 5000))
+                return std::pair{0, 0};
             return std::pair{label ? label->property("font").value<QFont>().pixelSize() : 0,
                              verse ? verse->property("textFontSize").toInt() : 0};
         };
