@@ -6,6 +6,7 @@
 #include "controls/itemlookup.h"
 #include "model/global.h"
 #include "shotsupport.h"
+#include "wordpoint.h"
 #include "views/notes/editnoteview.h"
 #include "views/reader/readbibleview.h"
 
@@ -151,14 +152,13 @@ int main(int argc, char** argv)
         Global::noteBoxSize = 45;
         Global::setReadingPosition(0, 0);
         if (s.open("ReadBibleView")) {
-            QQuickItem* label = itemlookup::first(s.top(), u"bible1label1"_qs);
-            if (label) {
-                const QString text = label->property("text").toString();
-                const QFontMetricsF metrics(label->property("font").value<QFont>());
-                const double x = metrics.horizontalAdvance(text.left(text.indexOf(u"beginning"_qs)))
-                    + metrics.horizontalAdvance(u"beg"_qs);
-                QTest::mouseClick(window, Qt::LeftButton, {}, label->mapToScene(QPointF(x, metrics.height() / 2)).toPoint());
-            }
+            // The earlier pictures left the reader scrolled: the tap is aimed at the first verse.
+            auto* reader = qobject_cast<ReadBibleView*>(s.view());
+            reader->scrollToVerse(0); // by index: the first verse
+            settle(window, stack);
+            if (QQuickItem* label = itemlookup::first(s.top(), u"bible1label1"_qs))
+                QTest::mouseClick(window, Qt::LeftButton, {}, pointOnWord(reader, label, u"beginning"_qs));
+            settle(window, stack);
             s.shoot(u"reader-word-study"_qs);
             QMetaObject::invokeMethod(s.view(), "findEveryVerse");
             if (!QTest::qWaitFor([&] { return s.top()->objectName() == u"SearchView" && !s.view()->property("busy").toBool(); }, 10000))
