@@ -277,8 +277,15 @@ def type_into(node, text):
     node.queryComponent().grabFocus()
     if not wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), timeout=5):
         faults.append(f"the field {node.name!r} did not take the focus")
-    pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
-    return wait_for(lambda: text in node.queryText().getText(0, -1), timeout=5)
+    # The registry's key synthesis now and then fails whole on a loaded machine ("Keystring
+    # synthesis failure") and types nothing: tried again while the field is still empty.
+    for _ in range(3):
+        pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
+        if wait_for(lambda: text in node.queryText().getText(0, -1), timeout=5):
+            return True
+        if node.queryText().getText(0, -1):
+            return False
+    return False
 
 
 def add_note():
