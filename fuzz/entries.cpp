@@ -383,7 +383,7 @@ void plansDocument(std::string_view bytes)
 }
 
 // Whatever a publisher's file holds, the reader returns books of chapters of verses in
-// reading order.
+// reading order, with their study marks inside their texts.
 void source(std::string_view bytes)
 {
     QString error;
@@ -397,6 +397,17 @@ void source(std::string_view bytes)
                 if (verse.order < order)
                     fail("verses out of reading order");
                 order = verse.order;
+                // Study marks stand inside the verse's text, so the companion's offsets do too.
+                const int size = int(verse.text.size());
+                for (const auto& n : verse.marks.notes)
+                    if (n.at < 0 || n.at > size)
+                        fail("a note outside its verse");
+                for (const auto& s : verse.marks.christ)
+                    if (s.begin < 0 || s.end > size || s.begin >= s.end)
+                        fail("words of Christ outside their verse");
+                for (const auto& w : verse.marks.words)
+                    if (w.begin < 0 || w.end > size || w.begin >= w.end || w.strongs.empty())
+                        fail("a tagged word outside its verse");
             }
 }
 

@@ -99,6 +99,35 @@ std::string shapeHints(const ImportResult& r)
     return out.empty() ? out : out + "\n";
 }
 
+std::string counted(int n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string studyReport(const ImportResult& r)
+{
+    const Companion& s = r.study;
+    std::string out = "study data: ";
+    if (s.bytes.empty())
+        out += "none (no headings, notes, cross-references, Strong's numbers or words of Christ to keep)\n";
+    else
+        out += counted(s.headings, "heading", "headings") + ", " + counted(s.footnotes, "footnote", "footnotes") + ", "
+            + counted(s.crossReferences, "cross-reference", "cross-references") + ", "
+            + counted(s.strongs, "Strong's number", "Strong's numbers") + ", words of Christ in "
+            + counted(s.christVerses, "verse", "verses") + "\n";
+    std::vector<std::string> leftOut = r.marksLeftOut;
+    leftOut.insert(leftOut.end(), s.leftOut.begin(), s.leftOut.end());
+    if (leftOut.empty())
+        return out;
+    constexpr size_t kShown = 10;
+    const size_t all = leftOut.size();
+    if (all > kShown) {
+        leftOut.resize(kShown);
+        leftOut.push_back("... and " + std::to_string(all - kShown) + " more");
+    }
+    return out + "left out of the study data: " + std::to_string(all) + "\n" + joined(leftOut);
+}
+
 } // namespace
 
 ImportResult runImport(const ImportOptions& options, const Schemes& schemes)
@@ -118,6 +147,7 @@ ImportResult runImport(const ImportOptions& options, const Schemes& schemes)
     r.bytes = QFileInfo(options.file).size();
     r.format = source->format;
     r.headingsLeftOut = source->headingsLeftOut;
+    r.marksLeftOut = source->marksLeftOut;
     r.order = identifyBooks(*source, schemes);
     r.shape.assign(size_t(canon::kBookCount), {});
     for (size_t i = 0; i < source->books.size(); ++i)
@@ -146,7 +176,9 @@ ImportResult runImport(const ImportOptions& options, const Schemes& schemes)
     entry.isRTL = options.rtl;
     entry.bookTitles = r.bookTitles;
     entry.shortBookTitles = r.shortBookTitles;
-    r.where = publish(options.libraryDir, entry, textDocument(r.placement.verses), &r.error);
+    r.study = makeCompanion(r.placement, schemes, r.bookTitles, r.shortBookTitles);
+    r.where = publish(options.libraryDir, entry, textDocument(r.placement.verses),
+        QByteArray::fromStdString(r.study.bytes), &r.error);
     r.published = r.where.has_value();
     return r;
 }
@@ -196,6 +228,7 @@ std::string formatReport(const ImportResult& r, const ImportOptions& options)
     out += "missing: " + std::to_string(p.missing) + " King James verses have no text\n" + joined(p.missingLines);
     if (r.headingsLeftOut)
         out += "headings left out (not verse text): " + std::to_string(r.headingsLeftOut) + "\n";
+    out += studyReport(r);
     if (p.faultCount > 0) {
         out += "defects: " + std::to_string(p.faultCount) + "\n" + joined(p.faults);
         if (!options.force)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bookorder.h"
+#include "companion.h"
 #include "placement.h"
 #include "publish.h"
 #include "schemes.h"
@@ -34,6 +35,8 @@ struct ImportResult {
     std::vector<std::string> bookTitles, shortBookTitles;
     std::string namesNote;
     int headingsLeftOut = 0;
+    Companion study;
+    std::vector<std::string> marksLeftOut; // the source's marks that could not be read
     std::vector<std::vector<int>> shape; // [canon book] -> the highest verse number of each source chapter
     std::optional<Published> where;
 };

@@ -77,6 +77,7 @@ struct ChapterNumbering {
 struct Part {
     int order;
     const std::string* text;
+    const SourceMarks* marks;
     int chapter; // source numbering, for the report
     int verse;
 };
@@ -289,7 +290,7 @@ private:
         const bool title = to.verse == 0;
         const int verseIndex = title ? 0 : to.verse - 1;
         parts_[size_t(to.book)][size_t(to.chapter - 1)][size_t(verseIndex)].push_back(
-            { v.order, &v.text, chapter.number, v.number });
+            { v.order, &v.text, &v.marks, chapter.number, v.number });
         int last = m->last;
         if (v.lastNumber > v.number)
             if (const std::optional<Mapped> end = numbering.map(schemes_, b, v.lastNumber);
@@ -394,7 +395,7 @@ private:
             ++result_.unplaced;
             const KjvPlace& p = *verses[size_t(anchor)].second;
             parts_[size_t(p.book)][size_t(p.chapter - 1)][size_t(std::max(p.verse, 1) - 1)].push_back(
-                { v.order, &v.text, chapter, v.number });
+                { v.order, &v.text, &v.marks, chapter, v.number });
             if (run.anchor >= 0 && run.chapter == chapter && v.number == run.last + 1
                 && *verses[size_t(run.anchor)].second == p) {
                 run.last = v.number;
@@ -436,10 +437,37 @@ private:
             fault(std::to_string(found) + " verses in all carry leftover markers");
     }
 
+    // The marks of a source verse whose text begins at `offset` of the King James verse's.
+    static void addMarks(SourceMarks& to, const SourceMarks& from, int offset)
+    {
+        to.headings.insert(to.headings.end(), from.headings.begin(), from.headings.end());
+        for (SourceNote n : from.notes) {
+            n.at += offset;
+            to.notes.push_back(std::move(n));
+        }
+        for (const SourceSpan& s : from.christ)
+            to.christ.push_back({ s.begin + offset, s.end + offset });
+        for (SourceWord w : from.words) {
+            w.begin += offset;
+            w.end += offset;
+            to.words.push_back(std::move(w));
+        }
+    }
+
     void assemble()
     {
         auto& out = result_.verses;
         out.resize(parts_.size());
+        std::vector<std::vector<std::vector<SourceMarks>>>* marks = nullptr;
+        if (source_.hasMarks) {
+            marks = &result_.marks;
+            marks->resize(parts_.size());
+            for (size_t b = 0; b < parts_.size(); ++b) {
+                (*marks)[b].resize(parts_[b].size());
+                for (size_t c = 0; c < parts_[b].size(); ++c)
+                    (*marks)[b][c].resize(parts_[b][c].size());
+            }
+        }
         for (size_t b = 0; b < parts_.size(); ++b) {
             out[b].resize(parts_[b].size());
             const bool present = result_.booksPresent[b];
@@ -454,10 +482,10 @@ private:
                     std::sort(here.begin(), here.end(), [](const Part& x, const Part& y) { return x.order < y.order; });
                     std::string text;
                     for (const Part& p : here) {
-                        if (p.text->empty())
-                            continue;
-                        if (!text.empty())
+                        if (!p.text->empty() && !text.empty())
                             text += ' ';
+                        if (marks)
+                            addMarks((*marks)[b][c][v], *p.marks, int(text.size()));
                         text += *p.text;
                     }
                     if (here.size() > 1) {

@@ -23,6 +23,8 @@ struct SchemeChoice {
 struct Placement {
     SchemeChoice choice;
     std::vector<std::vector<std::vector<std::string>>> verses; // [book][chapter][verse], the King James shape
+    // The verses' study marks at byte offsets of their texts there; empty when the source has none.
+    std::vector<std::vector<std::vector<SourceMarks>>> marks;
     std::array<bool, 2> testaments {}; // Old, New
     std::vector<bool> booksPresent;
     int books = 0, chapters = 0, sourceVerses = 0;

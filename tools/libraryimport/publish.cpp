@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -101,7 +102,7 @@ bool isPlainShortName(std::string_view name)
 }
 
 std::optional<Published> publish(const QString& libraryDir, const CatalogEntryInfo& entry, const QByteArray& text,
-    QString* error)
+    const QByteArray& study, QString* error)
 {
     const int latest = latestCatalogVersion(libraryDir);
     if (latest == 0) {
@@ -148,8 +149,21 @@ std::optional<Published> publish(const QString& libraryDir, const CatalogEntryIn
 
     out.textPath = QDir(libraryDir).filePath(QString::fromStdString(entry.fileName));
     out.catalogPath = catalogPath(libraryDir, out.version);
-    // The text goes first, so that no catalog ever names a file the library lacks.
-    if (!writeFile(out.textPath, text, error) || !writeFile(out.catalogPath, serialized(doc), error))
+    // The text goes first, so that no catalog ever names a file the library lacks. The companion
+    // is found by its name, not the catalog; one left from an earlier text would not fit this one.
+    // The name the reader's StudyData::companionPath gives: "X.xml" -> "X.study".
+    const QString studyPath = QDir(libraryDir).filePath(QFileInfo(out.textPath).completeBaseName() + u".study"_qs);
+    if (!writeFile(out.textPath, text, error))
+        return std::nullopt;
+    if (!study.isEmpty()) {
+        if (!writeFile(studyPath, study, error))
+            return std::nullopt;
+        out.studyPath = studyPath;
+    } else if (QFile::exists(studyPath) && !QFile::remove(studyPath)) {
+        *error = QStringLiteral("cannot remove %1, which belongs to the earlier text").arg(studyPath);
+        return std::nullopt;
+    }
+    if (!writeFile(out.catalogPath, serialized(doc), error))
         return std::nullopt;
     return out;
 }

@@ -28,6 +28,7 @@ struct CatalogEntryInfo {
 
 struct Published {
     QString textPath;
+    QString studyPath; // the companion written, empty when the text has none
     QString catalogPath;
     int version = 0; // of the catalog written
     int index = 0; // the entry's catalog index
@@ -38,10 +39,11 @@ struct Published {
 // The highest catalog version in the folder (biblesFlexN.xml), 0 when there is none.
 int latestCatalogVersion(const QString& libraryDir);
 
-// Writes the text, then the catalog that follows the folder's latest one with the entry appended,
-// or put in place of an entry for the same file; earlier entries stay as they are, at their indexes.
+// Writes the text and its study companion (`study` empty: none, and an earlier one goes), then the
+// catalog that follows the folder's latest one with the entry appended, or put in place of an
+// entry for the same file; earlier entries stay as they are, at their indexes.
 std::optional<Published> publish(const QString& libraryDir, const CatalogEntryInfo& entry, const QByteArray& text,
-    QString* error);
+    const QByteArray& study, QString* error);
 
 // True for a short name that can become a file name on every server: letters, digits, '-', '_'.
 bool isPlainShortName(std::string_view name);

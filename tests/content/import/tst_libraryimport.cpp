@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,9 +164,75 @@ const PublishedLibrary& published()
 
 QString kjv(const BibleText& text, int book, int chapter, int verse) { return text.verse(book, chapter - 1, verse - 1); }
 
+// Every study mark of a King James verse (chapter and verse from 1) as words, against the
+// verse's text: "heading H", "footnote @TEXT BEFORE|NOTE", "cross @TEXT BEFORE|B.C.V-B.C.V",
+// "christ SPAN", "word SPAN NUMBER".
+QStringList marksOf(const BibleText& text, int book, int chapter, int verse)
+{
+    QStringList out;
+    if (!text.study())
+        return out;
+    const QString words = kjv(text, book, chapter, verse);
+    const StudyVerse v = text.study()->verse(book, chapter - 1, verse - 1);
+    auto place = [](const StudyPlace& p) { return u"%1.%2.%3"_qs.arg(p.book).arg(p.chapter + 1).arg(p.verse + 1); };
+    for (const QString& h : v.headings)
+        out << u"heading "_qs + h;
+    for (const StudyNote& n : v.notes) {
+        QStringList places;
+        for (const StudyRange& r : n.places)
+            places << place(r.first) + u'-' + place(r.last);
+        out << (n.crossReference ? u"cross @"_qs : u"footnote @"_qs) + words.left(n.at) + u'|'
+                + (n.crossReference ? places.join(u' ') : n.text);
+    }
+    for (const StudySpan& sp : v.christ)
+        out << u"christ "_qs + words.mid(sp.begin, sp.end - sp.begin);
+    for (const StudyWord& w : v.words)
+        out << u"word "_qs + words.mid(w.begin, w.end - w.begin) + u' ' + w.strong;
+    return out;
+}
+
+// The same file without anything the study data is made of: its notes, headings and tags gone,
+// the tagged words kept.
+QByteArray withoutMarks(QByteArray xml)
+{
+    QString s = QString::fromUtf8(xml);
+    for (const char* element : { "NOTE", "XREF", "CAPTION", "f", "x", "s" })
+        s.remove(QRegularExpression(u"<%1\\b[^>]*/>|<%1\\b[^>]*>.*?</%1>"_qs.arg(QLatin1StringView(element))));
+    for (const char* element : { "STYLE", "gr", "w", "wj" })
+        s.remove(QRegularExpression(u"</?%1\\b[^>]*>"_qs.arg(QLatin1StringView(element))));
+    return s.toUtf8();
+}
+
+// Matthew 5:1-3 marked every way Zefania files mark a text; a letter outside the BMP ahead of
+// the marks, so offsets count UTF-16.
+const char* const kZefaniaMarked
+    = "<XMLBIBLE><BIBLEBOOK bnumber=\"40\" bname=\"Matthew\"><CHAPTER cnumber=\"5\">"
+      "<VERS vnumber=\"1\">And seeing the multitudes,<NOTE type=\"x-studynote\">Or, <i>crowds</i></NOTE> he went up.</VERS>"
+      "<VERS vnumber=\"2\">And he opened his mouth<XREF mscope=\"23;7;14 19;3;2\"/>, and taught them.</VERS>"
+      "<CAPTION>The Beatitudes</CAPTION>"
+      "<VERS vnumber=\"3\">\xf0\x9d\x94\x8a  <STYLE css=\"color:#FF0000\"><gr str=\"3107\">Blessed</gr>\n are "
+      "<gr str=\"3588 G4434\">the poor</gr> in spirit</STYLE>: for theirs.</VERS>"
+      "</CHAPTER></BIBLEBOOK></XMLBIBLE>";
+
+// Psalm 3:1 after its title, which joins the verse, and Matthew 5:3, marked as USFX marks them.
+const char* const kUsfxMarked
+    = "<usfx><book id=\"PSA\"><h>Psalms</h><c id=\"3\"/><s>Trust in God</s><d>A Psalm of David."
+      "<f caller=\"+\"><fr>3:0 </fr><ft>When he fled.</ft></f></d>"
+      "<p><v id=\"1\"/><w s=\"H3068\">LORD</w>, how are they increased<x caller=\"-\"><xo>3:1 </xo><xt>Isa 7:14; 9:6</xt></x>"
+      " that trouble me!<ve/></p></book>"
+      "<book id=\"MAT\"><h>Matthew</h><c id=\"5\"/><p><v id=\"3\"/>\xf0\x9d\x94\x8a <wj>Blessed are the poor</wj>"
+      " <wj>in spirit</wj>: for<x caller=\"-\"><xt><ref tgt=\"LUK.6.20-21\">Lk 6:20f</ref></xt></x> theirs.<ve/></p>"
+      "</book></usfx>";
+
+struct MarkedVerse {
+    int book, chapter, verse;
+    QStringList marks;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(libraryimport::Format)
+Q_DECLARE_METATYPE(MarkedVerse)
 Q_DECLARE_METATYPE(libraryimport::Scheme)
 
 class LibraryImportTest : public QObject {
@@ -225,6 +292,24 @@ private slots:
                     inTestaments += canon::verseCount(b, c);
         const int spanned = int(r.placement.spanLines.size()); // each covers one more King James verse here
         QCOMPARE(text->nonEmptyVerseCount(), inTestaments - r.placement.missing - spanned);
+    }
+
+    void realTextsGetACompanionOnlyWhenTheyMarkSomething()
+    {
+        // Luther's study notes become footnotes where they stand, the Synodal's book titles head
+        // each book's first verse; the other texts mark nothing.
+        for (const Text& t : kTexts) {
+            const bool marks = std::strcmp(t.shortName, "LUT") == 0 || std::strcmp(t.shortName, "RST") == 0;
+            QCOMPARE(QFile::exists(published().library.path(QString::fromLatin1(t.shortName) + u".study"_qs)), marks);
+        }
+        const std::unique_ptr<BibleText> luther = published().text("LUT");
+        const QStringList locusts = marksOf(*luther, 2, 11, 22);
+        QCOMPARE(locusts.size(), 4);
+        for (const QString& note : locusts)
+            QVERIFY2(note.startsWith(u"footnote @"_qs) && note.endsWith(u"|Vier verschiedene Arten von Heuschrecken"_qs),
+                qPrintable(note));
+        QVERIFY2(locusts.first().contains(u"Arbe|"_qs), qPrintable(locusts.first()));
+        QCOMPARE(marksOf(*published().text("RST"), 0, 1, 1), QStringList { u"heading Первая книга Моисеева. Бытие"_qs });
     }
 
     void hebrewNumberingAgreesWithThePublishedDifferences()
@@ -396,6 +481,113 @@ private slots:
             != r.placement.spanLines.end());
         for (const std::string& line : r.placement.missingLines)
             QVERIFY2(line.find("Acts") == std::string::npos, line.c_str());
+    }
+
+    void companionReadsBackThroughTheReader_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QList<MarkedVerse>>("verses");
+        QTest::newRow("Zefania") << QByteArray(kZefaniaMarked)
+                                 << QList<MarkedVerse> {
+                                        { 39, 5, 1, { u"footnote @And seeing the multitudes,|Or, crowds"_qs } },
+                                        { 39, 5, 2, { u"cross @And he opened his mouth|22.7.14-22.7.14 18.3.2-18.3.2"_qs } },
+                                        { 39, 5, 3,
+                                            { u"heading The Beatitudes"_qs, u"christ Blessed are the poor in spirit"_qs,
+                                                u"word Blessed G3107"_qs, u"word the poor G3588"_qs, u"word the poor G4434"_qs } },
+                                    };
+        QTest::newRow("USFX") << QByteArray(kUsfxMarked)
+                              << QList<MarkedVerse> {
+                                     { 18, 3, 1,
+                                         { u"heading Trust in God"_qs, u"footnote @A Psalm of David.|When he fled."_qs,
+                                             u"cross @A Psalm of David. LORD, how are they increased|22.7.14-22.7.14 22.9.6-22.9.6"_qs,
+                                             u"word LORD H3068"_qs } },
+                                     { 39, 5, 3,
+                                         { u"cross @\U0001D50A Blessed are the poor in spirit: for|41.6.20-41.6.21"_qs,
+                                             u"christ Blessed are the poor in spirit"_qs } },
+                                 };
+    }
+    void companionReadsBackThroughTheReader()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QList<MarkedVerse>, verses);
+        Library library;
+        writeFile(library.path(u"marked.xml"_qs), source);
+        writeFile(library.path(u"plain.xml"_qs), withoutMarks(source));
+        const ImportResult marked = library.import(library.path(u"marked.xml"_qs), "MARKED");
+        QVERIFY2(marked.published, formatReport(marked, {}).c_str());
+        const std::string report = formatReport(marked, {});
+        QVERIFY2(report.find("left out of the study data") == std::string::npos, report.c_str());
+        QCOMPARE(marked.where->studyPath, StudyData::companionPath(marked.where->textPath));
+        const std::unique_ptr<BibleText> text = BibleText::load(marked.where->textPath);
+        QVERIFY(text && text->study());
+        QVERIFY(text->study()->hasNotes() && text->study()->hasHeadings() && text->study()->hasStrongs()
+            && text->study()->hasWordsOfChrist());
+        for (const MarkedVerse& v : verses)
+            QCOMPARE(marksOf(*text, v.book, v.chapter, v.verse), v.marks);
+
+        // The text document is the one the same file without its marks gives, which has no companion.
+        const ImportResult plain = library.import(library.path(u"plain.xml"_qs), "PLAIN");
+        QVERIFY(plain.published);
+        QVERIFY(plain.where->studyPath.isEmpty());
+        QVERIFY(!QFile::exists(library.path(u"PLAIN.study"_qs)));
+        QVERIFY2(formatReport(plain, {}).find("study data: none") != std::string::npos, formatReport(plain, {}).c_str());
+        QFile a(marked.where->textPath), b(plain.where->textPath);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), b.readAll());
+        const std::unique_ptr<BibleText> plainText = BibleText::load(plain.where->textPath);
+        QVERIFY(plainText && !plainText->study());
+
+        // Published again without marks under the same name, the earlier companion goes with it.
+        const ImportResult again = library.import(library.path(u"plain.xml"_qs), "MARKED");
+        QVERIFY(again.published && again.where->replaced);
+        QVERIFY(!QFile::exists(marked.where->studyPath));
+    }
+
+    void badStudyMarksAreLeftOutAndNamed_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QStringList>("reported");
+        QTest::addColumn<QStringList>("marks"); // of Genesis 1:1
+        const QByteArray zefania = "<XMLBIBLE><BIBLEBOOK bnumber=\"1\"><CHAPTER cnumber=\"1\"><VERS vnumber=\"1\">%1</VERS>"
+                                   "</CHAPTER></BIBLEBOOK></XMLBIBLE>";
+        const QByteArray usfx = "<usfx><book id=\"GEN\"><c id=\"1\"/><v id=\"1\"/>%1<ve/></book></usfx>";
+        QTest::newRow("Zefania: places outside the canon, an empty Strong's number")
+            << QByteArray(zefania).replace("%1",
+                   "In the<XREF mscope=\"70;1;1\"/> beginning<XREF mscope=\"1;51;1 1;2;x\"/> <gr str=\"\">God</gr> "
+                   "<gr str=\"H99999\">created</gr><NOTE>a note</NOTE>.")
+            << QStringList { u"a cross-reference to \"70;1;1\", a book outside the canon"_qs,
+                   u"a cross-reference to \"1;2;x\", which cannot be read"_qs,
+                   u"Genesis 1:1: 1 place(s) of a cross-reference outside the canon"_qs,
+                   u"Strong's number \"\" cannot be read"_qs, u"Strong's number \"H99999\" cannot be read"_qs }
+            << QStringList { u"footnote @In the beginning God created|a note"_qs };
+        QTest::newRow("USFX: an unknown book, a place that is not written as one, an empty Strong's number")
+            << QByteArray(usfx).replace("%1",
+                   "In the<x><xt><ref tgt=\"XYZ.1.1\">Xyz 1:1</ref></xt></x> beginning<x><xt>Nowhere 3:4; Gen 60:1</xt></x>"
+                   " <w s=\"\">God</w> <w s=\"H1254a\">created</w>.")
+            << QStringList { u"a cross-reference to \"XYZ.1.1\", a book outside the canon"_qs,
+                   u"names 2 place(s) that cannot be read"_qs, u"Strong's number \"\" cannot be read"_qs }
+            << QStringList { u"word created H1254"_qs };
+        QTest::newRow("nothing readable: no companion")
+            << QByteArray(usfx).replace("%1", "In the beginning<x><xt>Nowhere 3:4</xt></x> <w s=\"\">God</w> created.")
+            << QStringList { u"Strong's number \"\" cannot be read"_qs } << QStringList {};
+    }
+    void badStudyMarksAreLeftOutAndNamed()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QStringList, reported);
+        QFETCH(QStringList, marks);
+        Library library;
+        writeFile(library.path(u"in.xml"_qs), source);
+        const ImportResult r = library.import(library.path(u"in.xml"_qs), "BAD");
+        const QString report = QString::fromStdString(formatReport(r, {}));
+        QVERIFY2(r.published, qPrintable(report));
+        for (const QString& line : reported)
+            QVERIFY2(report.contains(line), qPrintable(report));
+        const std::unique_ptr<BibleText> text = BibleText::load(r.where->textPath);
+        QVERIFY(text);
+        QCOMPARE(kjv(*text, 0, 1, 1), u"In the beginning God created."_qs);
+        QCOMPARE(bool(text->study()), !marks.isEmpty());
+        QCOMPARE(marksOf(*text, 0, 1, 1), marks);
     }
 
     void defectiveFileRefusedUnlessForced()
