@@ -111,7 +111,8 @@ std::string studyReport(const ImportResult& r)
     if (s.bytes.empty())
         out += "none (no headings, notes, cross-references, Strong's numbers or words of Christ to keep)\n";
     else
-        out += counted(s.headings, "heading", "headings") + ", " + counted(s.footnotes, "footnote", "footnotes") + ", "
+        out += (r.where && !r.where->studyPath.isEmpty() ? r.where->studyPath.toStdString() + ": " : std::string())
+            + counted(s.headings, "heading", "headings") + ", " + counted(s.footnotes, "footnote", "footnotes") + ", "
             + counted(s.crossReferences, "cross-reference", "cross-references") + ", "
             + counted(s.strongs, "Strong's number", "Strong's numbers") + ", words of Christ in "
             + counted(s.christVerses, "verse", "verses") + "\n";
@@ -164,6 +165,7 @@ ImportResult runImport(const ImportOptions& options, const Schemes& schemes)
         r.error = QStringLiteral("no book of the file is one of the 66");
         return r;
     }
+    r.study = makeCompanion(r.placement, schemes, r.bookTitles, r.shortBookTitles);
     if (r.placement.faultCount > 0 && !options.force)
         return r;
 
@@ -176,7 +178,6 @@ ImportResult runImport(const ImportOptions& options, const Schemes& schemes)
     entry.isRTL = options.rtl;
     entry.bookTitles = r.bookTitles;
     entry.shortBookTitles = r.shortBookTitles;
-    r.study = makeCompanion(r.placement, schemes, r.bookTitles, r.shortBookTitles);
     r.where = publish(options.libraryDir, entry, textDocument(r.placement.verses),
         QByteArray::fromStdString(r.study.bytes), &r.error);
     r.published = r.where.has_value();

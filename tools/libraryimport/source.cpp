@@ -121,7 +121,8 @@ bool readStrongs(std::string_view value, std::vector<std::string>& out)
     return true;
 }
 
-// "255" or "ff" as a colour channel.
+// A css colour files give the words of Christ: a red name, or #rgb, #rrggbb or rgb() whose red
+// outweighs the rest.
 bool reddish(std::string_view css)
 {
     const std::string text = lower(css);
