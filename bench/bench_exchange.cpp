@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <pugixml.hpp>
@@ -81,6 +82,34 @@ void BM_Export(benchmark::State& state)
     if (!ok)
         state.SkipWithError("a write failed");
     state.counters["file_MB"] = double(bytes.size()) / (1 << 20);
+}
+
+// The file made as the export makes it, handed to a sink that keeps nothing, beside copying
+// the same bytes in pieces: what making it costs, without the disk.
+void BM_ExportMaking(benchmark::State& state)
+{
+    fill(int(state.range(0)));
+    const QByteArray bytes = userdatafile::exportBytes();
+    QByteArray piece(256 * 1024, Qt::Uninitialized);
+    qsizetype made = 0;
+    inTurns(
+        state, [] {},
+        [&] {
+            userdatafile::exportTo([&](QByteArrayView p) {
+                made += p.size();
+                return true;
+            });
+        },
+        [&] {
+            for (qsizetype at = 0; at < bytes.size(); at += piece.size()) {
+                const qsizetype n = std::min(piece.size(), bytes.size() - at);
+                std::memcpy(piece.data(), bytes.constData() + at, size_t(n));
+                made -= n;
+            }
+            benchmark::DoNotOptimize(piece.data());
+        });
+    if (made != 0)
+        state.SkipWithError("the file came out in another size");
 }
 
 // The file read and merged as the import screen does it, beside pugixml reading and parsing it.
@@ -220,6 +249,7 @@ void BM_Process_ImportOneNote(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Export)->Arg(0)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportMaking)->Arg(0)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoEmpty)->Arg(0)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoSame)->Arg(0)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Process_ImportOneNote)

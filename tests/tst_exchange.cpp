@@ -505,6 +505,44 @@ private slots:
         QCOMPARE(Global::notes, notes);
     }
 
+    // A sink that refuses a piece ends the export: false, and nothing more is handed to it.
+    void exportStopsAtARefusedPiece()
+    {
+        Global::notes.clear();
+        for (int i = 0; i < 4000; ++i)
+            Global::notes.append(note(i % 66, 0, 0, u"title %1"_qs.arg(i), u"a body of a few words"_qs.repeated(20)));
+        QVERIFY(userdatafile::exportBytes().size() > 4 * (256 << 10));
+        int pieces = 0;
+        QVERIFY(!userdatafile::exportTo([&](QByteArrayView) { return ++pieces < 2; }));
+        QCOMPARE(pieces, 2);
+    }
+
+    // A large file's notes are read in parts side by side: they still come in in the file's
+    // order, and a duplicate is found in another part of the file and among the stored notes.
+    void aLargeFileKeepsItsOrderAndItsDuplicates()
+    {
+        QList<NoteDataObject> file;
+        for (int i = 0; i < 3000; ++i)
+            file.append(note(i % 66, 0, i % 5, u"title %1"_qs.arg(i), u"body %1 & more"_qs.arg(i)));
+        // The last quarter repeats the first, and Global holds every fifth note already.
+        for (int i = 0; i < 1000; ++i)
+            file.append(file.at(i));
+        Global::notes = file;
+        const QByteArray withRepeats = userdatafile::exportBytes();
+        QList<NoteDataObject> stored;
+        for (int i = 0; i < 3000; i += 5)
+            stored.append(file.at(i));
+        Global::notes = stored;
+        QCOMPARE(counts(userdatafile::importBytes(withRepeats)),
+            u"2400 notes, 1600 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
+        QList<NoteDataObject> expected = stored;
+        for (int i = 0; i < 3000; ++i) {
+            if (i % 5 != 0)
+                expected.append(file.at(i));
+        }
+        QCOMPARE(Global::notes.list(), expected);
+    }
+
     void unreadableFilesFail()
     {
         QTemporaryDir dir;

@@ -6,6 +6,12 @@
 #include "model/xmlchars.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -13,6 +19,78 @@
 namespace userdatafile {
 
 namespace {
+
+// Hands the pieces of a file to its sink on a thread of its own, so the next piece is made
+// while one is written: a large export then costs about the slower of the two, not their sum.
+// One piece waits at most while another is written, so three pieces are the most held.
+class PieceWriter {
+public:
+    explicit PieceWriter(const files::ByteSink& sink)
+        : sink_(sink)
+        , thread_([this] { run(); })
+    {
+    }
+    ~PieceWriter() { finish(); }
+
+    // Queues the first `used` bytes of `piece` once the one queued before is taken up, and
+    // gives back a buffer to fill next: one already written when there is one.
+    QByteArray hand(QByteArray piece, qsizetype used)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !queued_; });
+        queued_ = Piece { std::move(piece), used };
+        changed_.notify_all();
+        return std::exchange(written_, QByteArray());
+    }
+    // False once the sink refused a piece; the pieces after it are not handed on.
+    bool ok() const { return ok_.load(std::memory_order_relaxed); }
+    // Waits until every piece queued is written.
+    bool finish()
+    {
+        if (thread_.joinable()) {
+            {
+                const std::lock_guard lock(mutex_);
+                done_ = true;
+            }
+            changed_.notify_all();
+            thread_.join();
+        }
+        return ok();
+    }
+
+private:
+    struct Piece {
+        QByteArray bytes;
+        qsizetype used;
+    };
+
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return queued_ || done_; });
+            if (!queued_)
+                return;
+            Piece piece = *std::move(queued_);
+            queued_.reset();
+            changed_.notify_all();
+            lock.unlock();
+            if (ok() && !sink_(QByteArrayView(piece.bytes.constData(), piece.used)))
+                ok_.store(false, std::memory_order_relaxed);
+            lock.lock();
+            written_ = std::move(piece.bytes);
+        }
+    }
+
+    const files::ByteSink& sink_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<Piece> queued_;
+    QByteArray written_;
+    bool done_ = false;
+    std::atomic<bool> ok_ { true };
+    std::thread thread_; // last: it starts once the rest is made
+};
 
 // The file as it is made: kept whole in a buffer reserved once, or handed to a sink in pieces
 // of kPieceBytes, so an export to a file never holds the whole file.
@@ -22,7 +100,7 @@ public:
 
     explicit Output(qsizetype mostBytes) { buffer_.resize(mostBytes); }
     explicit Output(const files::ByteSink& sink)
-        : sink_(&sink)
+        : writer_(std::make_unique<PieceWriter>(sink))
     {
         buffer_.resize(kPieceBytes);
     }
@@ -37,12 +115,12 @@ public:
     void wrote(const char* end) { used_ = end - buffer_.constData(); }
 
     // False once the sink refused a piece; what follows is then not kept.
-    bool ok() const { return ok_; }
+    bool ok() const { return !writer_ || writer_->ok(); }
 
     bool finish()
     {
         handOn();
-        return ok_;
+        return !writer_ || writer_->finish();
     }
     QByteArray takeBytes()
     {
@@ -54,8 +132,9 @@ public:
 private:
     void handOn()
     {
-        if (sink_ && used_ > 0) {
-            ok_ = ok_ && (*sink_)(QByteArrayView(buffer_.constData(), used_));
+        if (writer_ && used_ > 0) {
+            buffer_ = writer_->hand(std::move(buffer_), used_);
+            buffer_.resize(kPieceBytes);
             used_ = 0;
         }
     }
@@ -68,8 +147,7 @@ private:
 
     QByteArray buffer_;
     qsizetype used_ = 0;
-    const files::ByteSink* sink_ = nullptr;
-    bool ok_ = true;
+    std::unique_ptr<PieceWriter> writer_;
 };
 
 char* put(char* out, std::string_view bytes)

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <array>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -345,34 +347,46 @@ public:
     {
         kept_.reserve(size_t(notes));
         byTexts_.reserve(notes);
-        byContent_.reserve(notes);
     }
 
-    // The note at `i` of Global, with its title and body as compared.
-    void add(qsizetype i, NoteTexts texts)
+    // A note with its title and body as compared, and their hash (textsHash) when it was made
+    // beforehand.
+    void add(const Place& place, NoteTexts texts, std::optional<size_t> hash = std::nullopt)
     {
-        const Place place = placeOf(Global::notes.at(i));
         const qsizetype entry = qsizetype(kept_.size());
-        byTexts_.add(textsHash(place, texts), entry);
-        byContent_.add(contentHash(place, contentTextIn(scratch_, texts)), entry);
+        byTexts_.add(hash ? *hash : textsHash(place, texts), entry);
+        if (contentsHashed_)
+            byContent_.add(contentHash(place, contentTextIn(scratch_, texts)), entry);
         kept_.push_back({ place, std::move(texts) });
     }
 
     // `content` gives the note's content text as compared, asked for only when its title and
     // body are not a kept note's.
-    template <typename Content> bool hold(const NoteDataObject& n, const NoteTexts& texts, const Content& content)
+    template <typename Content> bool hold(const Place& place, const NoteTexts& texts, const Content& content)
     {
-        const Place place = placeOf(n);
         if (byTexts_.any(textsHash(place, texts), [&](qsizetype e) {
                 const Kept& k = kept_[size_t(e)];
                 return k.place == place && k.texts.title == texts.title && k.texts.body == texts.body;
             }))
             return true;
+        // The kept notes' content texts are hashed once a note first needs them: the notes of
+        // a file exported from this data are found by title and body alone.
+        if (!contentsHashed_) {
+            byContent_.reserve(kept_.capacity());
+            for (size_t e = 0; e < kept_.size(); ++e)
+                byContent_.add(contentHash(kept_[e].place, contentTextIn(scratch_, kept_[e].texts)), qsizetype(e));
+            contentsHashed_ = true;
+        }
         const QStringView text = content();
         return byContent_.any(contentHash(place, text), [&](qsizetype e) {
             const Kept& k = kept_[size_t(e)];
             return k.place == place && contentTextIn(scratch_, k.texts) == text;
         });
+    }
+
+    static size_t textsHash(const Place& place, const NoteTexts& texts)
+    {
+        return textHash(texts.body, textHash(texts.title, qHash(place)));
     }
 
 private:
@@ -381,15 +395,12 @@ private:
         NoteTexts texts;
     };
 
-    static size_t textsHash(const Place& place, const NoteTexts& texts)
-    {
-        return textHash(texts.body, textHash(texts.title, qHash(place)));
-    }
     static size_t contentHash(const Place& place, QStringView content) { return textHash(content, qHash(place)); }
 
     std::vector<Kept> kept_;
     HashChains byTexts_;
     HashChains byContent_;
+    bool contentsHashed_ = false;
     QString scratch_;
 };
 
@@ -465,75 +476,119 @@ std::optional<NoteDataObject> readNote(const pugi::xml_node& node, bool crlfFile
     return n;
 }
 
+// Runs `work` over [0, count) in batches, on a few threads when there is enough of it to be
+// worth them; `work` must be safe to run on several batches at once.
+template <typename Work> void inBatches(size_t count, const Work& work)
+{
+    constexpr size_t kBatch = 512;
+    constexpr unsigned kMostThreads = 4;
+    const unsigned threads = std::min({ std::max(1u, std::thread::hardware_concurrency()), kMostThreads,
+        unsigned((count + kBatch - 1) / kBatch) });
+    std::atomic<size_t> next { 0 };
+    auto take = [&] {
+        for (size_t from; (from = next.fetch_add(kBatch, std::memory_order_relaxed)) < count;)
+            work(from, std::min(count, from + kBatch));
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t)
+        helpers.emplace_back(take);
+    take();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
 void importNotes(const pugi::xml_node& root, bool crlfFile, ImportCounts& counts)
 {
-    // The file's valid notes are appended in order first; then each is kept, or taken out
-    // again as a duplicate. Each of the file's places counts the notes of the file, and then
-    // of Global, that stand there: a note alone at its place is no duplicate, and its text
-    // need not be compared at all.
+    // The file's notes are read first; then each valid one, in the file's order, is appended
+    // or skipped as a duplicate. Each of the file's places counts the notes of the file, and
+    // then of Global, that stand there: a note alone at its place is no duplicate, and its
+    // text need not be compared at all.
     const qsizetype first = Global::notes.size();
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node list : root.children("notesList")) {
+        for (pugi::xml_node node : list.children("note"))
+            nodes.push_back(node);
+    }
+    // Reading a note touches nothing but its own node and what it makes, so the notes of a
+    // large file are read side by side; they are taken in below in the file's order.
+    struct FileNote {
+        std::optional<NoteDataObject> note;
+        bool splitAtCr = false;
+    };
+    std::vector<FileNote> fileNotes(nodes.size());
+    inBatches(nodes.size(), [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            fileNotes[k].note = readNote(nodes[k], crlfFile, fileNotes[k].splitAtCr);
+    });
+    nodes = {};
     QHash<Place, int> placeSlots; // slot + 1
     std::vector<int> atPlace; // by slot
-    struct Read {
-        int slot;
-        bool splitAtCr;
-    };
-    std::vector<Read> read;
-    qsizetype items = 0;
-    for (pugi::xml_node list : root.children("notesList"))
-        items += std::distance(list.children("note").begin(), list.children("note").end());
-    Global::notes.reserve(first + items);
-    placeSlots.reserve(items);
-    read.reserve(size_t(items));
-    for (pugi::xml_node list : root.children("notesList")) {
-        for (pugi::xml_node node : list.children("note")) {
-            bool split = false;
-            if (std::optional<NoteDataObject> n = readNote(node, crlfFile, split)) {
-                // A new place gets the next slot.
-                int& slot = placeSlots[placeOf(*n)];
-                if (slot == 0) {
-                    atPlace.push_back(0);
-                    slot = int(atPlace.size());
-                }
-                ++atPlace[size_t(slot - 1)];
-                read.push_back(Read { slot - 1, split });
-                Global::notes.append(*std::move(n));
+    std::vector<int> slotOf; // by note of the file that is valid
+    placeSlots.reserve(qsizetype(fileNotes.size()));
+    for (const FileNote& f : fileNotes) {
+        if (f.note) {
+            // A new place gets the next slot.
+            int& slot = placeSlots[placeOf(*f.note)];
+            if (slot == 0) {
+                atPlace.push_back(0);
+                slot = int(atPlace.size());
             }
+            ++atPlace[size_t(slot - 1)];
+            slotOf.push_back(slot - 1);
         }
     }
-    if (read.empty())
+    if (slotOf.empty())
         return;
-    KeptNotes kept;
-    kept.reserve(std::count_if(atPlace.begin(), atPlace.end(), [](int n) { return n > 1; }) + first);
+    // The notes of Global at the file's places, prepared for comparing side by side.
+    std::vector<qsizetype> storedAt;
     for (qsizetype i = 0; i < first; ++i) {
         const auto it = placeSlots.constFind(placeOf(Global::notes.at(i)));
         if (it != placeSlots.cend()) {
             ++atPlace[size_t(*it - 1)];
-            kept.add(i, comparedTexts(Global::notes.at(i)));
+            storedAt.push_back(i);
         }
     }
-    qsizetype end = first;
+    struct Prepared {
+        NoteTexts texts;
+        size_t hash = 0;
+    };
+    std::vector<Prepared> prepared(storedAt.size());
+    inBatches(storedAt.size(), [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const NoteDataObject& n = Global::notes.at(storedAt[k]);
+            prepared[k].texts = comparedTexts(n);
+            prepared[k].hash = KeptNotes::textsHash(placeOf(n), prepared[k].texts);
+        }
+    });
+    KeptNotes kept;
+    kept.reserve(qsizetype(storedAt.size()) + std::count_if(atPlace.begin(), atPlace.end(), [](int n) { return n > 1; }));
+    for (size_t k = 0; k < storedAt.size(); ++k)
+        kept.add(placeOf(Global::notes.at(storedAt[k])), std::move(prepared[k].texts), prepared[k].hash);
+    prepared = {};
+    // Only the notes kept are appended.
+    Global::notes.reserve(first + qsizetype(slotOf.size()));
     QString scratch;
-    for (qsizetype i = first; i < Global::notes.size(); ++i) {
-        const Read& r = read[size_t(i - first)];
-        if (atPlace[size_t(r.slot)] > 1) {
-            const NoteDataObject& n = Global::notes.at(i);
+    size_t valid = 0;
+    for (FileNote& f : fileNotes) {
+        if (!f.note)
+            continue;
+        const int slot = slotOf[valid++];
+        NoteDataObject& n = *f.note;
+        if (atPlace[size_t(slot)] > 1) {
             // Read from the file, title and body hold only what XML carries, and the title no CR.
-            NoteTexts texts { n.title, r.splitAtCr ? withLfLineEnds(n.note) : n.note };
+            NoteTexts texts { n.title, f.splitAtCr ? withLfLineEnds(n.note) : n.note };
             // A note split at its CR is its content text again; one without a CR is not.
-            const auto content = [&] { return r.splitAtCr ? contentTextIn(scratch, texts) : QStringView(n.note); };
-            if (kept.hold(n, texts, content)) {
+            const auto content = [&] { return f.splitAtCr ? contentTextIn(scratch, texts) : QStringView(n.note); };
+            const Place place = placeOf(n);
+            if (kept.hold(place, texts, content)) {
                 ++counts.noteDuplicates;
                 continue;
             }
-            kept.add(end, std::move(texts));
+            kept.add(place, std::move(texts));
         }
-        if (end != i)
-            Global::notes[end] = std::move(Global::notes[i]);
-        ++end;
+        Global::notes.append(std::move(n));
         ++counts.notes;
     }
-    Global::notes.resize(end);
 }
 
 enum HighlightField { Colour, HighlightBook, HighlightChapter, HighlightVerse };

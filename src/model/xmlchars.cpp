@@ -1,6 +1,5 @@
 #include "model/xmlchars.h"
 
-#include <QStringEncoder>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -108,6 +107,7 @@ char* put(char* out, std::string_view s)
     return out + s.size();
 }
 
+#ifndef __SSE2__
 // Whether the 16 units at `s` are all printable ASCII other than the markup characters, or
 // tab, LF or CR: written as they are, one byte each. Without a branch per unit, so compilers test them side by side.
 bool plainAsciiBlock(const char16_t* s)
@@ -157,6 +157,8 @@ char* putBmpBlock(char* out, const char16_t* s)
     return out;
 }
 
+#endif
+
 // One character of `s`, one or two units, as putEscaped writes it.
 char* putCharacter(char* out, const char16_t*& s, const char16_t* end)
 {
@@ -194,81 +196,91 @@ char* putCharacter(char* out, const char16_t*& s, const char16_t* end)
 
 } // namespace
 
+#ifdef __SSE2__
 namespace {
 
-// Whether a text holds nothing to escape or leave out: no markup character, no control other
-// than tab, LF and CR, no surrogate (a lone one is left out; pairs go the careful way too)
-// and no U+FFFE or U+FFFF. Most notes do not, and go to UTF-8 whole.
-bool plainThroughout(const char16_t* s, const char16_t* end)
+// The units of the 16 at `s` that are written as they are, one bit each from the first:
+// printable ASCII other than the markup characters, or tab, LF or CR. Unsigned comparisons
+// as signed ones: only units below 0x80 count, and they are positive either way.
+unsigned plainAsciiMask(__m128i v)
 {
-#ifdef __SSE2__
-    // Eight units a side by side; unsigned comparisons as signed ones with the top bit flipped.
-    const __m128i top = _mm_set1_epi16(short(0x8000));
-    for (; end - s >= 8; s += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        const __m128i flipped = _mm_xor_si128(v, top);
-        const __m128i control = _mm_andnot_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\t')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n'))),
-                _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r'))),
-            _mm_cmplt_epi16(flipped, _mm_set1_epi16(short(0x20 ^ 0x8000))));
-        const __m128i markup = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<'))),
-            _mm_cmpeq_epi16(v, _mm_set1_epi16(u'>')));
-        const __m128i surrogate = _mm_cmplt_epi16(
-            _mm_xor_si128(_mm_sub_epi16(v, _mm_set1_epi16(short(0xD800))), top), _mm_set1_epi16(short(0x800 ^ 0x8000)));
-        const __m128i last = _mm_cmpgt_epi16(flipped, _mm_set1_epi16(short(0xFFFD ^ 0x8000)));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, markup), _mm_or_si128(surrogate, last))) != 0)
-            return false;
-    }
-#else
-    for (; end - s >= 16; s += 16) {
-        if (!plainBmpBlock(s))
-            return false;
-    }
-#endif
-    ushort other = 0;
-    for (; s < end; ++s) {
-        const char16_t u = *s;
-        other |= (ushort(u < 0x20) & ushort(u != u'\t') & ushort(u != u'\n') & ushort(u != u'\r')) | ushort(u == u'&')
-            | ushort(u == u'<') | ushort(u == u'>') | ushort(ushort(u - 0xD800) < 0x800) | ushort(u >= 0xFFFE);
-    }
-    return other == 0;
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+    const __m128i space = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\t')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n'))),
+        _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r')));
+    const __m128i control = _mm_andnot_si128(space, _mm_cmplt_epi16(v, _mm_set1_epi16(0x20)));
+    const __m128i markup = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')), _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<'))),
+        _mm_cmpeq_epi16(v, _mm_set1_epi16(u'>')));
+    const __m128i plain = _mm_andnot_si128(_mm_or_si128(control, markup), ascii);
+    return unsigned(_mm_movemask_epi8(plain));
 }
 
 } // namespace
+#endif
 
 char* putEscaped(char* out, QStringView text)
 {
-    if (plainThroughout(text.utf16(), text.utf16() + text.size())) {
-        // Stateless here: the text holds no surrogate, so nothing is carried from one call to the next.
-        static const QStringEncoder::Flags flags = QStringEncoder::Flag::Stateless;
-        QStringEncoder utf8(QStringEncoder::Utf8, flags);
-        return utf8.appendToBuffer(out, text);
-    }
-
-    // 16 units at a time while they are plain ASCII or plain characters of other scripts,
-    // character by character through a block that holds anything else.
     const char16_t* s = text.utf16();
     const char16_t* const end = s + text.size();
-    while (s < end) {
-        if (end - s >= 16) {
-            if (plainAsciiBlock(s)) {
-                for (int k = 0; k < 16; ++k)
-                    out[k] = char(s[k]);
-                s += 16;
-                out += 16;
-                continue;
-            }
-            if (plainBmpBlock(s)) {
-                out = putBmpBlock(out, s);
-                s += 16;
-                continue;
+#ifdef __SSE2__
+    // One pass: 16 units at a time while they are plain ASCII, stored as 16 bytes; else the
+    // plain ones before the first other unit, then that unit's character on its own. The
+    // 16 bytes stored always fit: there is room for kMostEscapedBytesPerUnit a unit left.
+    while (end - s >= 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+        const unsigned plain = plainAsciiMask(low) | (plainAsciiMask(high) << 16);
+        if (plain == 0xFFFFFFFFu) {
+            s += 16;
+            out += 16;
+            continue;
+        }
+        const int run = __builtin_ctz(~plain) / 2;
+        s += run;
+        out += run;
+        // Words of other scripts go character by character up to the next ASCII unit, with
+        // nothing to look for but their length in UTF-8.
+        const char16_t* const word = s;
+        for (char16_t u; s < end && (u = *s) >= 0x80 && (u < 0xD800 || (u >= 0xE000 && u < 0xFFFE)); ++s) {
+            if (u < 0x800) {
+                out[0] = char(0xC0 | (u >> 6));
+                out[1] = char(0x80 | (u & 0x3F));
+                out += 2;
+            } else {
+                out[0] = char(0xE0 | (u >> 12));
+                out[1] = char(0x80 | ((u >> 6) & 0x3F));
+                out[2] = char(0x80 | (u & 0x3F));
+                out += 3;
             }
         }
-        const char16_t* const blockEnd = s + std::min<qsizetype>(end - s, 16);
+        if (s == word)
+            out = putCharacter(out, s, end);
+    }
+#else
+    // 16 units at a time while they are plain ASCII or plain characters of other scripts,
+    // character by character through a block that holds anything else.
+    while (end - s >= 16) {
+        if (plainAsciiBlock(s)) {
+            for (int k = 0; k < 16; ++k)
+                out[k] = char(s[k]);
+            s += 16;
+            out += 16;
+            continue;
+        }
+        if (plainBmpBlock(s)) {
+            out = putBmpBlock(out, s);
+            s += 16;
+            continue;
+        }
+        const char16_t* const blockEnd = s + 16;
         while (s < blockEnd)
             out = putCharacter(out, s, end);
     }
+#endif
+    while (s < end)
+        out = putCharacter(out, s, end);
     return out;
 }
 
