@@ -288,6 +288,43 @@ private slots:
         QCOMPARE(Global::notes.at(0).note, body);
     }
 
+    // Raw text reads as Qt's decoding of UTF-8 and then the leaving out of what XML cannot
+    // carry read it, whatever its bytes and wherever they fall among the plain ones around them.
+    void rawTextReadsAsDecodedThenCarried_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("two, three and four bytes") << QByteArray("\xC3\xA9 \xCE\xBB\xCF\x8C \xE6\x81\xA9 \xF0\x9F\x98\x80");
+        QTest::newRow("too long a form") << QByteArray("\xC0\xAF\xE0\x80\xAF\xF0\x80\x80\xAF");
+        QTest::newRow("continuation alone") << QByteArray("\x80\xBF");
+        QTest::newRow("cut short") << QByteArray("\xE2\x82 \xF0\x9F\x98 \xC3");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80\xED\xBF\xBF");
+        QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80\xF5\x80\x80\x80\xFF");
+        QTest::newRow("U+FFFE, U+FFFF, U+FDD0, U+1FFFE") << QByteArray("\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xB7\x90\xF0\x9F\xBF\xBE");
+        QTest::newRow("byte-order mark inside") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("controls") << QByteArray("\x01\x1F\x7F\t\n");
+    }
+    void rawTextReadsAsDecodedThenCarried()
+    {
+        QFETCH(QByteArray, bytes);
+        for (int before = 0; before <= 17; ++before) {
+            const QByteArray body = QByteArray(before, 'a') + bytes + QByteArray(20, 'b');
+            clearUserData();
+            QCOMPARE(userdatafile::importBytes(
+                         fileWith("<notesList>" + noteItem("T\r" + body, 2020, 0, 1, 0, 0, 0, 0) + "</notesList>"))
+                         ->notes,
+                1);
+            QCOMPARE(Global::notes.at(0).note, xmlchars::carriable(QString::fromUtf8("T\r" + body)).mid(2));
+        }
+        // At the very start, a byte-order mark too.
+        clearUserData();
+        const QByteArray start = "\xEF\xBB\xBF" + bytes + "\rB";
+        QCOMPARE(userdatafile::importBytes(fileWith("<notesList>" + noteItem(start, 2020, 0, 1, 0, 0, 0, 0) + "</notesList>"))
+                     ->notes,
+            1);
+        const QString decoded = xmlchars::carriable(QString::fromUtf8(start));
+        QCOMPARE(Global::notes.at(0).title + u'\r' + Global::notes.at(0).note, decoded);
+    }
+
     // What XML cannot carry never reaches a file: the editor stores a note without it, and
     // a note that holds it anyway (kept from an older version) is written without it. A
     // second XML parser reads the export, and importing it again adds nothing.

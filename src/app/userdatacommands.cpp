@@ -9,6 +9,7 @@
 
 #include <QCborValue>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -82,11 +83,20 @@ JobAnswer answerRequest(kindrel& app, const InstanceRequest& request)
 int runUserDataCommand(const AppOptions& options)
 {
     const InstanceRequest request = requestFor(options);
-    const instancechannel::Ownership owner
+    instancechannel::Ownership owner
         = instancechannel::takeOrHandOff(options.dataDir, request, kOwnerWaitMs, kOwnerWaitMs);
     if (owner.answer)
         return print(*owner.answer);
-    kindrel app(options, ScreenInfo {});
-    app.init();
-    return print(answerRequest(app, request));
+    int exitCode = 0;
+    {
+        kindrel app(options, ScreenInfo {});
+        app.init();
+        exitCode = print(answerRequest(app, request));
+    }
+    owner.lock.reset();
+    // The store is closed and the folder given up: what is left is memory, and freeing tens
+    // of thousands of notes one by one is work nobody waits for.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }

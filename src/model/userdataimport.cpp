@@ -108,7 +108,8 @@ QString withoutSurroundingSpace(const QString& text)
 // The text of `node` without surrounding white space, its references decoded as the parser
 // would but without a reference to U+0000 ending it: the parser's own decoding hands back
 // C strings, and the rest of a note was lost at such a reference.
-QString trimmedText(const pugi::xml_node& node)
+// With `carried`, set when the text is known to hold only characters XML carries.
+QString trimmedText(const pugi::xml_node& node, bool* carried = nullptr)
 {
     const pugi::xml_node textNode = node.text().data();
     const char* s = textNode.value();
@@ -119,8 +120,15 @@ QString trimmedText(const pugi::xml_node& node)
     while (end > begin && isXmlSpace(s[end - 1]))
         --end;
     // Character data in a CDATA section holds no references.
-    if (textNode.type() == pugi::node_cdata || !std::memchr(s + begin, '&', end - begin))
+    if (textNode.type() == pugi::node_cdata || !std::memchr(s + begin, '&', end - begin)) {
+        if (carried) {
+            if (std::optional<QString> text = xmlchars::carriedFromUtf8(QByteArrayView(s + begin, qsizetype(end - begin)))) {
+                *carried = true;
+                return *std::move(text);
+            }
+        }
         return QString::fromUtf8(s + begin, qsizetype(end - begin));
+    }
     QVarLengthArray<char, 1024> out;
     out.reserve(qsizetype(end - begin));
     size_t from = begin;
@@ -213,7 +221,7 @@ public:
         return std::all_of(nodes_.begin(), nodes_.end(), [](const pugi::xml_node& n) { return bool(n); });
     }
     int number(size_t k) const { return numberOf(nodes_[k]); }
-    QString text(size_t k) const { return trimmedText(nodes_[k]); }
+    QString text(size_t k, bool* carried = nullptr) const { return trimmedText(nodes_[k], carried); }
 
 private:
     std::array<pugi::xml_node, N> nodes_;
@@ -460,7 +468,11 @@ std::optional<NoteDataObject> readNote(const pugi::xml_node& node, bool crlfFile
     if (n.month < 0 || n.month > 11 || n.day < 1 || n.day > 31 || !isVerse(n.book, n.chapter, n.verse)
         || !isVerse(n.book, n.chapter, verse2) || verse2 < n.verse)
         return std::nullopt;
-    QString content = xmlchars::carriable(asWritten(item.text(Content), crlfFile));
+    bool carried = false;
+    QString content = asWritten(item.text(Content, &carried), crlfFile);
+    // Splitting and joining at line ends keeps what is carried carried.
+    if (!carried)
+        content = xmlchars::carriable(content);
     const qsizetype cr = content.indexOf(u'\r');
     splitAtCr = cr >= 0;
     if (cr >= 0) {

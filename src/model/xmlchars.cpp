@@ -284,6 +284,77 @@ char* putEscaped(char* out, QStringView text)
     return out;
 }
 
+std::optional<QString> carriedFromUtf8(QByteArrayView bytes)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = s + bytes.size();
+    if (bytes.size() >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF)
+        return std::nullopt;
+    // Never more units than bytes.
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* d = begin;
+    auto continuation = [&](qsizetype k) { return (s[k] & 0xC0) == 0x80; };
+    while (s < end) {
+#ifdef __SSE2__
+        if (end - s >= 16) {
+            // 16 bytes at a time while they are ASCII and no control but tab, LF and CR; bytes
+            // from 0x80 up are negative as signed ones, so they count among the controls here.
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i space = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+            const unsigned other
+                = unsigned(_mm_movemask_epi8(_mm_andnot_si128(space, _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+            const int plain = other == 0 ? 16 : __builtin_ctz(other);
+            s += plain;
+            d += plain;
+            if (plain == 16)
+                continue;
+        }
+        if (s == end)
+            break;
+#endif
+        const unsigned c = *s;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return std::nullopt;
+            *d++ = char16_t(c);
+            ++s;
+        } else if (c >= 0xC2 && c < 0xE0) {
+            if (end - s < 2 || !continuation(1))
+                return std::nullopt;
+            *d++ = char16_t(((c & 0x1F) << 6) | (s[1] & 0x3F));
+            s += 2;
+        } else if (c >= 0xE0 && c < 0xF0) {
+            if (end - s < 3 || !continuation(1) || !continuation(2))
+                return std::nullopt;
+            const unsigned u = ((c & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+            // Too long a form, a surrogate, U+FFFE or U+FFFF.
+            if (u < 0x800 || (u >= 0xD800 && u < 0xE000) || u >= 0xFFFE)
+                return std::nullopt;
+            *d++ = char16_t(u);
+            s += 3;
+        } else if (c >= 0xF0 && c < 0xF5) {
+            if (end - s < 4 || !continuation(1) || !continuation(2) || !continuation(3))
+                return std::nullopt;
+            const char32_t u = ((c & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F);
+            if (u < 0x10000 || u > 0x10FFFF)
+                return std::nullopt;
+            d[0] = QChar::highSurrogate(u);
+            d[1] = QChar::lowSurrogate(u);
+            d += 2;
+            s += 4;
+        } else {
+            return std::nullopt;
+        }
+    }
+    out.truncate(d - begin);
+    return out;
+}
+
 QStringView leftWhole(QStringView text, qsizetype units)
 {
     if (units >= text.size())

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QByteArrayView>
 #include <QStringView>
+#include <optional>
 
 // The characters an XML 1.0 document can carry. A note holding any other (a control
 // character, U+FFFE, a lone surrogate) would make every export a file other readers refuse.
@@ -11,6 +13,11 @@ bool canCarry(char32_t c);
 
 // `text` without the characters XML 1.0 cannot carry; lone surrogates are dropped as well.
 QString carriable(const QString& text);
+
+// `bytes` decoded as QString::fromUtf8 does, when they are valid UTF-8 of characters XML
+// carries alone (so `carriable` of it is itself); nothing for any other bytes, a byte-order
+// mark at the start among them, which are then left to those two.
+std::optional<QString> carriedFromUtf8(QByteArrayView bytes);
 
 // The most bytes putEscaped writes for one UTF-16 unit: "&amp;".
 inline constexpr qsizetype kMostEscapedBytesPerUnit = 5;
