@@ -2,14 +2,14 @@
 
 #include "model/canon.h"
 #include "model/global.h"
+#include "model/hashchains.h"
+#include "model/inbatches.h"
 #include "model/notesarrival.h"
 #include "model/xmlchars.h"
 
 #include <QHash>
 #include <QVarLengthArray>
 #include <array>
-#include <atomic>
-#include <thread>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -311,41 +311,6 @@ size_t textHash(QStringView text, size_t seed)
     return size_t(mix(h, word));
 }
 
-// Entries by a hash; several share one only when their hashes collide.
-class HashChains {
-public:
-    void reserve(qsizetype entries)
-    {
-        latest_.reserve(entries);
-        links_.reserve(size_t(entries));
-    }
-
-    void add(size_t hash, qsizetype entry)
-    {
-        qsizetype& latest = latest_[hash]; // the last link of the hash, + 1
-        links_.push_back({ entry, latest - 1 });
-        latest = qsizetype(links_.size());
-    }
-
-    template <typename Test> bool any(size_t hash, const Test& test) const
-    {
-        const auto it = latest_.constFind(hash);
-        for (qsizetype l = it == latest_.cend() ? -1 : *it - 1; l >= 0; l = links_[size_t(l)].previous) {
-            if (test(links_[size_t(l)].entry))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    struct Link {
-        qsizetype entry;
-        qsizetype previous;
-    };
-    QHash<size_t, qsizetype> latest_;
-    std::vector<Link> links_;
-};
-
 // The two ways a note of the file is one already kept: its content text is the kept note's
 // (title, CR, body as the export writes them and the import reads them back), or its title
 // and body are the kept note's (as when a content text without a CR came in before).
@@ -357,22 +322,22 @@ public:
         byTexts_.reserve(notes);
     }
 
-    // A note with its title and body as compared, and their hash (textsHash) when it was made
-    // beforehand.
-    void add(const Place& place, NoteTexts texts, std::optional<size_t> hash = std::nullopt)
+    // A note with its title and body as compared, and textsHash of them at its place.
+    void add(const Place& place, NoteTexts texts, size_t hash)
     {
         const qsizetype entry = qsizetype(kept_.size());
-        byTexts_.add(hash ? *hash : textsHash(place, texts), entry);
+        byTexts_.add(hash, entry);
         if (contentsHashed_)
             byContent_.add(contentHash(place, contentTextIn(scratch_, texts)), entry);
         kept_.push_back({ place, std::move(texts) });
     }
 
-    // `content` gives the note's content text as compared, asked for only when its title and
-    // body are not a kept note's.
-    template <typename Content> bool hold(const Place& place, const NoteTexts& texts, const Content& content)
+    // `hash` is textsHash of the note's place and texts; `content` gives the note's content
+    // text as compared, asked for only when its title and body are not a kept note's.
+    template <typename Content>
+    bool hold(const Place& place, const NoteTexts& texts, size_t hash, const Content& content)
     {
-        if (byTexts_.any(textsHash(place, texts), [&](qsizetype e) {
+        if (byTexts_.any(hash, [&](qsizetype e) {
                 const Kept& k = kept_[size_t(e)];
                 return k.place == place && k.texts.title == texts.title && k.texts.body == texts.body;
             }))
@@ -488,25 +453,15 @@ std::optional<NoteDataObject> readNote(const pugi::xml_node& node, bool crlfFile
     return n;
 }
 
-// Runs `work` over [0, count) in batches, on a few threads when there is enough of it to be
-// worth them; `work` must be safe to run on several batches at once.
-template <typename Work> void inBatches(size_t count, const Work& work)
+// The items named `item` of the lists named `list` that are children of the root, in order.
+std::vector<pugi::xml_node> itemsOf(const pugi::xml_node& root, const char* list, const char* item)
 {
-    constexpr size_t kBatch = 512;
-    constexpr unsigned kMostThreads = 4;
-    const unsigned threads = std::min({ std::max(1u, std::thread::hardware_concurrency()), kMostThreads,
-        unsigned((count + kBatch - 1) / kBatch) });
-    std::atomic<size_t> next { 0 };
-    auto take = [&] {
-        for (size_t from; (from = next.fetch_add(kBatch, std::memory_order_relaxed)) < count;)
-            work(from, std::min(count, from + kBatch));
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t)
-        helpers.emplace_back(take);
-    take();
-    for (std::thread& helper : helpers)
-        helper.join();
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node l : root.children(list)) {
+        for (pugi::xml_node node : l.children(item))
+            nodes.push_back(node);
+    }
+    return nodes;
 }
 
 void importNotes(const pugi::xml_node& root, bool crlfFile, ImportCounts& counts)
@@ -516,21 +471,26 @@ void importNotes(const pugi::xml_node& root, bool crlfFile, ImportCounts& counts
     // then of Global, that stand there: a note alone at its place is no duplicate, and its
     // text need not be compared at all.
     const qsizetype first = Global::notes.size();
-    std::vector<pugi::xml_node> nodes;
-    for (pugi::xml_node list : root.children("notesList")) {
-        for (pugi::xml_node node : list.children("note"))
-            nodes.push_back(node);
-    }
+    std::vector<pugi::xml_node> nodes = itemsOf(root, "notesList", "note");
     // Reading a note touches nothing but its own node and what it makes, so the notes of a
     // large file are read side by side; they are taken in below in the file's order.
     struct FileNote {
         std::optional<NoteDataObject> note;
         bool splitAtCr = false;
+        NoteTexts texts; // as compared: read from the file, they hold only what XML carries
+        size_t hash = 0; // of the texts at the note's place
     };
     std::vector<FileNote> fileNotes(nodes.size());
     inBatches(nodes.size(), [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k)
-            fileNotes[k].note = readNote(nodes[k], crlfFile, fileNotes[k].splitAtCr);
+        for (size_t k = from; k < to; ++k) {
+            FileNote& f = fileNotes[k];
+            f.note = readNote(nodes[k], crlfFile, f.splitAtCr);
+            if (f.note) {
+                // The title holds no CR; a body split from it may.
+                f.texts = { f.note->title, f.splitAtCr ? withLfLineEnds(f.note->note) : f.note->note };
+                f.hash = KeptNotes::textsHash(placeOf(*f.note), f.texts);
+            }
+        }
     });
     nodes = {};
     QHash<Place, int> placeSlots; // slot + 1
@@ -587,39 +547,60 @@ void importNotes(const pugi::xml_node& root, bool crlfFile, ImportCounts& counts
         const int slot = slotOf[valid++];
         NoteDataObject& n = *f.note;
         if (atPlace[size_t(slot)] > 1) {
-            // Read from the file, title and body hold only what XML carries, and the title no CR.
-            NoteTexts texts { n.title, f.splitAtCr ? withLfLineEnds(n.note) : n.note };
             // A note split at its CR is its content text again; one without a CR is not.
-            const auto content = [&] { return f.splitAtCr ? contentTextIn(scratch, texts) : QStringView(n.note); };
+            const auto content = [&] { return f.splitAtCr ? contentTextIn(scratch, f.texts) : QStringView(n.note); };
             const Place place = placeOf(n);
-            if (kept.hold(place, texts, content)) {
+            if (kept.hold(place, f.texts, f.hash, content)) {
                 ++counts.noteDuplicates;
                 continue;
             }
-            kept.add(place, std::move(texts));
+            kept.add(place, std::move(f.texts), f.hash);
         }
+        f.texts = {};
         Global::notes.append(std::move(n));
         ++counts.notes;
     }
+    // What is left are the duplicates, as many as the file's notes when it came from this data.
+    inBatches(fileNotes.size(), [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            fileNotes[k].note.reset();
+    });
 }
 
 enum HighlightField { Colour, HighlightBook, HighlightChapter, HighlightVerse };
 constexpr std::array<std::string_view, 4> kHighlightFields { "colour", "book", "chapter", "verse" };
 
+// A verse as an item gives it, when it is complete and in range; the items of a file are
+// read side by side, then taken in in the file's order.
+struct ItemVerse {
+    int book = -1;
+    int chapter = 0;
+    int verse = 0;
+    int colour = 0;
+    bool valid() const { return book >= 0; }
+};
+
 void importHighlights(const pugi::xml_node& root, ImportCounts& counts)
 {
-    for (pugi::xml_node list : root.children("highlightsList")) {
-        for (pugi::xml_node node : list.children("highlightitem")) {
-            const Fields item(node, kHighlightFields);
+    const std::vector<pugi::xml_node> nodes = itemsOf(root, "highlightsList", "highlightitem");
+    std::vector<ItemVerse> items(nodes.size());
+    inBatches(nodes.size(), [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const Fields item(nodes[k], kHighlightFields);
             if (!item.complete())
                 continue;
             const int colour = item.number(Colour);
             const int book = item.number(HighlightBook);
             const int chapter = item.number(HighlightChapter);
             const int verse = item.number(HighlightVerse);
-            if (colour < 0 || colour > 5 || !isVerse(book, chapter, verse))
-                continue;
-            Global::highlights.set(book, chapter, verse, colour + 1);
+            if (colour >= 0 && colour <= 5 && isVerse(book, chapter, verse))
+                items[k] = { book, chapter, verse, colour };
+        }
+    });
+    // A later item for the same verse wins.
+    for (const ItemVerse& h : items) {
+        if (h.valid()) {
+            Global::highlights.set(h.book, h.chapter, h.verse, h.colour + 1);
             ++counts.highlights;
         }
     }
@@ -629,29 +610,37 @@ constexpr std::array<std::string_view, 3> kBookmarkFields { "book", "chapter", "
 
 void importBookmarks(const pugi::xml_node& root, ImportCounts& counts)
 {
+    const std::vector<pugi::xml_node> nodes = itemsOf(root, "bookmarksList", "bookmarkitem");
+    std::vector<ItemVerse> items(nodes.size());
+    inBatches(nodes.size(), [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const Fields item(nodes[k], kBookmarkFields);
+            if (!item.complete())
+                continue;
+            const int book = item.number(0);
+            const int chapter = item.number(1);
+            const int verse = item.number(2);
+            if (isVerse(book, chapter, verse))
+                items[k] = { book, chapter, verse };
+        }
+    });
     // One flag per verse of the canon: a bookmark out of range is never one of the file's.
     std::vector<bool> present(static_cast<size_t>(canon::kVerseTotal));
     for (const BookmarkEntry& b : std::as_const(Global::bookmarks)) {
         if (isVerse(b.book, b.chapter, b.verse))
             present[size_t(canon::verseOrdinal(b.book, b.chapter, b.verse))] = true;
     }
-    for (pugi::xml_node list : root.children("bookmarksList")) {
-        for (pugi::xml_node node : list.children("bookmarkitem")) {
-            const Fields item(node, kBookmarkFields);
-            if (!item.complete())
-                continue;
-            const BookmarkEntry b { item.number(0), item.number(1), item.number(2) };
-            if (!isVerse(b.book, b.chapter, b.verse))
-                continue;
-            auto&& seen = present[size_t(canon::verseOrdinal(b.book, b.chapter, b.verse))];
-            if (seen) {
-                ++counts.bookmarkDuplicates;
-                continue;
-            }
-            seen = true;
-            Global::bookmarks.append(b);
-            ++counts.bookmarks;
+    for (const ItemVerse& b : items) {
+        if (!b.valid())
+            continue;
+        auto&& seen = present[size_t(canon::verseOrdinal(b.book, b.chapter, b.verse))];
+        if (seen) {
+            ++counts.bookmarkDuplicates;
+            continue;
         }
+        seen = true;
+        Global::bookmarks.append(BookmarkEntry { b.book, b.chapter, b.verse });
+        ++counts.bookmarks;
     }
 }
 
@@ -659,8 +648,6 @@ void importBookmarks(const pugi::xml_node& root, ImportCounts& counts)
 
 std::optional<ImportCounts> importBytes(QByteArray bytes)
 {
-    // Duplicates are matched against every note.
-    notesarrival::await();
     const bool crlfFile = hasCrlfLineEnds(bytes);
     pugi::xml_document doc;
     // Without end-of-line handling a raw CR stays a CR: it is what separates title and body.
@@ -675,6 +662,10 @@ std::optional<ImportCounts> importBytes(QByteArray bytes)
     // Text before the root's first element is kept in the root itself, and is its first child.
     if (!root || trimmedText(*root.value() ? root : root.first_child()) != u"kindreluserdata")
         return std::nullopt;
+    // Duplicates are matched against every note, which may still be on their way: the file is
+    // parsed meanwhile. Taking them in may set a damaged store aside and seed the state again,
+    // so nothing is merged before.
+    notesarrival::await();
     ImportCounts counts;
     importNotes(root, crlfFile, counts);
     importHighlights(root, counts);
