@@ -501,6 +501,8 @@ private slots:
         QVERIFY(!again.item(u"tab1"_qs)->property("font").value<QFont>().bold());
     }
 
+    // A change of width lays the chapter out again but builds nothing of it again: the reader
+    // opens with one build, laid out at its real width, and a turn keeps it.
     void turningTheDeviceKeepsTheVerseAtTheTop()
     {
         AppFixture f;
@@ -512,6 +514,7 @@ private slots:
         ReaderWindow w(f, QSize(360, 640));
         QVERIFY(w.ready());
         ReadBibleView* view = w.readerView();
+        QCOMPARE(view->chapterBuildCount(), 1);
         auto* scroller = w.item(u"scroller1"_qs);
         const double top = std::round(view->rowY(51) + view->rowHeight(51) / 3);
         scroller->setProperty("contentY", top);
@@ -524,6 +527,7 @@ private slots:
         QVERIFY2(y >= view->rowY(51) && y < view->rowY(51) + view->rowHeight(51),
                  qPrintable(u"top %1, verse 51 at %2"_qs.arg(y).arg(view->rowY(51))));
         QCOMPARE(Global::scroller1pos, y);
+        QCOMPARE(view->chapterBuildCount(), 1);
     }
 
     // On a desktop: arrow keys turn the chapter and a sideways mouse drag swipes.

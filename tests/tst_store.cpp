@@ -1048,15 +1048,16 @@ private slots:
         StateStore::Read read = state.read(StateStore::Notes::Apart);
         QCOMPARE(read.status, StateStore::Status::Found);
         QVERIFY(read.notesApart);
-        QCOMPARE(read.notePages.size(), 3);
+        QCOMPARE(read.notePageRows.size(), 3);
         QVERIFY(!read.record.contains("Note 1"));
         int arrivals = 0;
-        notesarrival::start(std::move(read.notePages), std::move(read.notePageSums), [&](const notesarrival::Arrived& a) {
+        notesarrival::start(store.readLeavingChecks(read.notePageRows), [&](const notesarrival::Arrived& a) {
             QVERIFY(!a.damaged);
             ++arrivals;
             state.takeNotesAsStored(a.stored, a.keys, a.pageSums, a.mark);
         });
-        QVERIFY(notesarrival::showChapter({ 5, 0 }));
+        notesarrival::showChapter({ 5, 0 });
+        QVERIFY(notesarrival::awaitChapter());
         QCOMPARE(Global::notes.size(), 300);
         QList<qsizetype> shown;
         for (qsizetype i = 0; i < Global::notes.size(); ++i) {
@@ -1082,6 +1083,48 @@ private slots:
         QCOMPARE(Global::notes.last().title, u"Added"_qs);
         QCOMPARE(Global::notes.at(137).identity, identity);
         QCOMPARE(state.lastWrittenRows(), (QStringList { u"state.notes.2"_qs, QLatin1StringView(StateStore::kGenerationRow) }));
+    }
+
+    // The pages are read on a worker: what it read is what later writes are held to, as if this
+    // thread had read it, and a page found broken while the chapter's notes are looked for
+    // shows none of them and arrives as damage.
+    void notesReadOnAWorkerAreHeldToWhatItRead()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        kindrel& app = f.start();
+        for (int i = 1; i < 300; ++i)
+            Global::notes << NoteDataObject { 0, i % 66, 0, 2026, 0, 1, QStringLiteral("Note %1").arg(i), QStringLiteral("Body") };
+        app.saveSharedObjectData();
+        f.app.reset();
+        Global::reset();
+        const QString page1 = staterecord::notePageRow(1);
+        for (const bool broken : { false, true }) {
+            RecordStore store(f.data(kStore));
+            QVERIFY(store.open().ok);
+            StateStore state(store);
+            StateStore::Read read = state.read(StateStore::Notes::Apart);
+            QVERIFY(read.notesApart);
+            std::optional<notesarrival::Arrived> arrived;
+            notesarrival::start(store.readLeavingChecks(read.notePageRows), [&](const notesarrival::Arrived& a) { arrived = a; });
+            if (!broken) {
+                // Another program writes a page this thread never read itself.
+                RecordStore other(f.data(kStore));
+                QVERIFY(other.open().ok);
+                QVERIFY(other.write(page1, QByteArray("\x80", 1)));
+                QVERIFY(!store.write(page1, QByteArray("\x80", 1)));
+                QVERIFY(store.changedElsewhere());
+                // A key twice on the page, under a checksum that matches it.
+                QVERIFY(other.write(page1, QByteArray("\x81\xa2\x65title\x61x\x65title\x61y", 18)));
+                notesarrival::drop();
+                continue;
+            }
+            notesarrival::showChapter({ 5, 0 });
+            QVERIFY(!notesarrival::awaitChapter());
+            QVERIFY(!notesarrival::pending());
+            QVERIFY(arrived && arrived->damaged && !arrived->unavailable);
+            QVERIFY(Global::notes.isEmpty());
+        }
     }
 
     // A plan's completion is kept in pages of days: a tick in a long plan writes its day's page,

@@ -53,8 +53,11 @@ void StartupSequence::init()
         parts_.catalog.check();
     parts_.documents.finish();
     // Without a window nothing is drawn first: a job or a test has every note from the start.
+    // With one, the chapter's notes were looked for on a worker meanwhile.
     if (!parts_.views.window())
         notesarrival::await();
+    else
+        notesarrival::awaitChapter();
     startupmarks::mark("documents");
     app_.setCustomSkin();
     app_.setStarted();
@@ -109,8 +112,7 @@ void StartupSequence::restoreState()
         session.keepExtras(std::move(split.extras));
         outcome = staterecord::readGlobal(split.known, Global::numBibles, stored.grid, stored.bookmarks);
         session.holdChoicesBeyondTheCatalog(split.known);
-        if (!session.showChapterNotes())
-            outcome.reset();
+        session.showChapterNotes();
     } else {
         notesarrival::drop();
     }

@@ -64,7 +64,7 @@ StoreSession::Stored StoreSession::read(
     case StateStore::Status::Found:
         // The notes decode beside everything else; the first frame needs its chapter's alone.
         if (read.notesApart) {
-            notesarrival::start(std::move(read.notePages), std::move(read.notePageSums),
+            notesarrival::start(store_->readLeavingChecks(std::move(read.notePageRows)),
                 [this](const notesarrival::Arrived& arrived) { notesArrived(arrived); });
         }
         found(read.record);
@@ -98,16 +98,21 @@ StoreSession::Stored StoreSession::read(
     return stored;
 }
 
-bool StoreSession::showChapterNotes()
+void StoreSession::showChapterNotes()
 {
-    if (notesarrival::showChapter({ Global::currentBook, Global::currentCh }))
-        return true;
-    keepStoreAside(QStringLiteral("a page of notes is broken"));
-    return false;
+    notesarrival::showChapter({ Global::currentBook, Global::currentCh });
 }
 
 void StoreSession::notesArrived(const notesarrival::Arrived& arrived)
 {
+    if (arrived.unavailable) {
+        // As at a start that could not read the store: nothing is written over notes not seen.
+        qCWarning(lcApp) << "stored notes cannot be read now:" << arrived.error;
+        store_->close();
+        stopSavingForThisRun(tr("Your saved data cannot be read right now, so changes will not be kept. "
+                                "It will be tried again at the next start."));
+        return;
+    }
     if (arrived.damaged) {
         // As at a start that found the damage: the store goes aside and the state is seeded
         // again; only notes added since are kept beside the seed.

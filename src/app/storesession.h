@@ -50,9 +50,9 @@ public:
     // `found` gets the record's bytes before they are decoded; `between` runs between the steps.
     Stored read(const std::function<void(const QByteArray&)>& found, const std::function<void()>& between);
 
-    // The notes of the chapter on screen from the pages read apart, the others on their way;
-    // false when a page proved broken: the store is set aside, and the state is to be seeded.
-    bool showChapterNotes();
+    // The notes of the chapter on screen are looked for first in the pages read apart, the
+    // others on their way (notesarrival::awaitChapter() puts them in place).
+    void showChapterNotes();
 
     // The state was seeded: its first save marks it as such.
     void seed();

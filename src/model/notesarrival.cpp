@@ -15,15 +15,25 @@ namespace {
 
 struct Decoded {
     std::optional<QList<NoteDataObject>> notes; // nothing: a page was broken
+    bool unavailable = false;
     QList<qint64> keys;
     QString error;
     staterecord::NoteRepairs repairs;
     QList<std::optional<quint32>> pageSums;
 };
 
+// The chapter's notes, each with its place among all the notes.
+struct Found {
+    bool ok = false;
+    qsizetype count = 0;
+    QList<std::pair<qsizetype, NoteDataObject>> notes;
+};
+
 struct Pending {
+    std::promise<std::optional<staterecord::Chapter>> chapter; // nothing: none is shown apart
+    bool chapterGiven = false;
+    std::future<Found> found;
     std::future<Decoded> decoding;
-    QList<QByteArray> pages; // until the chapter's notes are found in them
     Handler handler;
     QList<NoteDataObject> standIns; // shares Global::notes' data until a screen changes it
     qsizetype stored = 0;
@@ -35,6 +45,21 @@ std::optional<Pending>& current()
 {
     static std::optional<Pending> pending;
     return pending;
+}
+
+Found find(const QList<QByteArray>& pages, staterecord::Chapter shown)
+{
+    Found out;
+    for (const QByteArray& page : pages) {
+        std::optional<staterecord::PageNotes> read = staterecord::decodeNotePage(page, shown);
+        if (!read)
+            return {};
+        for (qsizetype i = 0; i < read->notes.size(); ++i)
+            out.notes.append({ out.count + read->at.at(i), std::move(read->notes[i]) });
+        out.count += read->count;
+    }
+    out.ok = true;
+    return out;
 }
 
 Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
@@ -78,49 +103,86 @@ Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
 
 } // namespace
 
-void start(QList<QByteArray> pages, QList<quint32> sums, Handler onArrival)
+void start(std::future<RecordStore::Unchecked> pages, Handler onArrival)
 {
     drop();
     Pending p;
-    p.pages = pages;
     p.handler = std::move(onArrival);
-    p.decoding = std::async(std::launch::async, [pages = std::move(pages), sums = std::move(sums)]() mutable {
-        Decoded decoded = decode(std::move(pages), sums);
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] { await(); }, Qt::QueuedConnection);
-        return decoded;
-    });
+    std::promise<Found> found;
+    p.found = found.get_future();
+    p.decoding = std::async(std::launch::async,
+        [pages = std::move(pages), chapter = p.chapter.get_future(), found = std::move(found)]() mutable {
+            Decoded decoded = [&] {
+                RecordStore::Unchecked read = pages.get();
+                QList<QByteArray> bytes;
+                bytes.reserve(read.results.size());
+                for (qsizetype i = 0; i < read.results.size(); ++i) {
+                    RecordStore::ReadResult& page = read.results[i];
+                    if (page.status != RecordStore::ReadStatus::Found) {
+                        Decoded out;
+                        out.unavailable = page.status == RecordStore::ReadStatus::Unavailable;
+                        out.error = page.status == RecordStore::ReadStatus::Missing
+                            ? QStringLiteral("the page of notes %1 is missing").arg(i)
+                            : page.error;
+                        found.set_value({});
+                        return out;
+                    }
+                    bytes.append(std::move(page.value));
+                }
+                if (const std::optional<staterecord::Chapter> shown = chapter.get()) {
+                    Found chapterNotes = find(bytes, *shown);
+                    const bool ok = chapterNotes.ok;
+                    found.set_value(std::move(chapterNotes));
+                    if (!ok) {
+                        Decoded out;
+                        out.error = QStringLiteral("a page of notes is broken");
+                        return out;
+                    }
+                } else {
+                    found.set_value({});
+                }
+                return decode(std::move(bytes), read.sums);
+            }();
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [] { await(); }, Qt::QueuedConnection);
+            return decoded;
+        });
     current() = std::move(p);
 }
 
-bool showChapter(staterecord::Chapter shown)
+void showChapter(staterecord::Chapter shown)
 {
     std::optional<Pending>& p = current();
-    if (!p)
+    if (!p || p->chapterGiven)
+        return;
+    p->chapter.set_value(shown);
+    p->chapterGiven = true;
+}
+
+bool awaitChapter()
+{
+    std::optional<Pending>& p = current();
+    if (!p || p->shown)
         return true;
+    if (!p->chapterGiven) {
+        await();
+        return true;
+    }
+    Found found = p->found.get();
+    if (!found.ok) {
+        await();
+        return false;
+    }
     NoteDataObject standIn;
     standIn.book = -1;
     standIn.chapter = -1;
-    QList<std::pair<qsizetype, NoteDataObject>> found;
-    qsizetype count = 0;
-    for (const QByteArray& page : std::as_const(p->pages)) {
-        std::optional<staterecord::PageNotes> read = staterecord::decodeNotePage(page, shown);
-        if (!read) {
-            drop();
-            return false;
-        }
-        for (qsizetype i = 0; i < read->notes.size(); ++i)
-            found.append({ count + read->at.at(i), std::move(read->notes[i]) });
-        count += read->count;
-    }
-    p->pages.clear();
-    Global::notes = QList<NoteDataObject>(count, standIn);
-    for (auto& [at, note] : found) {
+    Global::notes = QList<NoteDataObject>(found.count, standIn);
+    for (auto& [at, note] : found.notes) {
         Global::notes[at] = std::move(note);
         p->shownAt.append(at);
     }
     p->standIns = Global::notes;
-    p->stored = count;
+    p->stored = found.count;
     p->shown = true;
     return true;
 }
@@ -143,6 +205,8 @@ void await()
         return;
     Pending taken = std::move(*p);
     p.reset();
+    if (!taken.chapterGiven)
+        taken.chapter.set_value(std::nullopt);
     Decoded decoded = taken.decoding.get();
     Arrived arrived;
     arrived.repairs = decoded.repairs;
@@ -155,7 +219,8 @@ void await()
                                                      : QList<NoteDataObject> {};
     taken.standIns.clear();
     if (!decoded.notes || decoded.notes->size() != taken.stored) {
-        arrived.damaged = true;
+        arrived.damaged = !decoded.unavailable;
+        arrived.unavailable = decoded.unavailable;
         arrived.error = decoded.notes ? QStringLiteral("the pages of notes were read two ways") : decoded.error;
         Global::notes = added;
     } else {
@@ -181,6 +246,8 @@ void drop()
         return;
     Pending taken = std::move(*p);
     p.reset();
+    if (!taken.chapterGiven)
+        taken.chapter.set_value(std::nullopt);
     if (taken.decoding.valid())
         taken.decoding.wait();
 }

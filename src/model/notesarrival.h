@@ -2,6 +2,7 @@
 
 #include "model/notepages.h"
 #include "model/records.h"
+#include "platform/recordstore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,15 +10,17 @@
 #include <functional>
 #include <optional>
 
-// The notes of a store are decoded on a worker while start-up goes on, so the first frame
-// waits only for the notes it shows. Until they arrive, Global::notes holds a stand-in at the
-// place of every note but those of the chapter on screen, which are the stored notes
-// themselves; a stand-in's place (-1, -1) is no chapter's. Whatever needs all the notes
-// awaits them first; the worker also asks the main thread to take them in as soon as it ends.
+// The notes of a store are read and decoded on a worker while start-up goes on, so the first
+// frame waits only for the notes it shows, which the worker looks for first. Until they all
+// arrive, Global::notes holds a stand-in at the place of every note but those of the chapter
+// on screen, which are the stored notes themselves; a stand-in's place (-1, -1) is no
+// chapter's. Whatever needs all the notes awaits them first; the worker also asks the main
+// thread to take them in as soon as it ends.
 namespace notesarrival {
 
 struct Arrived {
-    bool damaged = false; // a page was broken: nothing of the stored notes is taken in
+    bool damaged = false; // a page was broken or missing: nothing of the stored notes is taken in
+    bool unavailable = false; // the disk would not give a page up now: nothing is taken in either
     QString error;
     staterecord::NoteRepairs repairs;
     QList<NoteDataObject> stored; // as they now stand at the start of Global::notes
@@ -28,12 +31,15 @@ struct Arrived {
 };
 using Handler = std::function<void(const Arrived&)>;
 
-// Starts decoding the pages, each held to the checksum stored with it; `onArrival` runs on
-// the main thread once they are taken in.
-void start(QList<QByteArray> pages, QList<quint32> sums, Handler onArrival);
-// Puts the stand-ins and the chapter's notes in Global::notes; false when a page proved
-// broken on the way (nothing is put then, and nothing will arrive).
-bool showChapter(staterecord::Chapter shown);
+// Starts decoding the pages as the store reads them (RecordStore::readLeavingChecks), each
+// held to the checksum stored with it; `onArrival` runs on the main thread once they are
+// taken in.
+void start(std::future<RecordStore::Unchecked> pages, Handler onArrival);
+// Tells the worker which chapter is on screen, whose notes it finds before it decodes the rest.
+void showChapter(staterecord::Chapter shown);
+// Waits for those and puts the stand-ins and the chapter's notes in Global::notes; false when
+// a page proved broken or unreadable on the way: the notes have then arrived as such.
+bool awaitChapter();
 
 bool pending();
 // Pending, and Global::notes still the stand-ins put there: no note was added or changed.

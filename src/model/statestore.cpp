@@ -43,8 +43,8 @@ QByteArray generationBytes(qint64 generation)
 
 } // namespace
 
-template <class Look, class LookLeavingChecks>
-StateStore::Read StateStore::readWith(Look look, LookLeavingChecks lookLeavingChecks, Notes notes)
+template <class Look>
+StateStore::Read StateStore::readWith(Look look, Notes notes)
 {
     Read result;
     const RecordStore::ReadResult generation = look(QLatin1StringView(kGenerationRow));
@@ -105,24 +105,12 @@ StateStore::Read StateStore::readWith(Look look, LookLeavingChecks lookLeavingCh
         if (name == QLatin1StringView(staterecord::kNotesRow)) {
             if (const std::optional<int> count = staterecord::notePagesIn(*row)) {
                 QList<QByteArray> pages;
-                if constexpr (!std::is_null_pointer_v<LookLeavingChecks>) {
-                  if (notes == Notes::Apart) {
-                    // Their checksums are held to them where they are decoded.
-                    QStringList names;
+                if (notes == Notes::Apart) {
+                    // Read on a worker, which holds them to their checksums too.
                     for (int page = 0; page < *count; ++page)
-                        names << staterecord::notePageRow(page);
-                    QList<RecordStore::ReadResult> read = lookLeavingChecks(names, result.notePageSums);
-                    for (qsizetype page = 0; page < names.size(); ++page) {
-                        std::optional<QByteArray> bytes
-                            = fetched(names.at(page), page < read.size() ? read[page] : RecordStore::ReadResult {});
-                        if (!bytes)
-                            return result;
-                        pages.append(std::move(*bytes));
-                    }
+                        result.notePageRows << staterecord::notePageRow(page);
                     result.notesApart = true;
-                    result.notePages = std::move(pages);
                     continue;
-                  }
                 }
                 for (int page = 0; page < *count; ++page) {
                     std::optional<QByteArray> bytes = fetch(staterecord::notePageRow(page));
@@ -170,8 +158,7 @@ StateStore::Read StateStore::readWith(Look look, LookLeavingChecks lookLeavingCh
 
 StateStore::Read StateStore::read(Notes notes)
 {
-    Read result = readWith([this](const QString& name) { return store_.read(name); },
-        [this](const QStringList& names, QList<quint32>& sums) { return store_.readLeavingChecks(names, sums); }, notes);
+    Read result = readWith([this](const QString& name) { return store_.read(name); }, notes);
     generation_ = 0;
     singleRecordLeft_ = false;
     savedSums_.clear();
@@ -197,7 +184,7 @@ StateStore::Read StateStore::read(Notes notes)
 
 StateStore::Read StateStore::peek() const
 {
-    return readWith([this](const QString& name) { return store_.peek(name); }, nullptr, Notes::InRecord);
+    return readWith([this](const QString& name) { return store_.peek(name); }, Notes::InRecord);
 }
 
 bool StateStore::unchangedSinceSaved(const QString& row) const

@@ -33,11 +33,11 @@ public:
         QByteArray record; // the whole state as one record's bytes
         bool earlierLayout = false; // one record, not yet in rows
         QString error;
-        // Read with the notes apart: their pages, which the record then leaves out. False when
-        // the notes are in the record itself (a store of an earlier layout, or another shape).
+        // Read with the notes apart: the rows of their pages, which the record then leaves out,
+        // for the caller to read. False when the notes are in the record itself (a store of an
+        // earlier layout, or another shape).
         bool notesApart = false;
-        QList<QByteArray> notePages;
-        QList<quint32> notePageSums; // the checksum stored with each page, not yet held to it
+        QStringList notePageRows;
     };
     enum class Notes { InRecord, Apart };
 
@@ -69,8 +69,7 @@ public:
     static bool writeRecord(RecordStore& store, const QCborMap& record);
 
 private:
-    template <class Look, class LookLeavingChecks>
-    static Read readWith(Look look, LookLeavingChecks lookLeavingChecks, Notes notes);
+    template <class Look> static Read readWith(Look look, Notes notes);
 
     RecordStore& store_;
     qint64 generation_ = 0;

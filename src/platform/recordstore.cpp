@@ -201,6 +201,7 @@ bool RecordStore::isOpen() const
 
 void RecordStore::close()
 {
+    settle();
     writable_ = false;
     if (!db_)
         return;
@@ -436,6 +437,7 @@ bool RecordStore::prepareForWriting(QString* error)
 
 RecordStore::OpenResult RecordStore::open()
 {
+    settle();
     close();
     checked_ = false;
     empty_ = false;
@@ -535,6 +537,7 @@ RecordStore::OpenResult RecordStore::setAside(const QString& reason)
 
 RecordStore::ReadResult RecordStore::read(const QString& name)
 {
+    settle();
     ReadResult result = peek(name);
     if (result.status == ReadStatus::Found)
         seen_.insert(name, checksum(result.value));
@@ -545,6 +548,7 @@ RecordStore::ReadResult RecordStore::read(const QString& name)
 
 std::optional<RecordStore::Seen> RecordStore::expected(const QString& name) const
 {
+    settle();
     if (const auto found = seen_.constFind(name); found != seen_.cend())
         return *found;
     if (seenEmpty_)
@@ -554,6 +558,7 @@ std::optional<RecordStore::Seen> RecordStore::expected(const QString& name) cons
 
 RecordStore::ReadResult RecordStore::peek(const QString& name) const
 {
+    settle();
     ReadResult result;
     if (empty_)
         return result; // Missing: a new store has no table to look in yet
@@ -566,27 +571,50 @@ RecordStore::ReadResult RecordStore::peek(const QString& name) const
     return readOne(db_, layout_, q, name, nullptr);
 }
 
-QList<RecordStore::ReadResult> RecordStore::readLeavingChecks(const QStringList& names, QList<quint32>& sums)
+std::future<RecordStore::Unchecked> RecordStore::readLeavingChecks(QStringList names)
 {
-    QList<ReadResult> results;
-    sums.clear();
+    settle();
     // Not open, or new: the first is unavailable or missing, and the caller stops there.
-    if (empty_ || !isOpen())
-        return { read(names.value(0)) };
-    Statement q(db_, selectRecord(layout_));
-    for (const QString& name : names) {
-        quint32 sum = 0;
-        ReadResult result = readOne(db_, layout_, q, name, &sum);
-        if (result.status == ReadStatus::Found)
-            seen_.insert(name, sum);
-        else if (result.status == ReadStatus::Missing)
-            seen_.insert(name, Seen {});
-        results.append(std::move(result));
-        sums.append(sum);
-        if (results.last().status != ReadStatus::Found)
-            break;
+    if (empty_ || !isOpen()) {
+        std::promise<Unchecked> now;
+        now.set_value({ { read(names.value(0)) }, { 0 } });
+        return now.get_future();
     }
-    return results;
+    // What the worker saw is taken in by settle(); the bytes go to the caller alone, so they
+    // live no longer than the caller keeps them.
+    auto seen = std::make_shared<QHash<QString, Seen>>();
+    std::promise<void> done;
+    reading_.emplace(seen, done.get_future().share());
+    return std::async(std::launch::async,
+        [db = db_, layout = layout_, names = std::move(names), seen, done = std::move(done)]() mutable {
+            Unchecked out;
+            Statement q(db, selectRecord(layout));
+            for (const QString& name : std::as_const(names)) {
+                quint32 sum = 0;
+                out.results.append(readOne(db, layout, q, name, &sum));
+                out.sums.append(sum);
+                const ReadStatus status = out.results.last().status;
+                if (status == ReadStatus::Found)
+                    seen->insert(name, sum);
+                else if (status == ReadStatus::Missing)
+                    seen->insert(name, Seen {});
+                if (status != ReadStatus::Found)
+                    break;
+            }
+            done.set_value();
+            return out;
+        });
+}
+
+void RecordStore::settle() const
+{
+    if (!reading_)
+        return;
+    const auto [seen, done] = std::move(*reading_);
+    reading_.reset();
+    done.wait();
+    for (auto i = seen->cbegin(); i != seen->cend(); ++i)
+        seen_.insert(i.key(), i.value());
 }
 
 bool RecordStore::write(const QString& name, const QByteArray& value)
@@ -596,12 +624,14 @@ bool RecordStore::write(const QString& name, const QByteArray& value)
 
 bool RecordStore::lastSeenAs(const QString& name, quint32 sum) const
 {
+    settle();
     const auto found = seen_.constFind(name);
     return found != seen_.cend() && *found == Seen(sum);
 }
 
 bool RecordStore::fileStillThere()
 {
+    settle();
     if (!writable_ || QFileInfo::exists(path_))
         return true;
     qCWarning(lcStore) << "the store file is gone from" << path_ << "; making it again";
@@ -613,6 +643,7 @@ bool RecordStore::fileStillThere()
 
 bool RecordStore::write(const QList<Change>& changes)
 {
+    settle();
     changedElsewhere_ = false;
     if (!checked_) {
         lastError_ = QStringLiteral("the store was not opened, or could not be checked");

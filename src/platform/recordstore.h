@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <future>
+#include <memory>
 #include <optional>
 
 struct sqlite3;
@@ -68,10 +70,15 @@ public:
     // finds is what later writes of that record build on; peek() only looks.
     ReadResult read(const QString& name);
     ReadResult peek(const QString& name) const;
-    // Reads as read() does, up to the first record not found, but leaves each record's bytes
-    // unchecked: `sums` gets the checksum stored with each, for the caller to hold them to
-    // (a worker can, while this thread goes on). A mismatch is damage, as read() would find.
-    QList<ReadResult> readLeavingChecks(const QStringList& names, QList<quint32>& sums);
+    // Reads as read() does, up to the first record not found, but on a worker, and leaves each
+    // record's bytes unchecked: `sums` has the checksum stored with each, for the caller to hold
+    // them to. A mismatch is damage, as read() would find. Anything else asked of this object
+    // waits for the worker first, so the file is never used by two threads at once.
+    struct Unchecked {
+        QList<ReadResult> results;
+        QList<quint32> sums;
+    };
+    std::future<Unchecked> readLeavingChecks(QStringList names);
     // True when the store holds no record at all: new, or never written to.
     bool holdsNoRecords() const { return empty_; }
 
@@ -127,6 +134,8 @@ private:
     using Seen = std::optional<quint32>;
     std::optional<Seen> expected(const QString& name) const;
     QString moveAside();
+    // Waits for a read on a worker and takes in what it saw.
+    void settle() const;
 
     QString path_;
     sqlite3* db_ = nullptr;
@@ -136,7 +145,9 @@ private:
     bool checked_ = false; // open() found the file sound (or made it), so writing may begin
     int writes_ = 0;
     QString lastError_;
-    QHash<QString, Seen> seen_;
+    // Changed only on this object's thread, by settle() too (so also from const members).
+    mutable QHash<QString, Seen> seen_;
+    mutable std::optional<std::pair<std::shared_ptr<QHash<QString, Seen>>, std::shared_future<void>>> reading_;
     // The file held no record when it was checked or made: any record found later is another's.
     bool seenEmpty_ = false;
     bool changedElsewhere_ = false;

@@ -26,6 +26,12 @@ double ChapterViewport::bibleRowHeight()
 void ChapterViewport::rebuild(std::optional<int> verse)
 {
     content_ = ChapterContent::build(ChapterContent::layoutFromSettings());
+    ++builds_;
+    layOut(verse);
+}
+
+void ChapterViewport::layOut(std::optional<int> verse)
+{
     layout_ = ChapterLayout(&content_, width_, bibleRowHeight());
     // Before the screen has its width nothing is measured; the rebuild after the first
     // layout pass does it at the real width.

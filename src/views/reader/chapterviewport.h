@@ -24,6 +24,10 @@ public:
 
     // Builds the chapter of the reading position afresh; `verse` is one to scroll to (-1 the header).
     void rebuild(std::optional<int> verse);
+    // The chapter built last, laid out again at the width now set: what it holds does not
+    // depend on the width.
+    void layOut(std::optional<int> verse);
+    int builds() const { return builds_; }
     // Scrolls to where the rebuild belongs: the anchor kept across a change of width, else `verse`
     // (once this event is done), else the stored offset.
     void restoreScroll(std::optional<int> verse);
@@ -71,6 +75,7 @@ private:
     ChapterLayout layout_;
     ChapterRowsModel rows_;
     double width_ = 0;
+    int builds_ = 0;
     double viewTop_ = 0;
     double viewHeight_ = 0;
     bool frameShown_ = false;

@@ -141,12 +141,23 @@ void ReadBibleView::resizeHandler(double textAreaWidth)
     if (resizePending_)
         return;
     resizePending_ = true;
-    // Deferred to the next update, so the rebuild sees the width the new layout settled on.
+    // Deferred to the next update, so the layout sees the width the new layout settled on.
     Timekeeper::current().defer(this, [this] {
         resizePending_ = false;
         if (initialised_ && active_)
-            loadBibleText();
+            layOutAtWidth();
     });
+}
+
+void ReadBibleView::layOutAtWidth()
+{
+    // The chapter, its notes and marks stay as built: a width changes only where lines break.
+    chapter_.layOut(navigationVerse_);
+    ++rebuilds_;
+    emit chapterChanged();
+    chapter_.notifyContentHeight();
+    chapter_.restoreScroll(navigationVerse_);
+    chapter_.fill();
 }
 
 void ReadBibleView::textAreaHeightChanged(double textAreaWidth, double notesPanelHeight)

@@ -187,7 +187,10 @@ public:
     int marksOf(int verse) const { return marks_.at(verse); }
     QVariant navigationVerse() const;
     QVariant navigationPlace() const;
+    // Times the chapter was laid out; builds of what it holds, apart (a change of width lays
+    // it out again without building it).
     int rebuildCount() const { return rebuilds_; }
+    int chapterBuildCount() const { return chapter_.builds(); }
     bool frameShown() const { return chapter_.frameShown(); }
     void setFrameShown(bool shown);
     bool verseMenuShown() const { return selection_.verse() >= 0; }
@@ -239,6 +242,7 @@ signals:
     void scroller2PositionRequested(double y);
 
 private:
+    void layOutAtWidth();
     bool wordTapAt(double y, double x);
     void moveTo(const std::optional<ReadingPlace>& place);
     void arrangeBars();
