@@ -52,13 +52,14 @@ void StartupSequence::init()
     if (!options_.runsOneJob() && !parts_.views.window())
         parts_.catalog.check();
     parts_.documents.finish();
+    startupmarks::mark("documents");
     // Without a window nothing is drawn first: a job or a test has every note from the start.
     // With one, the chapter's notes were looked for on a worker meanwhile.
     if (!parts_.views.window())
         notesarrival::await();
     else
         notesarrival::awaitChapter();
-    startupmarks::mark("documents");
+    startupmarks::mark("chapter notes");
     app_.setCustomSkin();
     app_.setStarted();
     startupmarks::mark("started");

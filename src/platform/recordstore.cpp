@@ -580,12 +580,13 @@ std::future<RecordStore::Unchecked> RecordStore::readLeavingChecks(QStringList n
         now.set_value({ { read(names.value(0)) }, { 0 } });
         return now.get_future();
     }
-    // What the worker saw is taken in by settle(); the bytes go to the caller alone, so they
-    // live no longer than the caller keeps them.
+    // Run by the thread that takes the result, so the bytes are made where they are decoded
+    // (and that thread's heap reuses them for the notes). What it saw is taken in by settle();
+    // the bytes go to the caller alone, so they live no longer than the caller keeps them.
     auto seen = std::make_shared<QHash<QString, Seen>>();
     std::promise<void> done;
     reading_.emplace(seen, done.get_future().share());
-    return std::async(std::launch::async,
+    return std::async(std::launch::deferred,
         [db = db_, layout = layout_, names = std::move(names), seen, done = std::move(done)]() mutable {
             Unchecked out;
             Statement q(db, selectRecord(layout));

@@ -70,10 +70,11 @@ public:
     // finds is what later writes of that record build on; peek() only looks.
     ReadResult read(const QString& name);
     ReadResult peek(const QString& name) const;
-    // Reads as read() does, up to the first record not found, but on a worker, and leaves each
-    // record's bytes unchecked: `sums` has the checksum stored with each, for the caller to hold
-    // them to. A mismatch is damage, as read() would find. Anything else asked of this object
-    // waits for the worker first, so the file is never used by two threads at once.
+    // Reads as read() does, up to the first record not found, but on the worker that takes the
+    // result (which it must), and leaves each record's bytes unchecked: `sums` has the checksum
+    // stored with each, for the caller to hold them to. A mismatch is damage, as read() would
+    // find. Anything else asked of this object waits for that read first, so the file is never
+    // used by two threads at once.
     struct Unchecked {
         QList<ReadResult> results;
         QList<quint32> sums;
