@@ -1051,7 +1051,7 @@ private slots:
         QCOMPARE(read.notePageRows.size(), 3);
         QVERIFY(!read.record.contains("Note 1"));
         int arrivals = 0;
-        notesarrival::start(store.readLeavingChecks(read.notePageRows), [&](const notesarrival::Arrived& a) {
+        notesarrival::start(store, read.notePageRows, [&](const notesarrival::Arrived& a) {
             QVERIFY(!a.damaged);
             ++arrivals;
             state.takeNotesAsStored(a.stored, a.keys, a.pageSums, a.mark);
@@ -1085,6 +1085,32 @@ private slots:
         QCOMPARE(state.lastWrittenRows(), (QStringList { u"state.notes.2"_qs, QLatin1StringView(StateStore::kGenerationRow) }));
     }
 
+    // A note read back keeps no more room than its text takes, whatever its script: 50,000 of
+    // them are held for the whole run.
+    void notesReadBackTakeTheRoomOfTheirText()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        kindrel& app = f.start();
+        const QStringList texts = { u"Plain words"_qs, u"λόγος ἦν πρὸς"_qs, u"太初有道"_qs, u"בְּרֵאשִׁית 😀"_qs };
+        for (const QString& text : texts)
+            Global::notes << NoteDataObject { 0, 0, 0, 2026, 0, 1, text, text };
+        app.saveSharedObjectData();
+        f.app.reset();
+        Global::reset();
+        f.start();
+        int found = 0;
+        for (const NoteDataObject& n : Global::notes.list()) {
+            if (!texts.contains(n.title))
+                continue;
+            ++found;
+            QCOMPARE(n.note, n.title);
+            QCOMPARE(n.title.capacity(), n.title.size());
+            QCOMPARE(n.note.capacity(), n.note.size());
+        }
+        QCOMPARE(found, texts.size());
+    }
+
     // The pages are read on a worker: what it read is what later writes are held to, as if this
     // thread had read it, and a page found broken while the chapter's notes are looked for
     // shows none of them and arrives as damage.
@@ -1106,7 +1132,7 @@ private slots:
             StateStore::Read read = state.read(StateStore::Notes::Apart);
             QVERIFY(read.notesApart);
             std::optional<notesarrival::Arrived> arrived;
-            notesarrival::start(store.readLeavingChecks(read.notePageRows), [&](const notesarrival::Arrived& a) { arrived = a; });
+            notesarrival::start(store, read.notePageRows, [&](const notesarrival::Arrived& a) { arrived = a; });
             if (!broken) {
                 // Another program writes a page this thread never read itself.
                 RecordStore other(f.data(kStore));

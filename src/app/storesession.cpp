@@ -64,7 +64,7 @@ StoreSession::Stored StoreSession::read(
     case StateStore::Status::Found:
         // The notes decode beside everything else; the first frame needs its chapter's alone.
         if (read.notesApart) {
-            notesarrival::start(store_->readLeavingChecks(std::move(read.notePageRows)),
+            notesarrival::start(*store_, std::move(read.notePageRows),
                 [this](const notesarrival::Arrived& arrived) { notesArrived(arrived); });
         }
         found(read.record);

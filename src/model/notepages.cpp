@@ -226,6 +226,10 @@ bool readText(const char*& p, const char* end, QString& out)
     if (!bytes.isValidUtf8())
         return false;
     out = QString::fromUtf8(bytes);
+    // Made with room for a unit per byte: a note in another script would keep up to three
+    // times the room it takes, for as long as it lives. Shrinking gives the rest back in place.
+    if (out.capacity() > out.size())
+        out.squeeze();
     p += n;
     return true;
 }

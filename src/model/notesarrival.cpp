@@ -47,20 +47,48 @@ std::optional<Pending>& current()
     return pending;
 }
 
-Found find(const QList<QByteArray>& pages, staterecord::Chapter shown)
-{
-    Found out;
-    for (const QByteArray& page : pages) {
-        std::optional<staterecord::PageNotes> read = staterecord::decodeNotePage(page, shown);
-        if (!read)
-            return {};
-        for (qsizetype i = 0; i < read->notes.size(); ++i)
-            out.notes.append({ out.count + read->at.at(i), std::move(read->notes[i]) });
-        out.count += read->count;
+// Looks for the chapter's notes in the pages as they are read, from when the chapter is known,
+// so the look at the last pages is all that is left once they are read.
+struct Finder {
+    std::future<std::optional<staterecord::Chapter>> chapter;
+    std::optional<std::optional<staterecord::Chapter>> shown; // known
+    QList<QByteArray> waiting; // read, not looked at yet
+    Found found { true, 0, {} };
+
+    void offer(const QByteArray& page)
+    {
+        waiting.append(page);
+        if (!shown && chapter.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            shown = chapter.get();
+        if (shown)
+            lookAtWaiting();
     }
-    out.ok = true;
-    return out;
-}
+    Found finish()
+    {
+        if (!shown)
+            shown = chapter.get();
+        lookAtWaiting();
+        return *shown ? std::move(found) : Found {};
+    }
+
+private:
+    void lookAtWaiting()
+    {
+        for (const QByteArray& page : std::as_const(waiting)) {
+            if (!*shown || !found.ok)
+                break;
+            std::optional<staterecord::PageNotes> read = staterecord::decodeNotePage(page, **shown);
+            if (!read) {
+                found = {};
+                break;
+            }
+            for (qsizetype i = 0; i < read->notes.size(); ++i)
+                found.notes.append({ found.count + read->at.at(i), std::move(read->notes[i]) });
+            found.count += read->count;
+        }
+        waiting.clear();
+    }
+};
 
 Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
 {
@@ -103,15 +131,22 @@ Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
 
 } // namespace
 
-void start(std::future<RecordStore::Unchecked> pages, Handler onArrival)
+void start(RecordStore& store, QStringList pageRows, Handler onArrival)
 {
     drop();
     Pending p;
     p.handler = std::move(onArrival);
     std::promise<Found> found;
     p.found = found.get_future();
+    auto finder = std::make_shared<Finder>();
+    finder->chapter = p.chapter.get_future();
+    std::future<RecordStore::Unchecked> pages = store.readLeavingChecks(std::move(pageRows),
+        [finder](const RecordStore::ReadResult& page) {
+            if (page.status == RecordStore::ReadStatus::Found)
+                finder->offer(page.value);
+        });
     p.decoding = std::async(std::launch::async,
-        [pages = std::move(pages), chapter = p.chapter.get_future(), found = std::move(found)]() mutable {
+        [pages = std::move(pages), finder = std::move(finder), found = std::move(found)]() mutable {
             Decoded decoded = [&] {
                 RecordStore::Unchecked read = pages.get();
                 QList<QByteArray> bytes;
@@ -129,17 +164,14 @@ void start(std::future<RecordStore::Unchecked> pages, Handler onArrival)
                     }
                     bytes.append(std::move(page.value));
                 }
-                if (const std::optional<staterecord::Chapter> shown = chapter.get()) {
-                    Found chapterNotes = find(bytes, *shown);
-                    const bool ok = chapterNotes.ok;
-                    found.set_value(std::move(chapterNotes));
-                    if (!ok) {
-                        Decoded out;
-                        out.error = QStringLiteral("a page of notes is broken");
-                        return out;
-                    }
-                } else {
-                    found.set_value({});
+                Found chapterNotes = finder->finish();
+                finder.reset(); // its copies of the pages
+                const bool broken = !chapterNotes.ok;
+                found.set_value(std::move(chapterNotes));
+                if (broken) {
+                    Decoded out;
+                    out.error = QStringLiteral("a page of notes is broken");
+                    return out;
                 }
                 return decode(std::move(bytes), read.sums);
             }();

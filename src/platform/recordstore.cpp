@@ -571,7 +571,8 @@ RecordStore::ReadResult RecordStore::peek(const QString& name) const
     return readOne(db_, layout_, q, name, nullptr);
 }
 
-std::future<RecordStore::Unchecked> RecordStore::readLeavingChecks(QStringList names)
+std::future<RecordStore::Unchecked> RecordStore::readLeavingChecks(
+    QStringList names, std::function<void(const ReadResult&)> each)
 {
     settle();
     // Not open, or new: the first is unavailable or missing, and the caller stops there.
@@ -587,13 +588,15 @@ std::future<RecordStore::Unchecked> RecordStore::readLeavingChecks(QStringList n
     std::promise<void> done;
     reading_.emplace(seen, done.get_future().share());
     return std::async(std::launch::deferred,
-        [db = db_, layout = layout_, names = std::move(names), seen, done = std::move(done)]() mutable {
+        [db = db_, layout = layout_, names = std::move(names), each = std::move(each), seen, done = std::move(done)]() mutable {
             Unchecked out;
             Statement q(db, selectRecord(layout));
             for (const QString& name : std::as_const(names)) {
                 quint32 sum = 0;
                 out.results.append(readOne(db, layout, q, name, &sum));
                 out.sums.append(sum);
+                if (each)
+                    each(out.results.last());
                 const ReadStatus status = out.results.last().status;
                 if (status == ReadStatus::Found)
                     seen->insert(name, sum);

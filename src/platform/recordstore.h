@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -79,7 +80,8 @@ public:
         QList<ReadResult> results;
         QList<quint32> sums;
     };
-    std::future<Unchecked> readLeavingChecks(QStringList names);
+    // `each` runs there after each record is read.
+    std::future<Unchecked> readLeavingChecks(QStringList names, std::function<void(const ReadResult&)> each = {});
     // True when the store holds no record at all: new, or never written to.
     bool holdsNoRecords() const { return empty_; }
 
