@@ -52,6 +52,14 @@ QQuickItem* listRow(QQuickItem* list, int index)
     return index < rows.size() ? rows[index] : nullptr;
 }
 
+QQuickItem* shownItem(QQuickItem* root, const QString& name)
+{
+    for (QQuickItem* item : findItems(root, name))
+        if (item->isVisible())
+            return item;
+    return nullptr;
+}
+
 } // namespace
 
 class PickersTest : public QObject {
@@ -338,6 +346,96 @@ private slots:
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!panelOpen());
         QCOMPARE(stack->property("depth").toInt(), 2);
+    }
+
+    // Back after a jump (a reference typed in the reader or on the books screen) brings the
+    // reader beneath back to the chapter and offset it was left at; after the pickers it shows
+    // the chapter they chose, also when a jump came and went before them.
+    void backAfterAJump_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("book");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<bool>("atOffsetLeft");
+        QTest::addColumn<int>("depth");
+        const QString books = u"books"_qs, back = u"back"_qs, exodus = u"book 1"_qs, second = u"chapter 2"_qs;
+        QTest::newRow("the reader's field") << QStringList{u"ctrl+g ps 23:4"_qs, back} << 0 << 2 << true << 2;
+        QTest::newRow("the books screen's field") << QStringList{books, u"type ps 23"_qs, back, back} << 0 << 2 << true << 2;
+        QTest::newRow("the pickers") << QStringList{books, exodus, second, back, back, back} << 1 << 1 << false << 2;
+        QTest::newRow("the pickers after a jump")
+            << QStringList{books, u"type ps 23"_qs, back, exodus, second, back, back, back} << 1 << 1 << false << 2;
+        QTest::newRow("a jump after the pickers")
+            << QStringList{books, exodus, second, u"ctrl+g ps 23"_qs, back} << 1 << 1 << false << 5;
+    }
+    void backAfterAJump()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, book);
+        QFETCH(int, chapter);
+        QFETCH(bool, atOffsetLeft);
+        QFETCH(int, depth);
+        AppFixture f;
+        f.writeShippedAssets();
+        Global::reset();
+        WindowedApp w(f.options);
+        QVERIFY(w.start());
+        w.withoutSlides();
+        w.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
+        auto settled = [&](const QString& name) {
+            return QTest::qWaitFor([&] {
+                return w.top()->objectName() == name && w.top()->property("loadedContent").value<QObject*>();
+            });
+        };
+        w.app.openInReader(0, 2);
+        QVERIFY(settled(u"ReadBibleView"_qs));
+        QQuickItem* text = findItem(w.top(), u"scroller1"_qs);
+        QTRY_VERIFY(text->property("contentHeight").toDouble() > text->height() + 300);
+        // Scrolled just now: the offset is still settling when the jump comes.
+        text->setProperty("contentY", 300.0);
+
+        for (const QString& step : std::as_const(steps)) {
+            const QString arg = step.section(u' ', 1);
+            if (step == u"back") {
+                QTest::keyClick(w.window, Qt::Key_Escape);
+            } else if (step == u"books") {
+                w.tap(findItem(w.top(), u"bookButton"_qs));
+                QVERIFY(settled(u"BooksView"_qs));
+            } else if (step.startsWith(u"book ")) {
+                QQuickItem* list = findItem(w.top(), u"OTBooksList"_qs);
+                QTRY_VERIFY(listRow(list, arg.toInt()));
+                w.tap(listRow(list, arg.toInt()));
+                QVERIFY(settled(u"ChaptersView"_qs));
+            } else if (step.startsWith(u"chapter ")) {
+                // Dealt to the columns in turn: chapter k is the first row of column k.
+                QQuickItem* list = findItem(w.top(), u"chapterList"_qs + arg);
+                QTRY_VERIFY(listRow(list, 0));
+                w.window->grabWindow(); // the columns placed side by side
+                w.tap(listRow(list, 0));
+                QVERIFY(settled(u"ReadBibleView"_qs));
+            } else {
+                const bool inReader = step.startsWith(u"ctrl+g ");
+                if (inReader)
+                    QTest::keyClick(w.window, Qt::Key_G, Qt::ControlModifier);
+                // The reader's field lies in a panel over the screens, the books screen's in it.
+                QQuickItem* field = nullptr;
+                QTRY_VERIFY(field = shownItem(w.window->contentItem(), u"goToField"_qs));
+                field->forceActiveFocus();
+                typeText(w.window, arg);
+                QTest::keyClick(w.window, Qt::Key_Return);
+                QTRY_COMPARE(Global::currentBook, 18);
+                QVERIFY(settled(u"ReadBibleView"_qs));
+            }
+            QTRY_VERIFY(w.top()->property("loadedContent").value<QObject*>());
+        }
+        QCOMPARE(w.top()->objectName(), u"ReadBibleView"_qs);
+        QCOMPARE(w.stack->property("depth").toInt(), depth);
+        QCOMPARE(Global::currentBook, book);
+        QCOMPARE(Global::currentCh, chapter);
+        const double offset = atOffsetLeft ? 300 : 0;
+        QCOMPARE(Global::scroller1pos, offset);
+        QTRY_COMPARE(findItem(w.top(), u"scroller1"_qs)->property("contentY").toDouble(), offset);
+        QCOMPARE(Global::history.last(), (HistoryEntry{book, chapter}));
     }
 
     // Large-button text on a phone: names that fit keep the large size, longer ones shrink

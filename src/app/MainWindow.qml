@@ -12,7 +12,7 @@ Window {
     // Where pop-up panels are drawn, above every screen.
     readonly property Item overlay: overlayLayer
 
-    // The view stack; C++ drives it through these three functions.
+    // The view stack; C++ drives it through these functions.
     function pushScreen(url, data) {
         stack.push(url, { "screenData": data === undefined ? null : data })
     }
@@ -22,6 +22,14 @@ Window {
     }
     function popToFirst() {
         stack.pop(true)
+    }
+    function setOnNearest(name, property, value) {
+        for (let i = stack.screens.length - 1; i >= 0; --i) {
+            if (stack.screens[i].objectName === name) {
+                stack.screens[i][property] = value
+                return
+            }
+        }
     }
 
     // The current theme's skin, behind every screen; screens keep their own background clear.

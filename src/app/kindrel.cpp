@@ -15,6 +15,7 @@
 #include "model/staterecord.h"
 #include "platform/units.h"
 #include "skins/theme.h"
+#include "views/reader/readingplace.h"
 
 #include <QDir>
 #include <QQuickWindow>
@@ -205,8 +206,22 @@ void kindrel::setCustomSkin()
 
 void kindrel::openInReader(int book, int chapter, std::optional<int> verse)
 {
+    openReader(book, chapter, verse, false);
+}
+
+void kindrel::jumpInReader(int book, int chapter, std::optional<int> verse)
+{
+    openReader(book, chapter, verse, true);
+}
+
+void kindrel::openReader(int book, int chapter, std::optional<int> verse, bool jump)
+{
     if (!canon::isValidChapter(book, chapter))
         return;
+    emit readerLeaving();
+    // Back reaches the nearest reader beneath: it keeps the place a jump left until it is built
+    // again, and any other opening drops one kept from before.
+    views_->setOnNearest(u"ReadBibleView"_qs, u"returnPlace"_qs, jump ? ReadingPlace::currentWithOffset() : QVariant());
     Global::setReadingPosition(book, chapter);
     updateHistory();
     pushScreen(QStringLiteral("ReadBibleView"), verse ? QVariant(*verse) : QVariant());

@@ -63,6 +63,9 @@ public:
     // How every screen but the home screen opens the reader at a passage: the position is
     // set and recorded in the history, then the reader is pushed, with the verse to show.
     void openInReader(int book, int chapter, std::optional<int> verse = std::nullopt);
+    // The same for a jump (a link followed, a reference typed): Back to the reader beneath brings
+    // it to the place it was left at, where after the pickers it shows the new position.
+    void jumpInReader(int book, int chapter, std::optional<int> verse = std::nullopt);
     // The file of a translation of the catalog; empty when it names no plain file.
     QString translationPath(int index) const;
 
@@ -126,8 +129,11 @@ signals:
     // The user's notes, highlights or bookmarks were replaced behind the screens' backs (an
     // import another start handed to this window): the screen on top shows them anew.
     void userDataChanged();
+    // The reader on top is about to be left for another place: offsets still settling are stored.
+    void readerLeaving();
 
 private:
+    void openReader(int book, int chapter, std::optional<int> verse, bool jump);
     friend class StartupSequence;
     void setStarted();
 

@@ -66,6 +66,13 @@ void ViewStack::popToFirst()
         QMetaObject::invokeMethod(window_, "popToFirst");
 }
 
+void ViewStack::setOnNearest(const QString& name, const QString& property, const QVariant& value)
+{
+    if (window_)
+        QMetaObject::invokeMethod(window_, "setOnNearest", Q_ARG(QVariant, QVariant(name)), Q_ARG(QVariant, QVariant(property)),
+                                  Q_ARG(QVariant, value));
+}
+
 void ViewStack::bringToFront()
 {
     auto* window = qobject_cast<QWindow*>(window_.data());

@@ -18,6 +18,8 @@ public:
     void push(const QString& name, const QVariant& data = {});
     void pop();
     void popToFirst();
+    // Sets a property of the screen named `name` nearest the top, when there is one.
+    void setOnNearest(const QString& name, const QString& property, const QVariant& value);
     // Another start on the same data asks for the window that already shows it.
     void bringToFront();
 

@@ -75,7 +75,7 @@ void GoToReference::open(const BibleReference& place)
 {
     setReason({});
     if (kindrel* app = kindrel::instance())
-        app->openInReader(place.book, place.chapter, place.verse >= 0 ? std::optional<int>(place.verse) : std::nullopt);
+        app->jumpInReader(place.book, place.chapter, place.verse >= 0 ? std::optional<int>(place.verse) : std::nullopt);
     emit opened();
 }
 

@@ -11,7 +11,8 @@ ScreenPage {
     readonly property ReadBibleView view: loadedContent ? loadedContent.view : null
     // The chapter the verse in screenData belongs to, kept from one build to the next.
     property var navigationPlace: null
-    // Where a link of the notes panel was opened from, for the build after Back.
+    // Where a jump (a link, a reference typed) left this reader, for the build after Back; set
+    // by the application as it opens the reader at the new place.
     property var returnPlace: null
 
     navigationItems: [
@@ -321,15 +322,12 @@ ScreenPage {
                 onSwiped: function(direction) { view.handleSwipe(direction) }
             }
 
-            Connections {
-                target: view
-                function onReturnPlaceChanged() { screen.returnPlace = view.returnPlace }
-            }
-
             Component.onCompleted: {
+                // Back at the place left, at its offset rather than at the verse it was opened at.
                 if (screen.returnPlace) {
                     view.returnTo(screen.returnPlace)
                     screen.returnPlace = null
+                    screen.screenData = null
                 }
                 view.initView(screen.screenData, screen.navigationPlace)
                 screen.navigationPlace = view.navigationPlace

@@ -54,6 +54,18 @@ void openInReader(int book, int chapter, int verse)
         app->openInReader(book, chapter, verse);
 }
 
+void jumpInReader(int book, int chapter, int verse)
+{
+    if (kindrel* app = kindrel::instance())
+        app->jumpInReader(book, chapter, verse);
+}
+
+void onReaderLeaving(QObject* context, std::function<void()> leaving)
+{
+    if (kindrel* app = kindrel::instance())
+        QObject::connect(app, &kindrel::readerLeaving, context, std::move(leaving));
+}
+
 void onUserDataChanged(QObject* context, std::function<void()> changed)
 {
     if (kindrel* app = kindrel::instance())

@@ -20,6 +20,10 @@ bool hasWindow();
 void rememberStartFontsSoon();
 // Opens the reader at a place over the screens shown, so Back returns to them.
 void openInReader(int book, int chapter, int verse);
+// As a jump (a link followed): Back to this reader returns it to the place it was left at.
+void jumpInReader(int book, int chapter, int verse);
+// Runs `leaving` while `context` lives, each time a reader is about to be left for another place.
+void onReaderLeaving(QObject* context, std::function<void()> leaving);
 // Runs `changed` while `context` lives, whenever the user's notes, highlights or bookmarks are
 // replaced from outside the screens (an import another start hands to this window).
 void onUserDataChanged(QObject* context, std::function<void()> changed);

@@ -36,6 +36,11 @@ ReadBibleView::ReadBibleView(QObject* parent)
     connect(&notes_, &NotesPanel::positionRequested, this, &ReadBibleView::scroller2PositionRequested);
     chapter_.rows()->setMarks(&marks_);
     appcalls::onUserDataChanged(this, [this] { userDataChanged(); });
+    // The place a jump leaves is the offset shown, not the one still settling.
+    appcalls::onReaderLeaving(this, [this] {
+        if (active_)
+            scrolls_.storePending();
+    });
 }
 
 ReadBibleView::~ReadBibleView()
@@ -407,14 +412,8 @@ void ReadBibleView::openLink(const QString& link)
 {
     if (!active_)
         return;
-    const std::optional<BibleReference> place = placeOfLink(link);
-    if (!place)
-        return;
-    QVariantMap here = ReadingPlace::current().toVariant().toMap();
-    here.insert(u"offset"_qs, Global::scroller1pos);
-    returnPlace_ = here;
-    emit returnPlaceChanged();
-    appcalls::openInReader(place->book, place->chapter, place->verse);
+    if (const std::optional<BibleReference> place = placeOfLink(link))
+        appcalls::jumpInReader(place->book, place->chapter, place->verse);
 }
 
 void ReadBibleView::returnTo(const QVariant& place)
@@ -422,6 +421,8 @@ void ReadBibleView::returnTo(const QVariant& place)
     const ReadingPlace back = ReadingPlace::fromVariant(place);
     if (!canon::isValidChapter(back.book, back.chapter))
         return;
+    if (back.tab >= 0 && back.tab < int(Global::tabVerse.size()))
+        Global::currentTab = back.tab;
     Global::setReadingPosition(back.book, back.chapter);
     Global::scroller1pos = std::max(0.0, place.toMap().value(u"offset"_qs).toDouble());
     appcalls::recordHistory();

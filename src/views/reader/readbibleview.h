@@ -64,7 +64,6 @@ class ReadBibleView : public QObject {
     Q_PROPERTY(int noteBoxSelected READ noteBoxSelected NOTIFY noteChanged FINAL)
     Q_PROPERTY(QString noteText READ noteText NOTIFY noteChanged FINAL)
     Q_PROPERTY(QString noteMarkup READ noteMarkup NOTIFY noteChanged FINAL)
-    Q_PROPERTY(QVariant returnPlace READ returnPlace NOTIFY returnPlaceChanged FINAL)
     Q_PROPERTY(int noteFontPixels READ noteFontPixels NOTIFY setUpChanged FINAL)
     Q_PROPERTY(bool stepButtonsEnabled READ stepButtonsEnabled NOTIFY noteChanged FINAL)
     Q_PROPERTY(bool editNoteEnabled READ editNoteEnabled NOTIFY noteChanged FINAL)
@@ -114,8 +113,8 @@ public:
     Q_INVOKABLE void verseTapAt(double y, double x = -1, bool extend = false);
     // A link of the notes panel: a reference opens the reader there, over this one.
     Q_INVOKABLE void openLink(const QString& link);
-    // Back to the place a link was opened from: the screen keeps it while the link's reader
-    // covers it, and hands it over when it is built again.
+    // Back to the place a jump (a link, a reference typed) left: the screen keeps it while the
+    // reader opened covers it, and hands it over when it is built again.
     Q_INVOKABLE void returnTo(const QVariant& place);
     // Word study's search for every verse with the word shown.
     Q_INVOKABLE void findEveryVerse() { notes_.findEveryVerse(); }
@@ -200,7 +199,6 @@ public:
     int noteBoxSelected() const { return NotesPanel::mode(); }
     QString noteText() const { return notes_.text(); }
     QString noteMarkup() const { return notes_.markup(); }
-    QVariant returnPlace() const { return returnPlace_; }
     // What lies under a point of the text area's content (for a tap on a word).
     TextHit textHitAt(double x, double y) { return chapter_.hitAt(x, y); }
     int noteFontPixels() const { return NotesPanel::fontPixels(); }
@@ -234,7 +232,6 @@ signals:
     void noteChanged();
     void noteButtonsShownChanged();
     void listenedPlaceChanged();
-    void returnPlaceChanged();
     // The notes-type list is to close (the note-button bar hides).
     void noteBoxListCloseRequested();
     // The screen moves its scrollers to these positions.
@@ -273,7 +270,6 @@ private:
     double pendingNotesHeight_ = 0;
     std::optional<int> navigationVerse_; // -1 the header, v a verse
     ReadingPlace navigationPlace_;
-    QVariant returnPlace_;
     int rebuilds_ = 0;
     bool saveAfterFrame_ = false;
     // Only the screen on top acts: a covered reader neither rebuilds nor writes Global.

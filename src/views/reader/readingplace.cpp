@@ -22,6 +22,13 @@ QVariant ReadingPlace::toVariant() const
     return QVariantMap{{u"tab"_qs, tab}, {u"book"_qs, book}, {u"chapter"_qs, chapter}};
 }
 
+QVariant ReadingPlace::currentWithOffset()
+{
+    QVariantMap here = current().toVariant().toMap();
+    here.insert(u"offset"_qs, Global::scroller1pos);
+    return here;
+}
+
 std::optional<ReadingPlace> ReadingPlace::previousChapter()
 {
     if (Global::currentCh > 0)

@@ -15,6 +15,8 @@ struct ReadingPlace {
     // What the screen keeps between its builds; a null or invalid variant is the current place.
     static ReadingPlace fromVariant(const QVariant& place);
     QVariant toVariant() const;
+    // The reading position with the text's offset, as a return to it after a jump needs it.
+    static QVariant currentWithOffset();
 
     // Book and chapter only; nothing before the first chapter or after the last.
     static std::optional<ReadingPlace> previousChapter();
