@@ -161,7 +161,8 @@ private slots:
     }
 
     // A tap on a footnote marker opens the Footnotes panel at its verse; a cross-reference there
-    // opens the reader at its place over this one, and Back returns to the chapter.
+    // opens the reader at its place over this one, whose panel follows the verse opened and then
+    // the verse selected, and Back returns to the chapter.
     void markerTapShowsFootnotesAndLinksOpenPlaces()
     {
         AppFixture f;
@@ -210,6 +211,21 @@ private slots:
         QCOMPARE(Global::currentBook, 22);
         QCOMPARE(Global::currentCh, 60);
         QCOMPARE(w.topReader()->navigationVerse().toInt(), 5);
+        // The panel follows the verse opened, and then the verse selected: Isaiah 61 has notes
+        // on its first verse only, Isaiah 57 on its first and ninth.
+        ReadBibleView* isaiah = w.topReader();
+        QCOMPARE(isaiah->noteBoxSelected(), int(NotesPanel::Footnotes));
+        QCOMPARE(isaiah->noteText(), u"No footnotes on verse 6.\n\n"_qs);
+        isaiah->goPrevNote();
+        QVERIFY(isaiah->noteText().startsWith(u"Footnotes for Verse 1\n"_qs));
+        Global::setReadingPosition(22, 56);
+        isaiah->loadBibleText();
+        isaiah->verseClick(9);
+        QVERIFY(isaiah->noteText().startsWith(u"Footnotes for Verse 9\n"_qs));
+        isaiah->verseClick(15);
+        QCOMPARE(isaiah->noteText(), u"No footnotes on verse 15.\n\n"_qs);
+        isaiah->goNextNote(); // none after it
+        QCOMPARE(isaiah->noteText(), u"No footnotes on verse 15.\n\n"_qs);
 
         w.app->popScreen();
         QTRY_COMPARE(w.item(u"viewStack"_qs)->property("depth").toInt(), 2);

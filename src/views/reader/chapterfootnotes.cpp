@@ -58,27 +58,35 @@ void ChapterFootnotes::load()
     verses_ = QList<int>(verses.begin(), verses.end());
 }
 
-int ChapterFootnotes::indexAtOrAfter(int verse) const
+bool ChapterFootnotes::hasNotes(int verse) const
 {
+    return std::binary_search(verses_.begin(), verses_.end(), verse);
+}
+
+int ChapterFootnotes::neighbour(int verse, int by) const
+{
+    if (by > 0) {
+        const auto it = std::upper_bound(verses_.begin(), verses_.end(), verse);
+        return it == verses_.end() ? -1 : *it;
+    }
     const auto it = std::lower_bound(verses_.begin(), verses_.end(), verse);
-    return it == verses_.end() ? -1 : int(it - verses_.begin());
+    return it == verses_.begin() ? -1 : *(it - 1);
 }
 
-QString ChapterFootnotes::plainText(int index) const
+QString ChapterFootnotes::plainText(int verse) const
 {
-    return text(index, false);
+    return text(verse, false);
 }
 
-QString ChapterFootnotes::styledText(int index) const
+QString ChapterFootnotes::styledText(int verse) const
 {
-    return text(index, true);
+    return text(verse, true);
 }
 
-QString ChapterFootnotes::text(int index, bool styled) const
+QString ChapterFootnotes::text(int verse, bool styled) const
 {
-    if (index < 0 || index >= verses_.size())
+    if (!hasNotes(verse))
         return {};
-    const int verse = verses_.at(index);
     const QString title = tr("Footnotes for Verse %1").arg(verse + 1);
     const QString br = styled ? u"<br>"_qs : u"\n"_qs;
     QString out = styled ? u"<b>"_qs + escapedForStyledText(title) + u"</b>"_qs : title;

@@ -15,19 +15,21 @@ public:
     bool isEmpty() const { return verses_.isEmpty(); }
     // The verses (0-based) that have notes, in order.
     const QList<int>& verses() const { return verses_; }
-    // The position in verses() of `verse`, or of the first after it; -1 after the last.
-    int indexAtOrAfter(int verse) const;
+    bool hasNotes(int verse) const;
+    // The next verse with notes after `verse` (by > 0), or the last before it; -1 when none is.
+    int neighbour(int verse, int by) const;
 
-    // A verse's notes as the panel shows them: plain (what it reads), and StyledText with links.
-    QString plainText(int index) const;
-    QString styledText(int index) const;
+    // A verse's notes as the panel shows them: plain (what it reads), and StyledText with links;
+    // empty for a verse without notes.
+    QString plainText(int verse) const;
+    QString styledText(int verse) const;
 
 private:
     struct Side {
         QString name; // the translation's short name, shown when both have notes
         int side = 0; // 0 the first translation, 1 the second
     };
-    QString text(int index, bool styled) const;
+    QString text(int verse, bool styled) const;
 
     int book_ = 0, chapter_ = 0;
     QList<Side> sides_;

@@ -78,7 +78,7 @@ void NotesPanel::loadUserNotes()
         noteIndexes_ << i;
     }
     footnotes_.load();
-    footnote_ = 0;
+    footnoteVerse_ = footnotes_.isEmpty() ? 0 : footnotes_.verses().constFirst();
     emit noteChanged();
 }
 
@@ -142,11 +142,15 @@ void NotesPanel::showFootnotes()
         stepEnabled_ = false;
         text_ = tr("No footnotes in this chapter.") + u"\n\n"_qs;
         markup_.clear();
-    } else {
-        footnote_ = std::clamp(footnote_, 0, int(footnotes_.verses().size()) - 1);
+    } else if (!footnotes_.hasNotes(footnoteVerse_)) {
+        // The verse the reader stands at has none: said so, rather than another verse's shown.
         stepEnabled_ = true;
-        text_ = footnotes_.plainText(footnote_);
-        markup_ = footnotes_.styledText(footnote_);
+        text_ = tr("No footnotes on verse %1.").arg(footnoteVerse_ + 1) + u"\n\n"_qs;
+        markup_.clear();
+    } else {
+        stepEnabled_ = true;
+        text_ = footnotes_.plainText(footnoteVerse_);
+        markup_ = footnotes_.styledText(footnoteVerse_);
     }
     emit noteChanged();
     emit positionRequested(0);
@@ -160,16 +164,22 @@ bool NotesPanel::showWordAt(int bible, int book, int chapter, int verse, int off
     return true;
 }
 
-void NotesPanel::showWordsOf(int bible, int book, int chapter, int verse)
+void NotesPanel::followVerse(int bible, int verse)
 {
-    if (mode() == WordStudyMode && wordStudy_.lookUpVerse(bible, book, chapter, verse))
+    if (mode() == WordStudyMode && wordStudy_.lookUpVerse(bible, Global::currentBook, Global::currentCh, verse)) {
         showWordStudy();
+    } else if (mode() == Footnotes) {
+        if (verse != footnoteVerse_) {
+            footnoteVerse_ = verse;
+            showFootnotes();
+        }
+    }
 }
 
 void NotesPanel::showFootnotesOf(int verse)
 {
     Global::noteBoxSelected = Footnotes;
-    footnote_ = std::max(0, footnotes_.indexAtOrAfter(verse));
+    footnoteVerse_ = verse;
     if (!Global::notesToggle)
         toggle();
     showFootnotes();
@@ -184,10 +194,10 @@ void NotesPanel::step(int delta)
         return;
     }
     if (mode() == Footnotes) {
-        const int next = footnote_ + delta;
-        if (next < 0 || next >= footnotes_.verses().size())
+        const int next = footnotes_.neighbour(footnoteVerse_, delta);
+        if (next < 0)
             return;
-        footnote_ = next;
+        footnoteVerse_ = next;
         showFootnotes();
     } else if (mode() == Commentary) {
         const int count = Global::cmty ? Global::cmty->entryCount(Global::currentBook, Global::currentCh) : 0;

@@ -47,8 +47,9 @@ public:
     void showWordStudy();
     // A tap on a word in word study: its entry, when the translation numbers it; false otherwise.
     bool showWordAt(int bible, int book, int chapter, int verse, int offset);
-    // A verse selected in word study (by keyboard too): its first tagged word.
-    void showWordsOf(int bible, int book, int chapter, int verse);
+    // The verse the reader stands at (opened at, selected, by keyboard too): word study shows
+    // its first tagged word in `bible`, the footnotes its notes or the next verse's that has any.
+    void followVerse(int bible, int verse);
     bool wordSearchShown() const { return mode() == WordStudyMode && wordStudy_.hasWord(); }
     void findEveryVerse() { wordStudy_.findEveryVerse(); }
     void showFootnotes();
@@ -82,7 +83,7 @@ private:
     QList<NoteDataObject> notes_;
     QList<int> noteIndexes_;
     ChapterFootnotes footnotes_;
-    int footnote_ = 0; // the position in footnotes_.verses() shown
+    int footnoteVerse_ = 0; // the verse (0-based) whose notes are shown, or said to be none
     QString text_;
     QString markup_;
     bool stepEnabled_ = true;

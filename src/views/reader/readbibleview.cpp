@@ -111,6 +111,8 @@ void ReadBibleView::loadBibleText()
     chapter_.notifyContentHeight();
     notes_.loadUserNotes();
     notes_.showCurrent();
+    if (navigationVerse_ && *navigationVerse_ >= 0)
+        notes_.followVerse(Global::bible1selected, *navigationVerse_);
     refreshMarks();
     chapter_.restoreScroll(navigationVerse_);
     emit scroller2PositionRequested(Global::scroller2pos);
@@ -442,7 +444,7 @@ void ReadBibleView::verseClick(int idnum)
         return;
     }
     selection_.select(t);
-    notes_.showWordsOf(Global::bible1selected, Global::currentBook, Global::currentCh, t);
+    notes_.followVerse(Global::bible1selected, t);
     status_.clearAfter(kStatusAfterSelectMs);
 }
 
