@@ -150,7 +150,7 @@ private:
     std::unique_ptr<PieceWriter> writer_;
 };
 
-char* put(char* out, std::string_view bytes)
+[[gnu::always_inline]] inline char* put(char* out, std::string_view bytes)
 {
     std::memcpy(out, bytes.data(), bytes.size());
     return out + bytes.size();
@@ -184,7 +184,7 @@ struct ValueTag {
 // The most bytes of one value element: its tags and an int with its sign.
 constexpr qsizetype kMostValueBytes = 32;
 
-char* putValue(char* out, const ValueTag& tag, int value)
+[[gnu::always_inline]] inline char* putValue(char* out, const ValueTag& tag, int value)
 {
     out = put(out, tag.open);
     out = std::to_chars(out, out + 11, value).ptr;

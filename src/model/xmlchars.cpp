@@ -202,7 +202,7 @@ namespace {
 // The units of the 16 at `s` that are written as they are, one bit each from the first:
 // printable ASCII other than the markup characters, or tab, LF or CR. Unsigned comparisons
 // as signed ones: only units below 0x80 count, and they are positive either way.
-unsigned plainAsciiMask(__m128i v)
+[[gnu::always_inline]] inline unsigned plainAsciiMask(__m128i v)
 {
     const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
     const __m128i space = _mm_or_si128(
@@ -279,8 +279,13 @@ char* putEscaped(char* out, QStringView text)
             out = putCharacter(out, s, end);
     }
 #endif
-    while (s < end)
-        out = putCharacter(out, s, end);
+    // The end of a text, and a short one: plain ASCII without a call.
+    while (s < end) {
+        if (*s < 0x80 && kAscii[*s] == Ascii::Plain)
+            *out++ = char(*s++);
+        else
+            out = putCharacter(out, s, end);
+    }
     return out;
 }
 
