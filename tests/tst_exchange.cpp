@@ -522,12 +522,16 @@ private slots:
             u"0 notes, 2 note duplicates, 0 highlights, 0 bookmarks, 0 bookmark duplicates"_qs);
     }
 
-    // The file written to a folder is made in pieces: it is the same file, also where a long
-    // note is cut between pieces inside a character of two UTF-16 units.
+    // The file written to a folder is made in pieces, its notes in parts side by side: it is
+    // the same file, also where a long note is cut between pieces inside a character of two
+    // UTF-16 units, and across parts and rounds of parts.
     void exportToAFolderWritesTheWholeFile()
     {
         const QString wide = u"a"_qs + u"😀"_qs.repeated(40000);
-        Global::notes = { note(0, 0, 0, wide, u"body & more"_qs), note(65, 21, 20, u"last"_qs, wide) };
+        Global::notes = { note(0, 0, 0, wide, u"body & more"_qs) };
+        for (int i = 0; i < 9000; ++i)
+            Global::notes.append(note(i % 66, 0, 0, u"title %1"_qs.arg(i), u"λόγος <%1>"_qs.arg(i)));
+        Global::notes.append(note(65, 21, 20, u"last"_qs, wide));
         for (int i = 0; i < 3000; ++i)
             Global::bookmarks.append({ i % 66, 0, i % 10 });
         QTemporaryDir dir;
@@ -538,7 +542,7 @@ private slots:
         QCOMPARE(files::readAll(dir.filePath(outcome.fileName), 16 << 20).value(), bytes);
         const auto notes = Global::notes;
         clearUserData();
-        QCOMPARE(userdatafile::importBytes(bytes)->notes, 2);
+        QCOMPARE(userdatafile::importBytes(bytes)->notes, 9002);
         QCOMPARE(Global::notes, notes);
     }
 

@@ -6,11 +6,10 @@
 #include <thread>
 #include <vector>
 
-// Runs `work` over [0, count) in batches, on a few threads when there is enough of it to be
-// worth them; `work` must be safe to run on several batches at once.
-template <typename Work> void inBatches(size_t count, const Work& work)
+// Runs `work` over [0, count) in batches of `batch`, on a few threads when there is more than
+// one batch; `work` must be safe to run on several batches at once.
+template <typename Work> void inBatches(size_t count, const Work& work, size_t kBatch = 512)
 {
-    constexpr size_t kBatch = 512;
     constexpr unsigned kMostThreads = 4;
     const unsigned threads = std::min({ std::max(1u, std::thread::hardware_concurrency()), kMostThreads,
         unsigned((count + kBatch - 1) / kBatch) });

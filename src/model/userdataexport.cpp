@@ -2,12 +2,14 @@
 
 #include "model/canon.h"
 #include "model/global.h"
+#include "model/inbatches.h"
 #include "model/notesarrival.h"
 #include "model/xmlchars.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,9 +24,11 @@ namespace {
 
 // Hands the pieces of a file to its sink on a thread of its own, so the next piece is made
 // while one is written: a large export then costs about the slower of the two, not their sum.
-// One piece waits at most while another is written, so three pieces are the most held.
+// Pieces wait while less than kMostQueuedBytes are queued, so that much more is the most held.
 class PieceWriter {
 public:
+    static constexpr qsizetype kMostQueuedBytes = 4 << 20;
+
     explicit PieceWriter(const files::ByteSink& sink)
         : sink_(sink)
         , thread_([this] { run(); })
@@ -32,13 +36,14 @@ public:
     }
     ~PieceWriter() { finish(); }
 
-    // Queues the first `used` bytes of `piece` once the one queued before is taken up, and
-    // gives back a buffer to fill next: one already written when there is one.
+    // Queues the first `used` bytes of `piece` once there is room, and gives back a buffer
+    // to fill next: one already written when there is one.
     QByteArray hand(QByteArray piece, qsizetype used)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return !queued_; });
-        queued_ = Piece { std::move(piece), used };
+        changed_.wait(lock, [&] { return queuedBytes_ < kMostQueuedBytes; });
+        queuedBytes_ += used;
+        queue_.push_back(Piece { std::move(piece), used });
         changed_.notify_all();
         return std::exchange(written_, QByteArray());
     }
@@ -68,24 +73,26 @@ private:
     {
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [&] { return queued_ || done_; });
-            if (!queued_)
+            changed_.wait(lock, [&] { return !queue_.empty() || done_; });
+            if (queue_.empty())
                 return;
-            Piece piece = *std::move(queued_);
-            queued_.reset();
-            changed_.notify_all();
+            Piece piece = std::move(queue_.front());
+            queue_.pop_front();
             lock.unlock();
             if (ok() && !sink_(QByteArrayView(piece.bytes.constData(), piece.used)))
                 ok_.store(false, std::memory_order_relaxed);
             lock.lock();
+            queuedBytes_ -= piece.used;
             written_ = std::move(piece.bytes);
+            changed_.notify_all();
         }
     }
 
     const files::ByteSink& sink_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<Piece> queued_;
+    std::deque<Piece> queue_;
+    qsizetype queuedBytes_ = 0;
     QByteArray written_;
     bool done_ = false;
     std::atomic<bool> ok_ { true };
@@ -126,6 +133,23 @@ public:
     {
         buffer_.truncate(used_);
         buffer_.squeeze();
+        return std::move(buffer_);
+    }
+
+    // Whether the pieces go to a sink.
+    bool streams() const { return bool(writer_); }
+    // Hands on `piece`, made elsewhere, after what this made so far.
+    void handOver(QByteArray piece)
+    {
+        handOn();
+        const qsizetype size = piece.size();
+        if (size > 0)
+            writer_->hand(std::move(piece), size);
+    }
+    // What was made, at its size: for a part of a file made on its own.
+    QByteArray takeMade()
+    {
+        buffer_.truncate(used_);
         return std::move(buffer_);
     }
 
@@ -248,16 +272,55 @@ void putHighlights(Output& out, const HighlightGrid& highlights)
 
 constexpr qsizetype kMostBookmarkBytes = 40 + 3 * kMostValueBytes;
 
+// The most bytes of a note's block.
+qsizetype mostNoteBytes(const NoteDataObject& n)
+{
+    return (n.title.size() + n.note.size()) * xmlchars::kMostEscapedBytesPerUnit + kMostNoteBytes + 32;
+}
+
+// The notes' blocks of a file that goes to a sink, made in parts side by side and handed on
+// in order; a round of parts is made while the one before is written.
+void putNotesInParts(Output& out, const QList<NoteDataObject>& notes)
+{
+    constexpr qsizetype kNotesPerPart = 256;
+    constexpr qsizetype kPartsPerRound = 32;
+    const qsizetype parts = (notes.size() + kNotesPerPart - 1) / kNotesPerPart;
+    for (qsizetype round = 0; round < parts && out.ok(); round += kPartsPerRound) {
+        std::vector<QByteArray> made(size_t(std::min(kPartsPerRound, parts - round)));
+        inBatches(
+            made.size(),
+            [&](size_t from, size_t to) {
+                for (size_t k = from; k < to; ++k) {
+                    const qsizetype first = (round + qsizetype(k)) * kNotesPerPart;
+                    const qsizetype last = std::min(notes.size(), first + kNotesPerPart);
+                    qsizetype most = 0;
+                    for (qsizetype i = first; i < last; ++i)
+                        most += mostNoteBytes(notes.at(i));
+                    Output part(most);
+                    for (qsizetype i = first; i < last; ++i)
+                        putNote(part, notes.at(i));
+                    made[k] = part.takeMade();
+                }
+            },
+            1);
+        for (QByteArray& piece : made)
+            out.handOver(std::move(piece));
+    }
+}
+
 void putFile(Output& out, const UserDataSet& data)
 {
     put(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dataList>\n<check>kindreluserdata</check>\n");
     if (!data.notes.isEmpty()) {
         put(out, "<notesList>\n");
-        for (const NoteDataObject& n : std::as_const(data.notes)) {
-            if (!out.ok())
-                return;
-            putNote(out, n);
+        if (out.streams()) {
+            putNotesInParts(out, data.notes);
+        } else {
+            for (const NoteDataObject& n : std::as_const(data.notes))
+                putNote(out, n);
         }
+        if (!out.ok())
+            return;
         put(out, "</notesList>");
     }
     putHighlights(out, data.highlights);
@@ -281,7 +344,7 @@ qsizetype mostFileBytes(const UserDataSet& data)
 {
     qsizetype bytes = 256;
     for (const NoteDataObject& n : std::as_const(data.notes))
-        bytes += (n.title.size() + n.note.size()) * xmlchars::kMostEscapedBytesPerUnit + kMostNoteBytes + 32;
+        bytes += mostNoteBytes(n);
     return bytes + qsizetype(data.highlights.highlightedCount()) * kMostHighlightBytes
         + data.bookmarks.size() * kMostBookmarkBytes;
 }
