@@ -372,8 +372,11 @@ QByteArray withNullsAt(const QByteArray& bytes, QList<std::pair<qsizetype, qsize
     return rest;
 }
 
-// Where the value of the record's first `key` lies, found without decoding anything.
-std::optional<std::pair<qsizetype, qsizetype>> valueSpan(const QByteArray& bytes, QLatin1StringView key)
+// Where the value of the record's first `key` begins, found without decoding anything.
+// `known`, when given, is the span of one value already found whole, which is passed without
+// a look inside (the highlights grid: most of the record).
+std::optional<qsizetype> valueStart(const QByteArray& bytes, QLatin1StringView key,
+    std::optional<std::pair<qsizetype, qsizetype>> known = std::nullopt)
 {
     const char* const begin = bytes.constData();
     const char* const end = begin + bytes.size();
@@ -393,13 +396,26 @@ std::optional<std::pair<qsizetype, qsizetype>> valueSpan(const QByteArray& bytes
         } else if (!(p = skipItem(keyAt, end))) {
             return std::nullopt;
         }
-        const char* const value = p;
-        if (!(p = skipItem(p, end)))
-            return std::nullopt;
         if (match)
-            return std::pair { qsizetype(value - begin), qsizetype(p - begin) };
+            return qsizetype(p - begin);
+        if (known && p - begin == known->first)
+            p = begin + known->second;
+        else if (!(p = skipItem(p, end)))
+            return std::nullopt;
     }
     return std::nullopt;
+}
+
+// Where the value of the record's first `key` lies.
+std::optional<std::pair<qsizetype, qsizetype>> valueSpan(const QByteArray& bytes, QLatin1StringView key)
+{
+    const std::optional<qsizetype> start = valueStart(bytes, key);
+    if (!start)
+        return std::nullopt;
+    const char* const end = skipItem(bytes.constData() + *start, bytes.constData() + bytes.size());
+    if (!end)
+        return std::nullopt;
+    return std::pair { *start, qsizetype(end - bytes.constData()) };
 }
 
 } // namespace
@@ -430,11 +446,14 @@ std::optional<QCborMap> decodeRecordForRestore(
     const bool gridWritten = !spans.isEmpty();
     QList<BookmarkEntry> marks;
     bool marksWritten = false;
-    if (const auto span = valueSpan(bytes, QLatin1StringView("bookmarks"))) {
-        const char* const end = bytes.constData() + span->second;
-        marksWritten = readWrittenBookmarks(bytes.constData() + span->first, end, marks) == end;
-        if (marksWritten)
-            spans << *span;
+    // Read as written from where they begin: such a list ends where its reading does.
+    if (const auto start = valueStart(bytes, QLatin1StringView("bookmarks"),
+            gridWritten ? std::optional(spans.constFirst()) : std::nullopt)) {
+        const char* const data = bytes.constData();
+        if (const char* const end = readWrittenBookmarks(data + *start, data + bytes.size(), marks)) {
+            marksWritten = true;
+            spans << std::pair { *start, qsizetype(end - data) };
+        }
     }
     if (spans.isEmpty())
         return decodeRecord(bytes);
