@@ -277,14 +277,30 @@ def type_into(node, text):
     node.queryComponent().grabFocus()
     if not wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), timeout=5):
         faults.append(f"the field {node.name!r} did not take the focus")
-    # The registry's key synthesis now and then fails whole on a loaded machine ("Keystring
-    # synthesis failure") and types nothing: tried again while the field is still empty.
+    # The registry's key synthesis of a whole string now and then fails on a loaded machine
+    # ("Keystring synthesis failure") and types nothing: tried again while the field is still
+    # empty, then key by key, then (still keys into the focused field) by XTest directly.
+    def typed():
+        return wait_for(lambda: text in node.queryText().getText(0, -1), timeout=5)
+
+    def untouched():
+        return not node.queryText().getText(0, -1)
+
     for _ in range(3):
         pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
-        if wait_for(lambda: text in node.queryText().getText(0, -1), timeout=5):
+        if typed():
             return True
-        if node.queryText().getText(0, -1):
+        if not untouched():
             return False
+    print("tst_atspi: the registry typed nothing as a string; typing key by key")
+    for ch in text:
+        pyatspi.Registry.generateKeyboardEvent(ord(ch), None, pyatspi.KEY_SYM)
+    if typed():
+        return True
+    if untouched() and shutil.which("xdotool"):
+        print("tst_atspi: the registry typed nothing key by key either; typing by XTest")
+        subprocess.run(["xdotool", "type", "--delay", "20", text], env=env, timeout=60)
+        return bool(typed())
     return False
 
 
