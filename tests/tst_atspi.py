@@ -4,7 +4,8 @@ in a private D-Bus session with the AT-SPI bus of at-spi2-core, and this walks i
 Orca does. Every screen it reaches by pressing buttons through their accessible actions; on each,
 every control a person can operate is named and focusable, and nothing hidden is in the tree.
 The chapter is read and a verse selected by its press action; a note is added to it, typed
-through the bus and saved, as a blind user would; the sliders give their range and value.
+through the bus and saved, as a blind user would; a reference in the notes panel is pressed as a
+link; the sliders give their range and value.
 
     dbus-run-session -- tests/tst_atspi.py BINARY
 
@@ -245,6 +246,29 @@ def check_chapter():
         faults.append("Genesis 1:1 bookmarked does not say so")
 
 
+def check_links():
+    """The references in the notes panel's commentary are links on the bus, named by their words,
+    and a press on one opens the reader at its place: Genesis 1:14 comes to the text's top."""
+    link = find(pyatspi.ROLE_LINK, "14-19")
+    if not link:
+        names = [n.name for n in walk(frame()) if n.getRole() == pyatspi.ROLE_LINK]
+        faults.append(f"the notes panel has no link named '14-19' among {names[:8]}")
+        return
+    if not link.getState().contains(pyatspi.STATE_FOCUSABLE):
+        faults.append("the link '14-19' is not focusable")
+    if not press_node(link, "the link '14-19'"):
+        return
+
+    def verse_on_top():
+        for n in walk(frame()):
+            if n.getRole() == pyatspi.ROLE_PARAGRAPH and n.name.startswith("Genesis 1:14") and showing(n):
+                box = extents(n)
+                return box and box.y < frame().queryComponent().getSize()[1] // 3
+        return False
+    if not wait_for(verse_on_top):
+        faults.append("pressing the link '14-19' did not open the reader at Genesis 1:14")
+
+
 def check_sliders(screen):
     """Each slider tells its range and value, and its increase action steps it."""
     sliders = [n for n in walk(frame()) if n.getRole() == pyatspi.ROLE_SLIDER and showing(n)]
@@ -401,6 +425,7 @@ for screen, route in SCREENS:
         if screen == "reader":
             check_chapter()
             add_note()
+            check_links()
         elif screen == "settings":
             check_sliders(screen)
     if not go_home():

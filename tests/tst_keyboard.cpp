@@ -334,6 +334,63 @@ private slots:
         QCOMPARE(link, u"https://two.example/b"_qs);
     }
 
+    // The references in the notes panel are Tab stops too, as the About screen's links are:
+    // each named by its words, Enter opens the reader at its place, Space the next one.
+    void notesPanelLinks()
+    {
+        QByteArray commentary = commentaryXml();
+        commentary.replace("<verse>Note 1:2</verse>", "<verse>Note 1:2, as in John 3:16 and Ps 23:1.</verse>");
+        writeFile(fixture_.asset(u"assets/CMTY_osis.xml"_qs), commentary);
+        app_->app.loadCommentary();
+        struct Restore {
+            AppFixture& f;
+            kindrel& app;
+            ~Restore()
+            {
+                writeFile(f.asset(u"assets/CMTY_osis.xml"_qs), commentaryXml());
+                app.loadCommentary();
+                Global::setReadingPosition(0, 0);
+            }
+        } restore{fixture_, app_->app};
+        Global::notesToggle = true;
+        Global::noteBoxSelected = 0;
+        Global::setReadingPosition(0, 1);
+        QVERIFY(app_->open(u"ReadBibleView"_qs));
+        QQuickItem* note = findItem(app_->top(), u"noteLabel"_qs);
+        QTRY_COMPARE(findItems(note, u"textLink"_qs).size(), 2);
+
+        QVERIFY(tabTo(u"textLink"_qs));
+        QQuickItem* first = focused();
+        QCOMPARE(QQmlProperty(first, u"Accessible.name"_qs, qmlContext(first)).read().toString(), u"John 3:16"_qs);
+        QCOMPARE(roleOf(first), int(QAccessible::Link));
+        QVERIFY(ringShows(first));
+        // It sits on its words: the text's own link is under its middle.
+        QString link;
+        const QPointF middle = first->mapToItem(note, QPointF(first->width() / 2, first->height() / 2));
+        QMetaObject::invokeMethod(note, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, middle.x()), Q_ARG(qreal, middle.y()));
+        QCOMPARE(link, u"ref:42.2.15"_qs);
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(QQmlProperty(focused(), u"Accessible.name"_qs, qmlContext(focused())).read().toString(), u"Ps 23:1"_qs);
+        QTest::keyClick(window(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focused(), first);
+
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(app_->stack->property("depth").toInt(), 3);
+        QCOMPARE(Global::currentBook, 42);
+        QCOMPARE(Global::currentCh, 2);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_COMPARE(app_->stack->property("depth").toInt(), 2);
+        QCOMPARE(Global::currentCh, 1);
+        QCOMPARE(Global::currentBook, 0);
+
+        QVERIFY(tabTo(u"textLink"_qs));
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTest::keyClick(window(), Qt::Key_Space);
+        QTRY_COMPARE(app_->stack->property("depth").toInt(), 3);
+        QCOMPARE(Global::currentBook, 18);
+        QCOMPARE(Global::currentCh, 22);
+    }
+
     // The delete question: Escape answers No, Enter on Yes answers Yes; Tab keeps to its two
     // buttons while it is open.
     void confirmation()

@@ -19,7 +19,7 @@ Flickable {
         id: noteGroup
         objectName: "noteGroup"
         width: scroller2.width
-        // Over the tap area, so the word study's button takes its own taps; the texts take none.
+        // Over the tap area, so the word study's button and the text's links take their own taps.
         z: 1
         // Word study: every verse with the word shown, in the search screen; at the top, in
         // sight without scrolling, below the note-button bar while that is shown.
@@ -38,7 +38,8 @@ Flickable {
             text: qsTr("Find every verse with this word")
             onClicked: scroller2.view.findEveryVerse()
         }
-        CustomLabel {
+        // Its links (references in the commentary and the footnotes) are Tab stops of their own.
+        LinkText {
             id: noteLabel
             objectName: "noteLabel"
             width: parent.width
@@ -52,6 +53,9 @@ Flickable {
             textFormat: scroller2.view.noteMarkup !== "" ? Text.StyledText : Text.PlainText
             text: scroller2.view.noteMarkup !== "" ? scroller2.view.noteMarkup : scroller2.view.noteText
             linkColor: Theme.linkColor
+            opensInBrowser: false
+            onLinkChosen: link => scroller2.view.openLink(link)
+            findsLinks: scroller2.view.frameShown
             // A long commentary entry is laid out whole only after the first
             // frame; that frame needs the lines the panel shows.
             maximumLineCount: scroller2.view.frameShown || scroller2.contentY > 0
@@ -64,14 +68,7 @@ Flickable {
         objectName: "noteTapArea"
         width: scroller2.contentWidth
         height: Math.max(noteGroup.height, scroller2.height)
-        // A link under the tap opens its place; anywhere else brings up the note buttons.
-        onClicked: function(mouse) {
-            const p = mapToItem(noteLabel, mouse.x, mouse.y)
-            const link = noteLabel.linkAt(p.x, p.y)
-            if (link !== "")
-                scroller2.view.openLink(link)
-            else
-                scroller2.view.noteClick()
-        }
+        // A tap beside the links (they take their own) brings up the note buttons.
+        onClicked: scroller2.view.noteClick()
     }
 }
