@@ -11,7 +11,10 @@
 #include "platform/files.h"
 #include "testsupport.h"
 
+#include <QAccessible>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -561,6 +564,53 @@ private slots:
         QVERIFY(!view->delEnabled());
         view->delBible();
         QVERIFY(Global::bibleExists[0]);
+    }
+
+    // The commentaries have a heading of their own under the translations, in the screen's
+    // style of heading, read out as one; the translations have none over them.
+    void commentariesHaveAHeading()
+    {
+        LibraryFixture x;
+        QByteArray catalog = catalogXml(13, standardEntries(3));
+        catalog.replace("</biblesList>", "<commentary><name>On the Psalms</name><shortName>PS</shortName>"
+                                         "<fileName>PS_cmty.xml</fileName></commentary><commentary><name>Notes</name>"
+                                         "<shortName>NT</shortName><fileName>NT_cmty.xml</fileName></commentary></biblesList>");
+        writeFile(x.f.asset(u"assets/biblesFlex12.xml"_qs), catalog);
+        Global::reset();
+        x.f.app = std::make_unique<kindrel>(x.f.options, ScreenInfo{});
+        kindrel& app = *x.f.app;
+        QQmlApplicationEngine engine;
+        QVERIFY(app.showMainWindow(engine));
+        auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+        window->resize(360, 1280);
+        QTRY_VERIFY(findItem(window->contentItem(), u"kindrelHomeView"_qs));
+        app.pushScreen(u"ManageBiblesView"_qs);
+        QTRY_VERIFY(topIs(window, u"ManageBiblesView"_qs));
+        QQuickItem* list = item(window, u"biblesList"_qs);
+        QTRY_VERIFY(rowNamed(list, u"Notes"_qs));
+        waitForFrame(window);
+        QList<QQuickItem*> shown;
+        for (QQuickItem* heading : findItems(list, u"commentariesHeading"_qs))
+            if (heading->isVisible())
+                shown << heading;
+        QCOMPARE(shown.size(), 1);
+        QQuickItem* heading = shown.first();
+        QCOMPARE(heading->property("text").toString(), u"Commentaries"_qs);
+        QCOMPARE(QQmlProperty(heading, u"Accessible.role"_qs, qmlContext(heading)).read().toInt(), int(QAccessible::Heading));
+        // The screen's heading style: its bold status line's size and colour.
+        QQuickItem* status = item(window, u"fileStatusText"_qs);
+        QCOMPARE(heading->property("font").value<QFont>(), status->property("font").value<QFont>());
+        QCOMPARE(heading->property("color"), status->property("color"));
+        // Between the last translation and the first commentary, over the commentary alone.
+        const QRectF above = heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height()));
+        QQuickItem* first = rowNamed(list, u"On the Psalms"_qs);
+        QCOMPARE(above.bottom(), first->mapToScene(QPointF(0, 0)).y());
+        QVERIFY(rowNamed(list, Global::bibleListSorted.last())->mapToScene(QPointF(0, 0)).y() < above.top());
+        // A tap on it is not a tap on the row under it.
+        tapItem(window, heading);
+        QTRY_VERIFY(!rowNamed(list, u"On the Psalms"_qs)->property("highlighted").toBool());
+        tapItem(window, first);
+        QTRY_VERIFY(first->property("highlighted").toBool());
     }
 
     // The screen as a user meets it: from Settings, a download, then a deletion asked twice.

@@ -41,27 +41,57 @@ ScreenPage {
                 model: view.rowNames
                 currentIndex: view.selectedRow
                 highlightMoveDuration: 0
-                delegate: ListRow {
-                    objectName: "bibleRow"
+                // A row; the first commentary's has the commentaries' heading above it.
+                delegate: FocusScope {
+                    id: entry
                     required property int index
                     required property string modelData
+                    readonly property bool firstCommentary: index === view.bibleNames.length
                     width: biblesList.width
-                    // Taller where a larger text needs it.
-                    height: Math.max(Units.px(Math.max(65, Theme.buttonHeight)), implicitHeight)
-                    text: modelData
-                    font.pixelSize: Units.fontPx(26)
-                    highlighted: index === view.selectedRow
-                    textColor: highlighted ? "#1b1c1d" : Theme.textColor
-                    background: Rectangle {
-                        color: parent.highlighted ? Qt.rgba(0.87, 0.91, 0.95, 0.95)
-                                                  : parent.down ? Qt.rgba(0.5, 0.5, 0.5, 0.4) : "transparent"
-                        Rectangle {
-                            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                            height: 1
-                            color: Theme.dark ? Qt.rgba(1, 1, 1, 0.25) : Qt.rgba(0, 0, 0, 0.2)
-                        }
+                    height: bibleRow.y + bibleRow.height
+
+                    Text {
+                        id: commentariesHeading
+                        objectName: "commentariesHeading"
+                        visible: entry.firstCommentary
+                        width: parent.width
+                        height: visible ? implicitHeight : 0
+                        topPadding: Units.px(16)
+                        bottomPadding: Units.px(6)
+                        leftPadding: Units.px(12)
+                        wrapMode: Text.Wrap
+                        text: qsTr("Commentaries")
+                        color: Theme.textColor
+                        font.pixelSize: Units.fontPx(26)
+                        font.bold: true
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                        Accessible.ignored: !visible
                     }
-                    onClicked: view.bibleSelected(index)
+                    ListRow {
+                        id: bibleRow
+                        objectName: "bibleRow"
+                        // The list's current row holds the keyboard: it gets the focus inside.
+                        focus: true
+                        y: commentariesHeading.height
+                        width: parent.width
+                        // Taller where a larger text needs it.
+                        height: Math.max(Units.px(Math.max(65, Theme.buttonHeight)), implicitHeight)
+                        text: entry.modelData
+                        font.pixelSize: Units.fontPx(26)
+                        highlighted: entry.index === view.selectedRow
+                        textColor: highlighted ? "#1b1c1d" : Theme.textColor
+                        background: Rectangle {
+                            color: parent.highlighted ? Qt.rgba(0.87, 0.91, 0.95, 0.95)
+                                                      : parent.down ? Qt.rgba(0.5, 0.5, 0.5, 0.4) : "transparent"
+                            Rectangle {
+                                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                                height: 1
+                                color: Theme.dark ? Qt.rgba(1, 1, 1, 0.25) : Qt.rgba(0, 0, 0, 0.2)
+                            }
+                        }
+                        onClicked: view.bibleSelected(entry.index)
+                    }
                 }
                 ScrollMark {}
             }
