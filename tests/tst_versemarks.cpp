@@ -5,6 +5,9 @@
 #include "views/notes/editnoteview.h"
 #include "readerfixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
@@ -160,6 +163,53 @@ private slots:
         QCOMPARE(view->noteText(), u"User Note for Verse 5\n\nfirst on 5\n\n\n"_qs);
         QCOMPARE(w.topName(), u"ReadBibleView"_qs); // no new note, no editor
         QCOMPARE(Global::notes.size(), 3);
+    }
+
+    // Without their pictures (the icons missing or damaged) the marks stand under the numbers
+    // as signs, as the buttons' icons give way to theirs, each within its row; with them, the
+    // pictures and the bare numbers.
+    void marksFallBackToSigns_data()
+    {
+        QTest::addColumn<bool>("pictures");
+        QTest::newRow("pictures missing") << false;
+        QTest::newRow("pictures shipped") << true;
+    }
+    void marksFallBackToSigns()
+    {
+        QFETCH(bool, pictures);
+        AppFixture f;
+        f.writeShippedAssets();
+        if (pictures) {
+            for (const QString& folder : {u"icons"_qs, u"icons/dark"_qs}) {
+                QVERIFY(QDir().mkpath(f.asset(u"assets/"_qs + folder)));
+                const QDir built(QStringLiteral(KINDREL_ASSETS) + u'/' + folder);
+                for (const QString& name : built.entryList({u"mark-*.svg"_qs}, QDir::Files))
+                    QVERIFY(QFile::copy(built.filePath(name), f.asset(u"assets/"_qs + folder + u'/' + name)));
+            }
+        }
+        f.start();
+        Global::setReadingPosition(0, 0);
+        Global::notes = {noteAt(0, u"on 1"_qs), noteAt(2, u"on 3"_qs)};
+        Global::bookmarks = {{0, 0, 0}, {0, 0, 1}};
+        f.app->saveSharedObjectData();
+        ReaderWindow w(f, QSize(360, 640));
+        QVERIFY(w.ready());
+        const QStringList signs{u"\u2691\u270e"_qs, u"\u2691"_qs, u"\u270e"_qs, QString()};
+        for (int verse = 0; verse < signs.size(); ++verse) {
+            QQuickItem* number = w.item(u"vNumlabel%1"_qs.arg(verse + 1));
+            QQuickItem* marks = w.item(u"verseMarks%1"_qs.arg(verse + 1));
+            const QString shown = QString::number(verse + 1);
+            if (pictures || signs[verse].isEmpty()) {
+                QCOMPARE(number->property("text").toString(), shown);
+                QCOMPARE(!marks->property("source").toUrl().isEmpty(), !signs[verse].isEmpty());
+                continue;
+            }
+            QCOMPARE(number->property("text").toString(), shown + u'\n' + signs[verse]);
+            QVERIFY(marks->property("source").toUrl().isEmpty());
+            // Neither wrapped in the number's column nor reaching out of the row.
+            QCOMPARE(number->property("lineCount").toInt(), 2);
+            QVERIFY(number->y() + number->height() <= number->parentItem()->height());
+        }
     }
 
     // A screen reader hears the marks in the verse's name, and hears them change.

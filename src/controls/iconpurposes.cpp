@@ -96,6 +96,8 @@ QString IconPurposes::inWords(const QString& iconName) const
         {u"checkbox-checked"_qs, u"\u2611"}, {u"checkbox-unchecked"_qs, u"\u2610"}, {u"back"_qs, u"\u2190"},
         {u"home"_qs, u"\u2302"},             {u"menu"_qs, u"\u2261"},               {u"previous"_qs, u"\u2039"},
         {u"next"_qs, u"\u203a"},
+        // The verse marks under a verse number: a flag for a bookmark, a pencil for a note.
+        {u"mark-bookmark"_qs, u"\u2691"}, {u"mark-note"_qs, u"\u270e"}, {u"mark-both"_qs, u"\u2691\u270e"},
     };
     const auto sign = signs.constFind(iconName);
     return sign == signs.constEnd() ? of(iconName) : QString::fromUtf16(sign.value());

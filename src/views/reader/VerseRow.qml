@@ -45,7 +45,10 @@ CustomGroup {
         x: 0.025 * row.width
         y: Units.px(20) + row.headingHeight
         maxWidth: 0.075 * row.width
-        text: row.numberText
+        // A mark whose picture cannot be drawn stands under the number as its sign, as the
+        // buttons' icons give way to theirs: no item more for every row.
+        text: marksPicture.visible && !marksPicture.drawn
+              ? row.numberText + "\n" + IconPurposes.inWords("mark-" + marksPicture.mark) : row.numberText
         color: row.fontColor
         font.bold: true
         font.pixelSize: row.numberFontSize
@@ -55,6 +58,7 @@ CustomGroup {
     // side. A tap on a note's (the number's column below the number) opens it; that is the one
     // tap handler's to tell.
     Image {
+        id: marksPicture
         objectName: "verseMarks" + row.idnum
         readonly property real size: Math.max(6, Math.floor(Math.min(row.numberFontSize * 0.8, 0.07 * row.width / 2.1)))
         visible: row.marks !== 0
@@ -62,8 +66,8 @@ CustomGroup {
         y: Units.px(20) + row.headingHeight + Math.round(row.numberFontSize * 1.2)
         readonly property string mark: row.marks === 1 ? "bookmark" : row.marks === 2 ? "note" : "both"
         // In the text's colour: dark marks on the light themes, light ones on the dark.
-        source: visible && IconPurposes.drawable("mark-" + mark)
-                ? App.assetUrl((Theme.dark ? "assets/icons/dark/mark-" : "assets/icons/mark-") + mark + ".svg") : ""
+        readonly property bool drawn: visible && IconPurposes.drawable("mark-" + mark)
+        source: drawn ? App.assetUrl((Theme.dark ? "assets/icons/dark/mark-" : "assets/icons/mark-") + mark + ".svg") : ""
         width: row.marks === 3 ? Math.round(size * 46 / 22) : size
         height: size
         sourceSize.width: width
