@@ -111,23 +111,6 @@ QList<FoundReference> findReferences(const QString& text, const ReferenceParser&
     return out;
 }
 
-QString escapedForStyledText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': out += u"&amp;"_qs; break;
-        case u'<': out += u"&lt;"_qs; break;
-        case u'>': out += u"&gt;"_qs; break;
-        case u'"': out += u"&quot;"_qs; break;
-        case u'\n': out += u"<br>"_qs; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 QString referenceLink(const BibleReference& place)
 {
     return u"ref:%1.%2.%3"_qs.arg(place.book).arg(place.chapter).arg(std::max(0, place.verse));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "study/referenceparser.h"
+#include "study/styledtext.h"
 
 #include <QList>
 #include <QString>
@@ -26,8 +27,6 @@ QString referenceLink(const BibleReference& place);
 // The place of a link made by referenceLink; nothing for any other.
 std::optional<BibleReference> placeOfLink(const QString& link);
 
-// StyledText of plain text: its markup characters escaped, line feeds as breaks.
-QString escapedForStyledText(const QString& text);
 
 // The parser for the current translation's book names, made once for them.
 const ReferenceParser& currentReferenceParser();

@@ -4,6 +4,7 @@
 #include "model/canon.h"
 #include "model/global.h"
 #include "study/referencefinder.h"
+#include "study/styledtext.h"
 #include "views/reader/chaptercontent.h"
 #include "views/reader/studytext.h"
 

@@ -149,17 +149,7 @@ void ChapterViewport::scrollToVerse(int verse)
     if (row < 0 || row >= layout_.rowCount() || width_ <= 0)
         return;
     // Whole pixels: the scroller settles on them, and the stored offset must be where it stands.
-    double y = std::round(layout_.rowY(row) - units::toPixels(20));
-    layout_.measureUntil(y + viewHeight_ * 2);
-    // A verse near the end stands as low as the scroller goes, not above an empty screen.
-    if (layout_.complete())
-        y = std::min(y, std::max(0.0, std::floor(layout_.contentHeight() - viewHeight_)));
-    notifyContentHeight();
-    viewTop_ = y;
-    showRowsAround(y);
-    emit positionRequested(y);
-    Global::scroller1pos = y;
-    appcalls::save();
+    settleAt(std::round(layout_.rowY(row) - units::toPixels(20)));
 }
 
 TextHit ChapterViewport::hitAt(double x, double y)
@@ -215,8 +205,13 @@ void ChapterViewport::revealVerse(int verse)
     if (top >= shownTop && bottom <= shownBottom)
         return;
     const bool fromTop = top < shownTop || bottom - top > shownBottom - shownTop;
-    double y = std::max(0.0, std::round(fromTop ? top - bar : bottom - viewHeight_ + bar));
+    settleAt(std::max(0.0, std::round(fromTop ? top - bar : bottom - viewHeight_ + bar)));
+}
+
+void ChapterViewport::settleAt(double y)
+{
     layout_.measureUntil(y + viewHeight_ * 2);
+    // A verse near the end stands as low as the scroller goes, not above an empty screen.
     if (layout_.complete())
         y = std::min(y, std::max(0.0, std::floor(layout_.contentHeight() - viewHeight_)));
     notifyContentHeight();

@@ -70,6 +70,8 @@ signals:
 private:
     void continueMeasuring();
     void showRowsAround(double top);
+    // Moves the text to y (kept within its end), measuring as far as it shows, and stores it.
+    void settleAt(double y);
 
     ChapterContent content_;
     ChapterLayout layout_;

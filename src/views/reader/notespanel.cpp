@@ -3,6 +3,7 @@
 #include "library/commentary.h"
 #include "model/global.h"
 #include "study/referencefinder.h"
+#include "study/styledtext.h"
 #include "platform/timekeeper.h"
 #include "platform/units.h"
 #include "views/reader/appcalls.h"

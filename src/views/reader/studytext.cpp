@@ -1,6 +1,7 @@
 #include "views/reader/studytext.h"
 
 #include "library/studydata.h"
+#include "study/styledtext.h"
 
 #include <algorithm>
 #include <numeric>
@@ -11,18 +12,6 @@ namespace {
 const char16_t kMarkers[] = u"\u1d43\u1d47\u1d9c\u1d48\u1d49\u1da0\u1d4d\u02b0\u2071\u02b2\u1d4f\u02e1\u1d50\u207f"
                             u"\u1d52\u1d56\u02b3\u02e2\u1d57\u1d58\u1d5b\u02b7\u02e3\u02b8\u1dbb";
 constexpr int kMarkerCount = int(sizeof kMarkers / sizeof kMarkers[0]) - 1;
-
-void escapeInto(QString& out, QChar c)
-{
-    switch (c.unicode()) {
-    case u'&': out += u"&amp;"_qs; break;
-    case u'<': out += u"&lt;"_qs; break;
-    case u'>': out += u"&gt;"_qs; break;
-    case u'"': out += u"&quot;"_qs; break;
-    case u'\n': out += u"<br>"_qs; break;
-    default: out += c;
-    }
-}
 
 } // namespace
 
@@ -141,8 +130,7 @@ void StudyTextBuilder::finish(ChapterLabel& label)
             range.format.setFontItalic(true);
             label.formats.append(range);
         }
-        for (int k = i; k < end; ++k)
-            escapeInto(out, text_[k]);
+        appendEscapedForStyledText(out, QStringView(text_).mid(i, end - i));
         if (style & Italic)
             out += u"</i>"_qs;
         if (style & Red)
