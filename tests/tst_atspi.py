@@ -249,10 +249,11 @@ def check_chapter():
 def check_links():
     """The references in the notes panel's commentary are links on the bus, named by their words,
     and a press on one opens the reader at its place: Genesis 1:14 comes to the text's top."""
-    link = find(pyatspi.ROLE_LINK, "14-19")
+    # Below the panel's fold, as a screen reader's list of links still offers it.
+    links = [n for n in walk(frame()) if n.getRole() == pyatspi.ROLE_LINK]
+    link = next((n for n in links if n.name == "14-19"), None)
     if not link:
-        names = [n.name for n in walk(frame()) if n.getRole() == pyatspi.ROLE_LINK]
-        faults.append(f"the notes panel has no link named '14-19' among {names[:8]}")
+        faults.append(f"the notes panel has no link named '14-19' among {[n.name for n in links[:8]]}")
         return
     if not link.getState().contains(pyatspi.STATE_FOCUSABLE):
         faults.append("the link '14-19' is not focusable")
@@ -385,6 +386,7 @@ READER = ("Read Bible", BUTTON, "Previous chapter")
 # has led on: (what to press, the role and name of what shows then).
 SCREENS = [
     ("reader", [READER]),
+    ("reader's links", [READER]),
     ("books", [("Books", LIST, "Old Testament")]),
     ("chapters", [("Books", LIST, "Old Testament"), (("Genesis", ITEM), LIST, "Chapters")]),
     ("notes", [("My Notes", LIST, "Notes")]),
@@ -425,6 +427,7 @@ for screen, route in SCREENS:
         if screen == "reader":
             check_chapter()
             add_note()
+        elif screen == "reader's links":
             check_links()
         elif screen == "settings":
             check_sliders(screen)
