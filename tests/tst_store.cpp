@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <optional>
 #include <cstring>
+#include <sqlite3.h>
 #include <sys/mount.h>
 
 Q_IMPORT_QML_PLUGIN(KindrelPlugin)
@@ -1109,6 +1110,34 @@ private slots:
             QCOMPARE(n.note.capacity(), n.note.size());
         }
         QCOMPARE(found, texts.size());
+    }
+
+    // What SQLite's cache holds once the notes are read on a worker is given back: the check at
+    // the opening and the read go through every page once (20 MB at 50,000 notes), and the
+    // cache would keep 2 MB of them for the whole run.
+    void aReadOnAWorkerLeavesNothingCached()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"records.sqlite"_qs);
+        QStringList names;
+        {
+            RecordStore store(path);
+            QVERIFY(store.open().ok);
+            QList<RecordStore::Change> changes;
+            for (int i = 0; i < 64; ++i) {
+                names << u"page.%1"_qs.arg(i);
+                changes.append({ names.last(), QByteArray(64 * 1024, char('a' + i % 26)) });
+            }
+            QVERIFY(store.write(changes));
+        }
+        const qint64 before = sqlite3_memory_used();
+        RecordStore store(path);
+        QVERIFY(store.open().ok); // the check of the file reads every page
+        const RecordStore::Unchecked read = store.readLeavingChecks(names).get();
+        QCOMPARE(read.results.size(), names.size());
+        QCOMPARE(read.results.last().value, QByteArray(64 * 1024, char('a' + 63 % 26)));
+        const qint64 kept = sqlite3_memory_used() - before;
+        QVERIFY2(kept < 512 * 1024, qPrintable(QString::number(kept)));
     }
 
     // The pages are read on a worker: what it read is what later writes are held to, as if this

@@ -605,6 +605,10 @@ std::future<RecordStore::Unchecked> RecordStore::readLeavingChecks(
                 if (status != ReadStatus::Found)
                     break;
             }
+            // The pages the check at the opening and this read left in SQLite's cache (2 MB of
+            // them in a large store) are no use to the writes a run makes: that room goes to
+            // what is made of the records.
+            sqlite3_db_release_memory(db);
             done.set_value();
             return out;
         });
