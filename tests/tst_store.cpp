@@ -111,6 +111,24 @@ QStringList asideFiles(const QString& folder)
         .filter(QRegularExpression(QStringLiteral("unreadable-[0-9-]+$")));
 }
 
+// The layout a store file is stamped with.
+int storeLayout(const QString& path)
+{
+    int version = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("storeLayout"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("PRAGMA user_version"), db);
+            version = q.next() ? q.value(0).toInt() : -1;
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("storeLayout"));
+    return version;
+}
+
 void execSql(const QString& path, const QStringList& statements)
 {
     {
@@ -903,23 +921,23 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         const QString generation = QLatin1StringView(StateStore::kGenerationRow);
         QTest::newRow("a note edited on the second page") << "edit" << QStringList { u"state.notes.1"_qs, generation };
-        QTest::newRow("a note added") << "add" << QStringList { u"state.notes.2"_qs, generation };
+        QTest::newRow("a note added") << "add" << QStringList { u"state.notes.9"_qs, generation };
         QTest::newRow("a note deleted on the second page") << "delete" << QStringList { u"state.notes.1"_qs, generation };
         QTest::newRow("the first note deleted") << "delete first" << QStringList { u"state.notes.0"_qs, generation };
         QTest::newRow("the last page's notes deleted")
-            << "delete last" << QStringList { u"state.notes"_qs, u"state.notes.2"_qs, generation };
+            << "delete last" << QStringList { u"state.notes"_qs, u"state.notes.9"_qs, generation };
         // Changes followed one by one, where a later one moves the places of an earlier.
         QTest::newRow("a note deleted, then one after it edited")
             << "delete then edit" << QStringList { u"state.notes.0"_qs, u"state.notes.1"_qs, generation };
         QTest::newRow("a note added, then edited, then one before it deleted")
-            << "add edit delete" << QStringList { u"state.notes.1"_qs, u"state.notes.2"_qs, generation };
+            << "add edit delete" << QStringList { u"state.notes.1"_qs, u"state.notes.9"_qs, generation };
         // Changes not followed one by one: every note is compared, what did not change stays.
         QTest::newRow("more changes than are followed")
             << "many edits" << QStringList { u"state.notes.1"_qs, generation };
         QTest::newRow("notes deleted by a test of each")
-            << "remove if" << QStringList { u"state.notes.0"_qs, u"state.notes.2"_qs, generation };
+            << "remove if" << QStringList { u"state.notes.0"_qs, u"state.notes.9"_qs, generation };
         QTest::newRow("the notes set whole, one edited")
-            << "set whole" << QStringList { u"state.notes.2"_qs, generation };
+            << "set whole" << QStringList { u"state.notes.9"_qs, generation };
     }
     void notesAreSavedInPages()
     {
@@ -928,36 +946,36 @@ private slots:
         AppFixture f;
         f.writeShippedAssets();
         kindrel& app = f.start();
-        // 300 notes: pages of 128, 128 and 44.
+        // 300 notes: nine pages of 32 and one of 12.
         for (int i = 1; i < 300; ++i)
             Global::notes << NoteDataObject { 0, i % 66, 0, 2026, 0, 1, QStringLiteral("Note %1").arg(i),
                 QStringLiteral("Body") };
         app.saveSharedObjectData();
         if (change == u"edit")
-            Global::notes[200].note = QStringLiteral("Edited");
+            Global::notes[40].note = QStringLiteral("Edited");
         else if (change == u"add")
             Global::notes << NoteDataObject { 0, 1, 0, 2026, 0, 1, QStringLiteral("Added"), {} };
         else if (change == u"delete")
-            Global::notes.removeAt(130);
+            Global::notes.removeAt(40);
         else if (change == u"delete first")
             Global::notes.removeFirst();
         else if (change == u"delete last")
-            Global::notes.resize(256);
+            Global::notes.resize(288);
         else if (change == u"delete then edit") {
             Global::notes.removeAt(10);
-            Global::notes[200].note = QStringLiteral("Edited");
+            Global::notes[40].note = QStringLiteral("Edited");
         } else if (change == u"add edit delete") {
             Global::notes << NoteDataObject { 0, 1, 0, 2026, 0, 1, QStringLiteral("Added"), {} };
             Global::notes[300].note = QStringLiteral("Edited");
-            Global::notes.removeAt(200);
+            Global::notes.removeAt(40);
         } else if (change == u"many edits") {
             for (int i = 0; i < 5000; ++i)
-                Global::notes[200].note = QStringLiteral("Edited %1").arg(i);
+                Global::notes[40].note = QStringLiteral("Edited %1").arg(i);
         } else if (change == u"remove if") {
             Global::notes.removeIf([](const NoteDataObject& n) { return n.title == u"Note 5" || n.title == u"Note 290"; });
         } else {
             QList<NoteDataObject> all = Global::notes;
-            all[280].note = QStringLiteral("Edited");
+            all[295].note = QStringLiteral("Edited");
             Global::notes = all;
         }
         const QList<NoteDataObject> expected = Global::notes;
@@ -968,7 +986,7 @@ private slots:
         QCOMPARE(Global::notes, expected);
         RecordStore look(f.data(kStore));
         QVERIFY(look.open().ok);
-        QCOMPARE(look.peek(u"state.notes.2"_qs).status,
+        QCOMPARE(look.peek(u"state.notes.9"_qs).status,
             change == u"delete last" ? RecordStore::ReadStatus::Missing : RecordStore::ReadStatus::Found);
     }
 
@@ -1012,20 +1030,94 @@ private slots:
         Global::notes << NoteDataObject { 0, 7, 0, 2026, 0, 1, QStringLiteral("Added"), {} };
         expected << Global::notes.last();
         app.saveSharedObjectData();
-        QCOMPARE(app.stateStore()->lastWrittenRows(), (QStringList { u"state.notes.2"_qs, generation }));
+        QCOMPARE(app.stateStore()->lastWrittenRows(), (QStringList { u"state.notes.9"_qs, generation }));
 
         kindrel& again = f.start();
         QCOMPARE(Global::notes, expected);
         QCOMPARE(again.storedRecord().value(u"notes"_qs).toArray().size(), expected.size());
         // A page emptied stays, empty; the keys after it are kept.
-        Global::notes.remove(0, 127);
-        expected.remove(0, 127);
+        Global::notes.remove(0, 31);
+        expected.remove(0, 31);
         Global::notes[10].note = QStringLiteral("Edited");
         expected[10].note = Global::notes.at(10).note;
         again.saveSharedObjectData();
         QCOMPARE(again.stateStore()->lastWrittenRows(), (QStringList { u"state.notes.0"_qs, u"state.notes.1"_qs, generation }));
         f.start();
         QCOMPARE(Global::notes, expected);
+    }
+
+    // A store of layout 4, as that build wrote it (pages of 128 notes, a deleted note's key
+    // left empty), is read as it stands; the save that follows the notes' arrival lays them out
+    // again in this build's pages, whole in one transaction, and until it commits the file is
+    // the old one (a folder that refuses writes leaves it byte for byte).
+    void pagesOfAnEarlierLayoutAreLaidOutAgain()
+    {
+        AppFixture f;
+        f.writeShippedAssets();
+        const QString store = f.data(kStore);
+        QVERIFY(QFile::copy(QStringLiteral(KINDREL_FIXTURES "/store-layout-4-notes-in-pages-of-128.sqlite"), store));
+        QVERIFY(QFile::setPermissions(store, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(storeLayout(store), 4);
+        QCborMap expected;
+        {
+            RecordStore s(store);
+            QVERIFY(s.open().ok);
+            const StateStore::Read read = StateStore(s).peek();
+            QCOMPARE(read.status, StateStore::Status::Found);
+            expected = staterecord::decodeRecord(read.record).value_or(QCborMap {});
+        }
+        QCOMPARE(expected.value(u"notes"_qs).toArray().size(), 149);
+
+        Mount mount;
+        const QByteArray before = readBytes(store);
+        if (mount.readOnlyBind(f.options.dataDir, f.options.dataDir)) {
+            f.start();
+            notesarrival::await();
+            QCOMPARE(Global::notes.size(), 149);
+            QVERIFY(f.app->changesNotSaved());
+            f.app.reset();
+            QCOMPARE(readBytes(store), before);
+            QVERIFY(mount.remount(false));
+            mount.release();
+        } else {
+            qInfo("no bind mount here (%s): the refused write is not tried", qPrintable(mount.error));
+        }
+
+        kindrel& app = f.start();
+        notesarrival::await();
+        QVERIFY(!app.changesNotSaved());
+        // Every key the old build stored is as it was; keys it did not know take their first values.
+        const QCborMap upgraded = app.storedRecord();
+        for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+            QCOMPARE(upgraded.value(it.key()), it.value());
+        QCOMPARE(storeLayout(store), RecordStore::kLayoutVersion);
+        {
+            RecordStore look(store);
+            QVERIFY(look.open().ok);
+            QCOMPARE(look.peek(u"state.notes"_qs).value, staterecord::notePagesHead(5));
+            int notes = 0;
+            for (int page = 0; page < 5; ++page) {
+                const RecordStore::ReadResult row = look.peek(staterecord::notePageRow(page));
+                QCOMPARE(row.status, RecordStore::ReadStatus::Found);
+                const std::optional<staterecord::PageNotes> read
+                    = staterecord::decodeNotePage(row.value, staterecord::kNotesPerPage);
+                QVERIFY(read);
+                notes += read->count;
+            }
+            QCOMPARE(notes, 149);
+            QCOMPARE(look.peek(staterecord::notePageRow(5)).status, RecordStore::ReadStatus::Missing);
+        }
+        // The keys are this build's: an edit writes its page of 32.
+        Global::notes[100].note = QStringLiteral("Edited");
+        app.saveSharedObjectData();
+        QCOMPARE(app.stateStore()->lastWrittenRows(),
+            (QStringList { u"state.notes.3"_qs, QLatin1StringView(StateStore::kGenerationRow) }));
+        const QList<NoteDataObject> saved = Global::notes;
+
+        kindrel& again = f.start();
+        notesarrival::await();
+        QCOMPARE(Global::notes, saved);
+        QVERIFY(again.stateStore()->lastWrittenRows().filter(u"state.notes"_qs).isEmpty());
     }
 
     // The notes read apart arrive on a worker: until then the chapter shown has its own notes
@@ -1049,10 +1141,10 @@ private slots:
         StateStore::Read read = state.read(StateStore::Notes::Apart);
         QCOMPARE(read.status, StateStore::Status::Found);
         QVERIFY(read.notesApart);
-        QCOMPARE(read.notePageRows.size(), 3);
+        QCOMPARE(read.notePageRows.size(), 10);
         QVERIFY(!read.record.contains("Note 1"));
         int arrivals = 0;
-        notesarrival::start(store, read.notePageRows, [&](const notesarrival::Arrived& a) {
+        notesarrival::start(store, read.notePageRows, read.notesPerPage, [&](const notesarrival::Arrived& a) {
             QVERIFY(!a.damaged);
             ++arrivals;
             state.takeNotesAsStored(a.stored, a.keys, a.pageSums, a.mark);
@@ -1083,7 +1175,7 @@ private slots:
         QCOMPARE(Global::notes.mid(0, 300), stored);
         QCOMPARE(Global::notes.last().title, u"Added"_qs);
         QCOMPARE(Global::notes.at(137).identity, identity);
-        QCOMPARE(state.lastWrittenRows(), (QStringList { u"state.notes.2"_qs, QLatin1StringView(StateStore::kGenerationRow) }));
+        QCOMPARE(state.lastWrittenRows(), (QStringList { u"state.notes.9"_qs, QLatin1StringView(StateStore::kGenerationRow) }));
     }
 
     // A note read back keeps no more room than its text takes, whatever its script: 50,000 of
@@ -1161,7 +1253,7 @@ private slots:
             StateStore::Read read = state.read(StateStore::Notes::Apart);
             QVERIFY(read.notesApart);
             std::optional<notesarrival::Arrived> arrived;
-            notesarrival::start(store, read.notePageRows, [&](const notesarrival::Arrived& a) { arrived = a; });
+            notesarrival::start(store, read.notePageRows, read.notesPerPage, [&](const notesarrival::Arrived& a) { arrived = a; });
             if (!broken) {
                 // Another program writes a page this thread never read itself.
                 RecordStore other(f.data(kStore));

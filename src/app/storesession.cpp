@@ -64,7 +64,7 @@ StoreSession::Stored StoreSession::read(
     case StateStore::Status::Found:
         // The notes decode beside everything else; the first frame needs its chapter's alone.
         if (read.notesApart) {
-            notesarrival::start(*store_, std::move(read.notePageRows),
+            notesarrival::start(*store_, std::move(read.notePageRows), read.notesPerPage,
                 [this](const notesarrival::Arrived& arrived) { notesArrived(arrived); });
         }
         found(read.record);
@@ -129,8 +129,9 @@ void StoreSession::notesArrived(const notesarrival::Arrived& arrived)
     state_->takeNotesAsStored(arrived.stored, arrived.keys, arrived.pageSums, arrived.mark);
     if (arrived.repairs.mended)
         qCWarning(lcApp) << "mended stored record: notes: fields out of shape or outside the canon";
-    // As at a start that read them whole: a month 12 is written back at once.
-    if (arrived.repairs.monthTwelve)
+    // As at a start that read them whole: a month 12 is written back at once, and so are
+    // pages of an earlier layout's size.
+    if (arrived.repairs.monthTwelve || state_->notesWantPaging())
         save();
 }
 

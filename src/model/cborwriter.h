@@ -18,6 +18,13 @@ public:
     void key(const char* latin1Key)
     {
         const qsizetype n = qsizetype(std::strlen(latin1Key));
+        if (n < 24) {
+            char bytes[24];
+            bytes[0] = char(0x60 | char(n));
+            std::memcpy(bytes + 1, latin1Key, size_t(n));
+            out_.append(bytes, n + 1);
+            return;
+        }
         head(3, std::uint64_t(n));
         out_.append(latin1Key, n);
     }
@@ -37,9 +44,11 @@ public:
     {
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        out_.append(char(0xfb));
-        for (int shift = 56; shift >= 0; shift -= 8)
-            out_.append(char((bits >> shift) & 0xff));
+        char bytes[9];
+        bytes[0] = char(0xfb);
+        for (int i = 0; i < 8; ++i)
+            bytes[1 + i] = char((bits >> (56 - 8 * i)) & 0xff);
+        out_.append(bytes, 9);
     }
     void text(const QString& s)
     {
@@ -54,27 +63,20 @@ public:
     void value(const QCborValue& v) { out_.append(v.toCbor()); }
 
 private:
+    // Built whole and appended once: a byte at a time is a call into the library for each.
     void head(int major, std::uint64_t n)
     {
         const char m = char(major << 5);
         if (n < 24) {
             out_.append(char(m | char(n)));
-        } else if (n <= 0xff) {
-            out_.append(char(m | 24));
-            out_.append(char(n));
-        } else if (n <= 0xffff) {
-            out_.append(char(m | 25));
-            out_.append(char(n >> 8));
-            out_.append(char(n));
-        } else if (n <= 0xffffffffu) {
-            out_.append(char(m | 26));
-            for (int shift = 24; shift >= 0; shift -= 8)
-                out_.append(char((n >> shift) & 0xff));
-        } else {
-            out_.append(char(m | 27));
-            for (int shift = 56; shift >= 0; shift -= 8)
-                out_.append(char((n >> shift) & 0xff));
+            return;
         }
+        char bytes[9];
+        const int size = n <= 0xff ? 1 : n <= 0xffff ? 2 : n <= 0xffffffffu ? 4 : 8;
+        bytes[0] = char(m | (size == 1 ? 24 : size == 2 ? 25 : size == 4 ? 26 : 27));
+        for (int i = 0; i < size; ++i)
+            bytes[1 + i] = char((n >> (8 * (size - 1 - i))) & 0xff);
+        out_.append(bytes, size + 1);
     }
 
     QByteArray& out_;

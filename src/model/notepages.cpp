@@ -97,6 +97,9 @@ QList<NoteDataObject> readNotes(const QCborArray& raw, NoteRepairs& repairs, QLi
 
 namespace {
 constexpr auto kNotePagesKey = "notePages";
+constexpr auto kNotesPerPageKey = "notesPerPage";
+constexpr int kMostNotePages = 100000; // a store holds no more than a few million notes
+constexpr int kMostNotesPerPage = 4096;
 } // namespace
 
 QString notePageRow(int page)
@@ -124,16 +127,34 @@ QByteArray encodeNotePage(
 
 QByteArray notePagesHead(int pages)
 {
-    return splitHead(kNotePagesKey, pages);
+    QByteArray bytes;
+    CborWriter w(bytes);
+    w.startMap(2);
+    w.key(kNotePagesKey);
+    w.integer(pages);
+    w.key(kNotesPerPageKey);
+    w.integer(kNotesPerPage);
+    return bytes;
 }
 
-std::optional<int> notePagesIn(const QByteArray& notesRow)
+std::optional<NotePaging> notePagingIn(const QByteArray& notesRow)
 {
-    // A store holds no more than a few million notes.
-    return splitRowsIn(notesRow, kNotePagesKey, 100000);
+    // An earlier layout's row names the pages alone.
+    if (const std::optional<int> pages = splitRowsIn(notesRow, kNotePagesKey, kMostNotePages))
+        return NotePaging { *pages, kNotesPerPageUnnamed };
+    if (notesRow.size() > 64)
+        return std::nullopt; // the notes themselves
+    const QCborValue head = QCborValue::fromCbor(notesRow);
+    const QCborMap map = head.toMap();
+    const QCborValue pages = map.value(QLatin1StringView(kNotePagesKey));
+    const QCborValue perPage = map.value(QLatin1StringView(kNotesPerPageKey));
+    if (!head.isMap() || map.size() != 2 || !pages.isInteger() || !perPage.isInteger() || pages.toInteger() < 0
+        || pages.toInteger() > kMostNotePages || perPage.toInteger() < 1 || perPage.toInteger() > kMostNotesPerPage)
+        return std::nullopt;
+    return NotePaging { int(pages.toInteger()), int(perPage.toInteger()) };
 }
 
-std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages)
+std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages, int perPage)
 {
     // The notes one after the other; a deleted note's key is no note of the record.
     QByteArray notes;
@@ -142,7 +163,8 @@ std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages)
         const char* p = page.constData();
         const char* end = p + page.size();
         const auto head = itemHead(p, end);
-        if (!head || head->first != 4 || head->second > std::uint64_t(end - p))
+        // More than a page's keys would give its notes another page's.
+        if (!head || head->first != 4 || head->second > std::uint64_t(end - p) || head->second > std::uint64_t(perPage))
             return std::nullopt;
         for (std::uint64_t i = 0; i < head->second; ++i) {
             if (p < end && std::uint8_t(*p) == 0xf6) {
@@ -328,10 +350,10 @@ std::optional<QList<NoteDataObject>> readWrittenNotes(const char* p, const char*
     return std::move(read->notes);
 }
 
-std::optional<PageNotes> decodeNotePage(const QByteArray& page, std::optional<Chapter> only)
+std::optional<PageNotes> decodeNotePage(const QByteArray& page, int perPage, std::optional<Chapter> only)
 {
     if (std::optional<PageNotes> written
-        = readWrittenList(page.constData(), page.constData() + page.size(), only, kNotesPerPage))
+        = readWrittenList(page.constData(), page.constData() + page.size(), only, perPage))
         return written;
     QCborStreamReader reader(page);
     const QCborValue value = QCborValue::fromCbor(reader);
@@ -339,7 +361,7 @@ std::optional<PageNotes> decodeNotePage(const QByteArray& page, std::optional<Ch
         return std::nullopt;
     const QCborArray items = value.toArray();
     // More than a page's keys would give its notes another page's.
-    if (items.size() > kNotesPerPage || repeatsIn(items))
+    if (items.size() > perPage || repeatsIn(items))
         return std::nullopt;
     PageNotes out;
     out.notes = readNotes(items, out.repairs, &out.onPage);

@@ -13,11 +13,15 @@ class CborWriter;
 // The notes as the store keeps them: each under a key that stays its own while it lives, in
 // pages of kNotesPerPage keys, so an edited, added or deleted note writes its page alone. A
 // page is a list with a note, or a null where a deleted note was, for each of its keys; a
-// row says how many pages there are. Keys grow in creation order, which the notes keep.
+// row says how many pages there are and how many keys each holds. Keys grow in creation
+// order, which the notes keep.
 namespace staterecord {
 
 inline constexpr auto kNotesRow = "state.notes";
-inline constexpr int kNotesPerPage = 128;
+// A page small enough that an edit rewrites a few of the file's pages, not a dozen.
+inline constexpr int kNotesPerPage = 32;
+// The notes row of an earlier layout names no count: its pages held 128 keys each.
+inline constexpr int kNotesPerPageUnnamed = 128;
 
 void writeNote(CborWriter& w, const NoteDataObject& n);
 
@@ -35,10 +39,17 @@ QString notePageRow(int page);
 // the page's keys.
 QByteArray encodeNotePage(
     int page, const QList<NoteDataObject>& notes, const QList<qint64>& keys, qsizetype first, qsizetype end);
+// The notes row: how many pages of kNotesPerPage keys there are.
 QByteArray notePagesHead(int pages);
-std::optional<int> notePagesIn(const QByteArray& notesRow);
-// The notes row as one map of its pages; nothing when one is not exactly one list.
-std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages);
+struct NotePaging {
+    int pages = 0;
+    int perPage = kNotesPerPage;
+};
+// What a notes row says of its pages; nothing when it holds the notes themselves.
+std::optional<NotePaging> notePagingIn(const QByteArray& notesRow);
+// The notes row as one map of its pages; nothing when one is not exactly one list of at
+// most `perPage` keys.
+std::optional<QByteArray> notesFromPages(const QList<QByteArray>& pages, int perPage);
 
 // One stored page's notes, mended as a restore mends them; nothing when the page is not
 // exactly one list, is broken, or holds a key twice (judged as strictly as a whole record).
@@ -59,6 +70,7 @@ struct Chapter {
     int book = 0;
     int chapter = 0;
 };
-std::optional<PageNotes> decodeNotePage(const QByteArray& page, std::optional<Chapter> only = std::nullopt);
+// `perPage` is the store's, as its notes row says.
+std::optional<PageNotes> decodeNotePage(const QByteArray& page, int perPage, std::optional<Chapter> only = std::nullopt);
 
 } // namespace staterecord

@@ -52,6 +52,7 @@ std::optional<Pending>& current()
 struct Finder {
     std::future<std::optional<staterecord::Chapter>> chapter;
     std::optional<std::optional<staterecord::Chapter>> shown; // known
+    int perPage = staterecord::kNotesPerPage;
     QList<QByteArray> waiting; // read, not looked at yet
     Found found { true, 0, {} };
 
@@ -77,7 +78,7 @@ private:
         for (const QByteArray& page : std::as_const(waiting)) {
             if (!*shown || !found.ok)
                 break;
-            std::optional<staterecord::PageNotes> read = staterecord::decodeNotePage(page, **shown);
+            std::optional<staterecord::PageNotes> read = staterecord::decodeNotePage(page, perPage, **shown);
             if (!read) {
                 found = {};
                 break;
@@ -90,7 +91,7 @@ private:
     }
 };
 
-Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
+Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums, int perPage)
 {
     Decoded out;
     QList<NoteDataObject> notes;
@@ -99,7 +100,7 @@ Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
     for (const QByteArray& page : std::as_const(pages)) {
         const char* p = page.constData();
         if (const auto head = staterecord::detail::itemHead(p, p + page.size()); head && head->first == 4)
-            keys += qsizetype(std::min<std::uint64_t>(head->second, staterecord::kNotesPerPage));
+            keys += qsizetype(std::min<std::uint64_t>(head->second, std::uint64_t(perPage)));
     }
     notes.reserve(keys);
     out.keys.reserve(keys);
@@ -111,7 +112,7 @@ Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
             out.error = QStringLiteral("the page of notes %1 does not match its checksum").arg(i);
             return out;
         }
-        std::optional<staterecord::PageNotes> read = staterecord::decodeNotePage(page);
+        std::optional<staterecord::PageNotes> read = staterecord::decodeNotePage(page, perPage);
         if (!read) {
             out.error = QStringLiteral("the page of notes %1 is not a list of notes").arg(i);
             return out;
@@ -122,7 +123,7 @@ Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
         out.repairs.mended |= read->repairs.mended;
         out.repairs.monthTwelve |= read->repairs.monthTwelve;
         for (int slot : std::as_const(read->onPage))
-            out.keys.append(qint64(i) * staterecord::kNotesPerPage + slot);
+            out.keys.append(qint64(i) * perPage + slot);
         notes.append(std::move(read->notes));
     }
     out.notes = std::move(notes);
@@ -131,7 +132,7 @@ Decoded decode(QList<QByteArray> pages, const QList<quint32>& sums)
 
 } // namespace
 
-void start(RecordStore& store, QStringList pageRows, Handler onArrival)
+void start(RecordStore& store, QStringList pageRows, int perPage, Handler onArrival)
 {
     drop();
     Pending p;
@@ -140,13 +141,14 @@ void start(RecordStore& store, QStringList pageRows, Handler onArrival)
     p.found = found.get_future();
     auto finder = std::make_shared<Finder>();
     finder->chapter = p.chapter.get_future();
+    finder->perPage = perPage;
     std::future<RecordStore::Unchecked> pages = store.readLeavingChecks(std::move(pageRows),
         [finder](const RecordStore::ReadResult& page) {
             if (page.status == RecordStore::ReadStatus::Found)
                 finder->offer(page.value);
         });
     p.decoding = std::async(std::launch::async,
-        [pages = std::move(pages), finder = std::move(finder), found = std::move(found)]() mutable {
+        [pages = std::move(pages), finder = std::move(finder), found = std::move(found), perPage]() mutable {
             Decoded decoded = [&] {
                 RecordStore::Unchecked read = pages.get();
                 QList<QByteArray> bytes;
@@ -173,7 +175,7 @@ void start(RecordStore& store, QStringList pageRows, Handler onArrival)
                     out.error = QStringLiteral("a page of notes is broken");
                     return out;
                 }
-                return decode(std::move(bytes), read.sums);
+                return decode(std::move(bytes), read.sums, perPage);
             }();
             if (QCoreApplication* app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(app, [] { await(); }, Qt::QueuedConnection);

@@ -31,9 +31,10 @@ struct Arrived {
 };
 using Handler = std::function<void(const Arrived&)>;
 
-// Starts reading the pages of `pageRows` from `store` and decoding them on a worker, each held
-// to the checksum stored with it; `onArrival` runs on the main thread once they are taken in.
-void start(RecordStore& store, QStringList pageRows, Handler onArrival);
+// Starts reading the pages of `pageRows` (of `perPage` keys each) from `store` and decoding them
+// on a worker, each held to the checksum stored with it; `onArrival` runs on the main thread
+// once they are taken in.
+void start(RecordStore& store, QStringList pageRows, int perPage, Handler onArrival);
 // Tells the worker which chapter is on screen, whose notes it finds before it decodes the rest.
 void showChapter(staterecord::Chapter shown);
 // Waits for those and puts the stand-ins and the chapter's notes in Global::notes; false when

@@ -165,7 +165,16 @@ constexpr qint64 kMostHighlightBooks = 1000; // far beyond the canon: a head row
 
 QString highlightBookRow(int book)
 {
-    return QStringLiteral("%1.%2").arg(QLatin1StringView(kHighlightsRow)).arg(book);
+    // A save looks at every book's row: their names are made once.
+    static const QStringList names = [] {
+        QStringList all;
+        for (int b = 0; b < canon::kBookCount; ++b)
+            all << QLatin1StringView(kHighlightsRow) + u'.' + QString::number(b);
+        return all;
+    }();
+    if (book >= 0 && book < names.size())
+        return names.at(book);
+    return QLatin1StringView(kHighlightsRow) + u'.' + QString::number(book);
 }
 
 std::pair<qsizetype, qsizetype> highlightBookCells(int book)

@@ -103,22 +103,24 @@ StateStore::Read StateStore::readWith(Look look, Notes notes)
             }
         }
         if (name == QLatin1StringView(staterecord::kNotesRow)) {
-            if (const std::optional<int> count = staterecord::notePagesIn(*row)) {
+            if (const std::optional<staterecord::NotePaging> paging = staterecord::notePagingIn(*row)) {
+                const int count = paging->pages;
+                result.notesPerPage = paging->perPage;
                 QList<QByteArray> pages;
                 if (notes == Notes::Apart) {
                     // Read on a worker, which holds them to their checksums too.
-                    for (int page = 0; page < *count; ++page)
+                    for (int page = 0; page < count; ++page)
                         result.notePageRows << staterecord::notePageRow(page);
                     result.notesApart = true;
                     continue;
                 }
-                for (int page = 0; page < *count; ++page) {
+                for (int page = 0; page < count; ++page) {
                     std::optional<QByteArray> bytes = fetch(staterecord::notePageRow(page));
                     if (!bytes)
                         return result;
                     pages.append(std::move(*bytes));
                 }
-                row = staterecord::notesFromPages(pages);
+                row = staterecord::notesFromPages(pages, paging->perPage);
                 if (!row) {
                     result.status = Status::Damaged;
                     result.error = QStringLiteral("a page of notes is not one list");
@@ -163,6 +165,7 @@ StateStore::Read StateStore::read(Notes notes)
     singleRecordLeft_ = false;
     savedSums_.clear();
     notePagesStored_ = 0;
+    notesPerPageStored_ = staterecord::kNotesPerPage;
     forgetSavedNotes();
     planPagesStored_.clear();
     planProgressKept_ = false;
@@ -172,8 +175,10 @@ StateStore::Read StateStore::read(Notes notes)
         singleRecordLeft_ = true;
     } else {
         generation_ = QCborValue::fromCbor(store_.peek(QLatin1StringView(kGenerationRow)).value).toInteger();
-        notePagesStored_
-            = staterecord::notePagesIn(store_.peek(QLatin1StringView(staterecord::kNotesRow)).value).value_or(0);
+        const std::optional<staterecord::NotePaging> paging
+            = staterecord::notePagingIn(store_.peek(QLatin1StringView(staterecord::kNotesRow)).value);
+        notePagesStored_ = paging ? paging->pages : 0;
+        notesPerPageStored_ = paging ? paging->perPage : staterecord::kNotesPerPage;
         planPagesStored_ = staterecord::planPagesIn(store_.peek(QLatin1StringView(staterecord::kPlanProgressRow)).value)
                                .value_or(QList<int> {});
         // A record left beside the rows goes with the next save.
@@ -249,6 +254,11 @@ bool StateStore::save(const QCborMap& extraKeys)
     if (notesarrival::pending() && !notesarrival::standInsUntouched())
         notesarrival::await();
     const bool notesAsStored = notesarrival::pending();
+    // Keys of pages of another size mean nothing in this build's: every note takes a new one,
+    // and every page is written, those past the new last one removed, in this one transaction
+    // (until it commits, the store holds the old pages whole).
+    if (!notesAsStored && notesWantPaging())
+        forgetSavedNotes();
     // A store made again where the old one vanished holds nothing of what was seen: every row
     // is written whole.
     if (!store_.fileStillThere()) {
@@ -315,6 +325,7 @@ bool StateStore::save(const QCborMap& extraKeys)
     // So is every page of notes: encoded now, or found as saved.
     if (!notesAsStored) {
         notePagesStored_ = notePagesNow();
+        notesPerPageStored_ = staterecord::kNotesPerPage;
         notesKnown_ = true;
         pagesToWrite_.clear();
     }

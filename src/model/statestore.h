@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/notepages.h"
 #include "platform/recordstore.h"
 
 // The persisted part of Global in the store's rows: each part in a row of its own, and a
@@ -38,6 +39,7 @@ public:
         // earlier layout, or another shape).
         bool notesApart = false;
         QStringList notePageRows;
+        int notesPerPage = staterecord::kNotesPerPage; // as the notes row says
     };
     enum class Notes { InRecord, Apart };
 
@@ -56,6 +58,10 @@ public:
     // `mark` is Global::notes' with them in.
     void takeNotesAsStored(const QList<NoteDataObject>& stored, const QList<qint64>& keys,
         const QList<std::optional<quint32>>& pageSums, qint64 mark);
+
+    // The store's pages of notes are of another size than this build's (an earlier layout's):
+    // the next save that has every note lays them out again, all in its one transaction.
+    bool notesWantPaging() const { return notesPerPageStored_ != staterecord::kNotesPerPage; }
 
     // Writes every row whose bytes differ from what the store holds (with `extraKeys` as the
     // extras row); nothing when none does. False when the store refused.
@@ -85,6 +91,7 @@ private:
     template <class Consider> void considerNotes(Consider& consider, QList<RecordStore::Change>& changes);
     void forgetSavedNotes();
     int notePagesStored_ = 0; // pages the store holds, read or last saved
+    int notesPerPageStored_ = staterecord::kNotesPerPage;
     // The notes as the store holds them (known once saved or arrived): each one's key and
     // identity, in Global::notes' order as of its mark then.
     bool notesKnown_ = false;

@@ -160,6 +160,32 @@ RecordStore::ReadResult readOne(sqlite3* db, int layout, Statement& q, const QSt
 
 } // namespace
 
+// Prepared at the first write and kept while the file is open: a save is a few small rows,
+// and parsing its statements again each time cost as much as writing them.
+struct RecordStore::WriteStatements {
+    explicit WriteStatements(sqlite3* db)
+        : begin(db, QStringLiteral("BEGIN IMMEDIATE"))
+        , commit(db, QStringLiteral("COMMIT"))
+        , look(db, QStringLiteral("SELECT checksum FROM records WHERE name = ?"))
+        // In place: a row keeps its rowid, so the name's index is left as it is, and a value
+        // of the same length writes only the pages whose bytes differ.
+        , put(db,
+              QStringLiteral("INSERT INTO records (name, value, checksum) VALUES (?, ?, ?) "
+                             "ON CONFLICT(name) DO UPDATE SET value = excluded.value, checksum = excluded.checksum"))
+        , remove(db, QStringLiteral("DELETE FROM records WHERE name = ?"))
+    {
+    }
+    bool prepared() const
+    {
+        return begin.prepared() && commit.prepared() && look.prepared() && put.prepared() && remove.prepared();
+    }
+    Statement begin;
+    Statement commit;
+    Statement look;
+    Statement put;
+    Statement remove;
+};
+
 RecordStore::RecordStore(QString filePath)
     : path_(std::move(filePath))
 {
@@ -203,6 +229,7 @@ void RecordStore::close()
 {
     settle();
     writable_ = false;
+    statements_.reset();
     if (!db_)
         return;
     // Every statement is finalized where it was made, so the handle closes at once.
@@ -678,19 +705,6 @@ bool RecordStore::write(const QList<Change>& changes)
     return true;
 }
 
-// Prepared once for all the changes of a write.
-struct RecordStore::WriteStatements {
-    explicit WriteStatements(sqlite3* db)
-        : look(db, QStringLiteral("SELECT checksum FROM records WHERE name = ?"))
-        , put(db, QStringLiteral("INSERT OR REPLACE INTO records (name, value, checksum) VALUES (?, ?, ?)"))
-        , remove(db, QStringLiteral("DELETE FROM records WHERE name = ?"))
-    {
-    }
-    Statement look;
-    Statement put;
-    Statement remove;
-};
-
 bool RecordStore::writeOne(WriteStatements& statements, const Change& change, quint32 sum, QString* error)
 {
     const QByteArray key = change.name.toUtf8();
@@ -736,20 +750,37 @@ bool RecordStore::writeOne(WriteStatements& statements, const Change& change, qu
 
 bool RecordStore::writeRecords(const QList<Change>& changes, QString* error)
 {
-    // Taken for writing at once, so no other program commits between the look and the write.
-    if (!run(db_, QStringLiteral("BEGIN IMMEDIATE"), error))
+    if (!statements_)
+        statements_ = std::make_unique<WriteStatements>(db_);
+    if (!statements_->prepared()) {
+        *error = describe(db_);
+        statements_.reset();
         return false;
-    bool ok = true;
-    {
-        WriteStatements statements(db_);
-        for (const Change& change : changes) {
-            const quint32 sum = !change.value ? 0 : change.sum ? *change.sum : checksum(*change.value);
-            if (!(ok = writeOne(statements, change, sum, error)))
-                break;
-        }
     }
-    if (ok && run(db_, QStringLiteral("COMMIT"), error))
-        return true;
+    WriteStatements& statements = *statements_;
+    // Taken for writing at once, so no other program commits between the look and the write.
+    statements.begin.rewind();
+    const bool begun = statements.begin.step() == SQLITE_DONE;
+    statements.begin.rewind();
+    if (!begun) {
+        *error = describe(db_);
+        return false;
+    }
+    bool ok = true;
+    for (const Change& change : changes) {
+        const quint32 sum = !change.value ? 0 : change.sum ? *change.sum : checksum(*change.value);
+        if (!(ok = writeOne(statements, change, sum, error)))
+            break;
+    }
+    if (ok) {
+        statements.commit.rewind();
+        ok = statements.commit.step() == SQLITE_DONE;
+        if (!ok)
+            *error = describe(db_);
+        statements.commit.rewind();
+        if (ok)
+            return true;
+    }
     run(db_, QStringLiteral("ROLLBACK"), nullptr);
     return false;
 }

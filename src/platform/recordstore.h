@@ -30,7 +30,9 @@ public:
     // (the table is the same; an older build must not write its one record beside them).
     // 4: a note keeps its key, so a page of notes may hold a null where one was deleted (a
     // page of layout 3 is one of 4 without such gaps; an older build would read the gaps as damage).
-    static constexpr int kLayoutVersion = 4;
+    // 5: the notes row says how many keys a page holds (4's held 128; an older build would
+    // give the notes of smaller pages the wrong keys).
+    static constexpr int kLayoutVersion = 5;
 
     enum class Problem {
         None,
@@ -151,6 +153,7 @@ private:
     // Changed only on this object's thread, by settle() too (so also from const members).
     mutable QHash<QString, Seen> seen_;
     mutable std::optional<std::pair<std::shared_ptr<QHash<QString, Seen>>, std::shared_future<void>>> reading_;
+    std::unique_ptr<WriteStatements> statements_;
     // The file held no record when it was checked or made: any record found later is another's.
     bool seenEmpty_ = false;
     bool changedElsewhere_ = false;
