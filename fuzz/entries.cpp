@@ -174,6 +174,11 @@ void store(std::string_view bytes)
     Global::currentCh = 3;
     if (!state.save(extras))
         fail("a second save is refused");
+    // Whatever size of pages the store held, its notes are now in this build's.
+    const std::optional<staterecord::NotePaging> paging
+        = staterecord::notePagingIn(store.peek(QLatin1StringView(staterecord::kNotesRow)).value);
+    if (!paging || paging->perPage != staterecord::kNotesPerPage)
+        fail("a save leaves the notes in pages of another size");
     const StateStore::Read again = StateStore(store).peek();
     const std::optional<QCborMap> record
         = again.status == StateStore::Status::Found ? staterecord::decodeRecord(again.record) : std::nullopt;

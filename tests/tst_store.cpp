@@ -111,22 +111,27 @@ QStringList asideFiles(const QString& folder)
         .filter(QRegularExpression(QStringLiteral("unreadable-[0-9-]+$")));
 }
 
-// The layout a store file is stamped with.
-int storeLayout(const QString& path)
+// A value of a store file's header: its layout (user_version) or its page size.
+int storePragma(const QString& path, const QString& pragma)
 {
-    int version = -1;
+    int value = -1;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("storeLayout"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("storePragma"));
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
-            QSqlQuery q(QStringLiteral("PRAGMA user_version"), db);
-            version = q.next() ? q.value(0).toInt() : -1;
+            QSqlQuery q(QStringLiteral("PRAGMA %1").arg(pragma), db);
+            value = q.next() ? q.value(0).toInt() : -1;
             db.close();
         }
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("storeLayout"));
-    return version;
+    QSqlDatabase::removeDatabase(QStringLiteral("storePragma"));
+    return value;
+}
+
+int storeLayout(const QString& path)
+{
+    return storePragma(path, QStringLiteral("user_version"));
 }
 
 void execSql(const QString& path, const QStringList& statements)
@@ -763,9 +768,10 @@ private slots:
         QCOMPARE(look.peek(name).value, refused ? QByteArray("the other program's") : QByteArray("and again"));
     }
 
-    // A store that an earlier layout wrote, as one record in one row, is read whole at the
-    // first start and written in rows; until those rows are committed the record stays as it
-    // was (a disk that refuses leaves the file untouched, and the next start upgrades it).
+    // A store that an earlier layout wrote, as one record in one row and in pages of 64 KiB, is
+    // read whole at the first start and written in rows of a file of small pages; until those
+    // rows are committed the record stays as it was (a disk that refuses leaves the file
+    // untouched, and the next start upgrades it).
     void earlierLayoutsAreUpgradedWhole_data()
     {
         QTest::addColumn<int>("layout");
@@ -832,10 +838,13 @@ private slots:
             QVERIFY(mount.remount(false));
         }
 
+        QCOMPARE(storePragma(store, u"page_size"_qs), 65536);
         kindrel& app = f.start();
         QVERIFY(!app.changesNotSaved());
         QCOMPARE(app.store()->writeCount(), 1); // every row and the record's removal, at once
         QCOMPARE(app.storedRecord(), expected);
+        // Copied into small pages before the first write, so a save writes a few small frames.
+        QCOMPARE(storePragma(store, u"page_size"_qs), 4096);
         f.app.reset();
         {
             RecordStore s(store);
@@ -931,6 +940,10 @@ private slots:
             << "delete then edit" << QStringList { u"state.notes.0"_qs, u"state.notes.1"_qs, generation };
         QTest::newRow("a note added, then edited, then one before it deleted")
             << "add edit delete" << QStringList { u"state.notes.1"_qs, u"state.notes.9"_qs, generation };
+        // Keys taken and freed again in one save are not spent: an import that adds its
+        // duplicates and takes them out must not leave the pages it skipped unwritten.
+        QTest::newRow("notes added and taken out again, then one added")
+            << "add remove add" << QStringList { u"state.notes.9"_qs, generation };
         // Changes not followed one by one: every note is compared, what did not change stays.
         QTest::newRow("more changes than are followed")
             << "many edits" << QStringList { u"state.notes.1"_qs, generation };
@@ -968,6 +981,11 @@ private slots:
             Global::notes << NoteDataObject { 0, 1, 0, 2026, 0, 1, QStringLiteral("Added"), {} };
             Global::notes[300].note = QStringLiteral("Edited");
             Global::notes.removeAt(40);
+        } else if (change == u"add remove add") {
+            for (int i = 0; i < 100; ++i)
+                Global::notes << NoteDataObject { 0, 1, 0, 2026, 0, 1, QStringLiteral("Duplicate"), {} };
+            Global::notes.remove(300, 100);
+            Global::notes << NoteDataObject { 0, 1, 0, 2026, 0, 1, QStringLiteral("Added"), {} };
         } else if (change == u"many edits") {
             for (int i = 0; i < 5000; ++i)
                 Global::notes[40].note = QStringLiteral("Edited %1").arg(i);

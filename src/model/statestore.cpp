@@ -380,6 +380,10 @@ std::optional<std::vector<int>> StateStore::followChanges()
         case NoteList::Change::Appended:
             if (at != savedKeys_.size())
                 return std::nullopt;
+            // A key past the last note's is held by no note: one added and deleted again
+            // frees its key, so an import that adds its duplicates and takes them out again
+            // spends none.
+            nextKey_ = savedKeys_.isEmpty() ? 0 : savedKeys_.last() + 1;
             pages.push_back(int(nextKey_ / perPage));
             savedKeys_.append(nextKey_++);
             savedIdentities_.append(-1);
@@ -437,6 +441,10 @@ template <class Consider> void StateStore::considerNotes(Consider& consider, QLi
     savedMark_ = now.mark();
     const int pages = notePagesNow();
     consider(QLatin1StringView(staterecord::kNotesRow), staterecord::notePagesHead(pages));
+    // Pages the store does not hold yet are written even when they hold no note, since the
+    // notes row names them all.
+    for (int page = notePagesStored_; page < pages; ++page)
+        dirty.push_back(page);
     std::sort(dirty.begin(), dirty.end());
     dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
     for (int page : dirty) {

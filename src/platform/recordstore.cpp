@@ -9,7 +9,9 @@
 #include <atomic>
 #include <limits>
 #include <mutex>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <zlib.h>
 
 Q_LOGGING_CATEGORY(lcStore, "kindrel.store")
@@ -393,7 +395,7 @@ bool RecordStore::prepareForWriting(QString* error)
         return fail(sqlError);
     const bool hasTable = tables->toInt() > 0;
     // A save writes the few rows that changed: small pages keep it to a few small frames.
-    if (!hasTable && !run(db_, QStringLiteral("PRAGMA page_size=4096"), &sqlError))
+    if (!hasTable && !run(db_, QStringLiteral("PRAGMA page_size=%1").arg(kPageSize), &sqlError))
         return fail(sqlError);
     const std::optional<QString> mode = firstValue(db_, QStringLiteral("PRAGMA journal_mode=WAL"), &sqlError);
     if (!mode)
@@ -459,7 +461,71 @@ bool RecordStore::prepareForWriting(QString* error)
     if (QFileInfo(path_ + QStringLiteral("-wal")).size() > 0
         && !run(db_, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), &sqlError))
         qCInfo(lcStore) << "the journal was not folded in:" << sqlError;
+    if (hasTable) {
+        const std::optional<QString> pageSize = firstValue(db_, QStringLiteral("PRAGMA page_size"), &sqlError);
+        if (pageSize && pageSize->toInt() > kPageSize) {
+            if (copyIntoSmallPages(&sqlError))
+                return prepareForWriting(error);
+            qCWarning(lcStore) << "the store keeps its large pages for now:" << sqlError;
+        }
+    }
     return true;
+}
+
+namespace {
+
+bool syncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
+bool RecordStore::copyIntoSmallPages(QString* error)
+{
+    // A store made before small pages writes a 64 KiB frame for every row a save changes. Its
+    // records are copied into a file of small pages, which is made durable whole before it is
+    // renamed over the old one: a crash at any moment leaves one whole file or the other. The
+    // journal must be folded in first, or its frames would be read against the new file.
+    const QString copy = path_ + QStringLiteral(".small-pages");
+    const QString wal = path_ + QStringLiteral("-wal");
+    auto fail = [&](const QString& why) {
+        *error = why;
+        QFile::remove(copy);
+        return false;
+    };
+    if (!run(db_, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), error))
+        return fail(*error);
+    if (QFileInfo(wal).size() > 0)
+        return fail(QStringLiteral("the journal could not be folded in"));
+    QFile::remove(copy);
+    QString escaped = copy;
+    escaped.replace(u'\'', QStringLiteral("''"));
+    if (!run(db_, QStringLiteral("PRAGMA page_size=%1").arg(kPageSize), error)
+        || !run(db_, QStringLiteral("VACUUM INTO '%1'").arg(escaped), error))
+        return fail(*error);
+    // The page size is bytes 16 and 17 of the header.
+    QFile made(copy);
+    const QByteArray head = made.open(QIODevice::ReadOnly) ? made.read(18) : QByteArray();
+    made.close();
+    if (head.size() < 18 || (std::uint8_t(head[16]) << 8 | std::uint8_t(head[17])) != kPageSize)
+        return fail(QStringLiteral("the copy was not made in small pages"));
+    if (!syncPath(copy, O_RDONLY))
+        return fail(QStringLiteral("the copy in small pages could not be made durable"));
+    close();
+    if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path_).constData()) != 0)
+        return fail(QStringLiteral("the copy in small pages could not take the store's place"));
+    // What is left beside the file belonged to the old one, and its journal held nothing.
+    QFile::remove(wal);
+    QFile::remove(path_ + QStringLiteral("-shm"));
+    syncPath(QFileInfo(path_).absolutePath(), O_RDONLY | O_DIRECTORY);
+    qCInfo(lcStore) << "the store was copied into pages of" << kPageSize << "bytes";
+    return openDatabase(QFile::encodeName(path_), SQLITE_OPEN_READWRITE, error);
 }
 
 RecordStore::OpenResult RecordStore::open()

@@ -132,6 +132,9 @@ private:
     bool openChecked(bool immutable, QString* error, Problem* problem);
     bool openForWriting(QString* error);
     bool prepareForWriting(QString* error);
+    bool copyIntoSmallPages(QString* error);
+    // A save writes the few rows that changed: small pages keep it to a few small frames.
+    static constexpr int kPageSize = 4096;
     bool writeRecords(const QList<Change>& changes, QString* error);
     struct WriteStatements;
     bool writeOne(WriteStatements& statements, const Change& change, quint32 sum, QString* error);
