@@ -2,6 +2,7 @@
 #include "app/kindrel.h"
 #include "benchsupport.h"
 #include "largestate.h"
+#include "model/notesarrival.h"
 #include "library/bibletext.h"
 #include "library/catalog.h"
 #include "library/commentary.h"
@@ -119,7 +120,11 @@ void BM_Scale_Init_Restored(benchmark::State& state)
 
 void BM_Scale_Part_StoreRestore(benchmark::State& state)
 {
-    restoreLargeState(state, [](kindrel& app) { app.getSharedObjectData(); });
+    // The notes are read on a worker: the restore is done when they have all arrived.
+    restoreLargeState(state, [](kindrel& app) {
+        app.getSharedObjectData();
+        notesarrival::await();
+    });
 }
 
 void BM_Part_Catalog(benchmark::State& state)
