@@ -570,37 +570,20 @@ void importNotes(const pugi::xml_node& root, bool crlfFile, ImportCounts& counts
 enum HighlightField { Colour, HighlightBook, HighlightChapter, HighlightVerse };
 constexpr std::array<std::string_view, 4> kHighlightFields { "colour", "book", "chapter", "verse" };
 
-// A verse as an item gives it, when it is complete and in range; the items of a file are
-// read side by side, then taken in in the file's order.
-struct ItemVerse {
-    int book = -1;
-    int chapter = 0;
-    int verse = 0;
-    int colour = 0;
-    bool valid() const { return book >= 0; }
-};
-
 void importHighlights(const pugi::xml_node& root, ImportCounts& counts)
 {
-    const std::vector<pugi::xml_node> nodes = itemsOf(root, "highlightsList", "highlightitem");
-    std::vector<ItemVerse> items(nodes.size());
-    inBatches(nodes.size(), [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) {
-            const Fields item(nodes[k], kHighlightFields);
+    for (pugi::xml_node list : root.children("highlightsList")) {
+        for (pugi::xml_node node : list.children("highlightitem")) {
+            const Fields item(node, kHighlightFields);
             if (!item.complete())
                 continue;
             const int colour = item.number(Colour);
             const int book = item.number(HighlightBook);
             const int chapter = item.number(HighlightChapter);
             const int verse = item.number(HighlightVerse);
-            if (colour >= 0 && colour <= 5 && isVerse(book, chapter, verse))
-                items[k] = { book, chapter, verse, colour };
-        }
-    });
-    // A later item for the same verse wins.
-    for (const ItemVerse& h : items) {
-        if (h.valid()) {
-            Global::highlights.set(h.book, h.chapter, h.verse, h.colour + 1);
+            if (colour < 0 || colour > 5 || !isVerse(book, chapter, verse))
+                continue;
+            Global::highlights.set(book, chapter, verse, colour + 1);
             ++counts.highlights;
         }
     }
@@ -610,37 +593,29 @@ constexpr std::array<std::string_view, 3> kBookmarkFields { "book", "chapter", "
 
 void importBookmarks(const pugi::xml_node& root, ImportCounts& counts)
 {
-    const std::vector<pugi::xml_node> nodes = itemsOf(root, "bookmarksList", "bookmarkitem");
-    std::vector<ItemVerse> items(nodes.size());
-    inBatches(nodes.size(), [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) {
-            const Fields item(nodes[k], kBookmarkFields);
-            if (!item.complete())
-                continue;
-            const int book = item.number(0);
-            const int chapter = item.number(1);
-            const int verse = item.number(2);
-            if (isVerse(book, chapter, verse))
-                items[k] = { book, chapter, verse };
-        }
-    });
     // One flag per verse of the canon: a bookmark out of range is never one of the file's.
     std::vector<bool> present(static_cast<size_t>(canon::kVerseTotal));
     for (const BookmarkEntry& b : std::as_const(Global::bookmarks)) {
         if (isVerse(b.book, b.chapter, b.verse))
             present[size_t(canon::verseOrdinal(b.book, b.chapter, b.verse))] = true;
     }
-    for (const ItemVerse& b : items) {
-        if (!b.valid())
-            continue;
-        auto&& seen = present[size_t(canon::verseOrdinal(b.book, b.chapter, b.verse))];
-        if (seen) {
-            ++counts.bookmarkDuplicates;
-            continue;
+    for (pugi::xml_node list : root.children("bookmarksList")) {
+        for (pugi::xml_node node : list.children("bookmarkitem")) {
+            const Fields item(node, kBookmarkFields);
+            if (!item.complete())
+                continue;
+            const BookmarkEntry b { item.number(0), item.number(1), item.number(2) };
+            if (!isVerse(b.book, b.chapter, b.verse))
+                continue;
+            auto&& seen = present[size_t(canon::verseOrdinal(b.book, b.chapter, b.verse))];
+            if (seen) {
+                ++counts.bookmarkDuplicates;
+                continue;
+            }
+            seen = true;
+            Global::bookmarks.append(b);
+            ++counts.bookmarks;
         }
-        seen = true;
-        Global::bookmarks.append(BookmarkEntry { b.book, b.chapter, b.verse });
-        ++counts.bookmarks;
     }
 }
 
