@@ -154,6 +154,14 @@ void bareListView(benchmark::State& state, int book, int chapter, bool sideBySid
         bare.rebuild(atRow);
 }
 
+int countItems(QQuickItem* item)
+{
+    int n = 1;
+    for (QQuickItem* child : item->childItems())
+        n += countItems(child);
+    return n;
+}
+
 double medianOf(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -186,7 +194,9 @@ void BM_Ratio_StudyChapterOverPlainAndListView(benchmark::State& state)
         f();
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
-    std::vector<double> rebuilds, plains, floors;
+    // A frame alone of each window, without a rebuild: the reader's frame also draws its bars,
+    // tabs and notes panel, which the bare list has not, so the rows' share is the difference.
+    std::vector<double> rebuilds, plains, floors, frames, floorFrames;
     for (auto _ : state) {
         Global::bible1 = studied;
         const double ms = timed([&] {
@@ -199,6 +209,8 @@ void BM_Ratio_StudyChapterOverPlainAndListView(benchmark::State& state)
             benchmark::DoNotOptimize(r.window->grabWindow());
         }));
         floors.push_back(timed([&] { bare.rebuild(); }));
+        frames.push_back(timed([&] { benchmark::DoNotOptimize(r.window->grabWindow()); }));
+        floorFrames.push_back(timed([&] { benchmark::DoNotOptimize(bare.window->grabWindow()); }));
         rebuilds.push_back(ms);
         state.SetIterationTime(ms / 1e3);
     }
@@ -208,11 +220,31 @@ void BM_Ratio_StudyChapterOverPlainAndListView(benchmark::State& state)
     state.counters["marked_rows"] = double(std::count_if(rows.begin(), rows.end(), [](const ChapterRow& row) {
         return !row.text1.styled.isEmpty() || row.heading1.present();
     }));
+    // Like with like: the rows each makes, and the items in them.
+    QQuickItem* group = itemlookup::first(itemlookup::first(r.window->contentItem(), QStringLiteral("scroller1")),
+                                          QStringLiteral("scrollerVGroup"));
+    int rowsMade = 0, readerItems = 0;
+    for (QQuickItem* child : group ? group->childItems() : QList<QQuickItem*>()) {
+        if (!child->objectName().startsWith(u"verseRow"))
+            continue;
+        ++rowsMade;
+        readerItems += countItems(child);
+    }
+    QQuickItem* listContent = qvariant_cast<QQuickItem*>(bare.list->property("contentItem"));
+    int listItems = 0;
+    for (QQuickItem* child : listContent ? listContent->childItems() : QList<QQuickItem*>())
+        listItems += countItems(child);
+    state.counters["rows_made"] = rowsMade;
+    state.counters["listview_rows_made"] = listContent ? double(listContent->childItems().size()) : 0;
+    state.counters["items"] = readerItems;
+    state.counters["listview_items"] = listItems;
     state.counters["study_ms"] = medianOf(rebuilds);
     state.counters["plain_ms"] = medianOf(plains);
     state.counters["listview_ms"] = medianOf(floors);
     state.counters["ratio_plain"] = medianOf(rebuilds) / medianOf(plains);
     state.counters["ratio_listview"] = medianOf(rebuilds) / medianOf(floors);
+    state.counters["frame_ms"] = medianOf(frames);
+    state.counters["listview_frame_ms"] = medianOf(floorFrames);
 }
 
 void BM_Rebuild_Revelation1_Study_Single(benchmark::State& s) { rebuild(s, 65, 0, false, false); }
