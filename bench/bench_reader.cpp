@@ -9,6 +9,7 @@
 #include "library/bibletext.h"
 #include "model/canon.h"
 #include "model/global.h"
+#include "platform/embeddedfonts.h"
 #include "views/reader/readbibleview.h"
 
 #include <QGuiApplication>
@@ -59,6 +60,7 @@ void rebuild(benchmark::State& state, int book, int chapter, bool sideBySide, bo
     for (auto _ : state) {
         view->loadBibleText();
         benchmark::DoNotOptimize(r.window->grabWindow());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // as the floor does
     }
 }
 
@@ -80,6 +82,7 @@ void rebuildAtVerse(benchmark::State& state, int book, int chapter, int verse)
         view->loadBibleText();
         view->scrollToVerse(verse);
         benchmark::DoNotOptimize(r.window->grabWindow());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -108,6 +111,7 @@ struct BareList {
             Window {
                 width: 360; height: 640; visible: true
                 property var rows: []
+                property string family
                 ListView {
                     objectName: "list"
                     anchors.fill: parent
@@ -117,14 +121,17 @@ struct BareList {
                         height: Math.max(a.contentHeight, b.contentHeight) + 13
                         Text { x: 9; y: 13; width: 27; text: modelData.n; font.bold: true; font.pixelSize: 15 }
                         Text { id: a; x: 36; y: 13; width: modelData.b === "" ? 315 : 153; wrapMode: Text.Wrap
-                               text: modelData.a + "\n"; font.pixelSize: 17 }
+                               text: modelData.a + "\n"; font.pixelSize: 17; font.family: family }
                         Text { id: b; x: 198; y: 13; width: 153; wrapMode: Text.Wrap; visible: modelData.b !== ""
-                               text: modelData.b + "\n"; font.pixelSize: 17 }
+                               text: modelData.b + "\n"; font.pixelSize: 17; font.family: family }
                     }
                 }
             })", QUrl());
         root.reset(component.create());
         window = qobject_cast<QQuickWindow*>(root.get());
+        // The family the reader's texts are drawn in (the verse numbers take the default, as there).
+        if (window)
+            window->setProperty("family", embeddedfonts::family(ChapterContent::fontFamily(0)));
         QTest::qWait(50);
         list = root ? root->findChild<QObject*>(QStringLiteral("list")) : nullptr;
         return window && list;
@@ -136,6 +143,9 @@ struct BareList {
         if (atRow >= 0)
             QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, atRow), Q_ARG(int, 1 /* ListView.Beginning */));
         benchmark::DoNotOptimize(window->grabWindow());
+        // The delegates that went away are deleted now, as the event loop would after the
+        // frame: left to pile up, each deletion searches a longer queue and the floor rises.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
@@ -189,14 +199,15 @@ void BM_Ratio_StudyChapterOverPlainAndListView(benchmark::State& state)
     std::shared_ptr<BibleText> plain(BibleText::load(shippedAsset("WEB.xml")));
     plain->setStudy(nullptr);
     using Clock = std::chrono::steady_clock;
+    // Each side's rows that went away are deleted in its own time, as the event loop deletes
+    // them after the frame; left to pile up, every deletion would search a growing queue.
     auto timed = [](auto&& f) {
         const auto start = Clock::now();
         f();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
-    // A frame alone of each window, without a rebuild: the reader's frame also draws its bars,
-    // tabs and notes panel, which the bare list has not, so the rows' share is the difference.
-    std::vector<double> rebuilds, plains, floors, frames, floorFrames;
+    std::vector<double> rebuilds, plains, floors;
     for (auto _ : state) {
         Global::bible1 = studied;
         const double ms = timed([&] {
@@ -209,8 +220,6 @@ void BM_Ratio_StudyChapterOverPlainAndListView(benchmark::State& state)
             benchmark::DoNotOptimize(r.window->grabWindow());
         }));
         floors.push_back(timed([&] { bare.rebuild(); }));
-        frames.push_back(timed([&] { benchmark::DoNotOptimize(r.window->grabWindow()); }));
-        floorFrames.push_back(timed([&] { benchmark::DoNotOptimize(bare.window->grabWindow()); }));
         rebuilds.push_back(ms);
         state.SetIterationTime(ms / 1e3);
     }
@@ -243,8 +252,6 @@ void BM_Ratio_StudyChapterOverPlainAndListView(benchmark::State& state)
     state.counters["listview_ms"] = medianOf(floors);
     state.counters["ratio_plain"] = medianOf(rebuilds) / medianOf(plains);
     state.counters["ratio_listview"] = medianOf(rebuilds) / medianOf(floors);
-    state.counters["frame_ms"] = medianOf(frames);
-    state.counters["listview_frame_ms"] = medianOf(floorFrames);
 }
 
 void BM_Rebuild_Revelation1_Study_Single(benchmark::State& s) { rebuild(s, 65, 0, false, false); }

@@ -43,10 +43,23 @@ KeyFlickable {
             onCanceled: scroller1.view.versePressEnded()
         }
 
+        // A chapter side by side makes its rows with the second column; one of a single text
+        // makes none of it.
         Repeater {
             id: rows
             model: scroller1.view.rows
-            delegate: VerseRow {
+            delegate: scroller1.view.sideBySide ? sideBySideRow : singleRow
+        }
+        Component {
+            id: singleRow
+            VerseRow {
+                fontColor: scroller1.view.fontColor
+                width: scrollerVGroup.width
+            }
+        }
+        Component {
+            id: sideBySideRow
+            SideBySideRow {
                 fontColor: scroller1.view.fontColor
                 width: scrollerVGroup.width
             }

@@ -32,6 +32,7 @@ class ReadBibleView : public QObject {
     QML_ELEMENT
     Q_PROPERTY(ChapterRowsModel* rows READ rows CONSTANT FINAL)
     Q_PROPERTY(int layout READ layout NOTIFY chapterChanged FINAL)
+    Q_PROPERTY(bool sideBySide READ sideBySide NOTIFY chapterChanged FINAL)
     Q_PROPERTY(double contentHeight READ contentHeight NOTIFY contentHeightChanged FINAL)
     Q_PROPERTY(double bibleRowHeight READ bibleRowHeight CONSTANT FINAL)
     Q_PROPERTY(QStringList biblesDP READ biblesDP NOTIFY setUpChanged FINAL)
@@ -164,6 +165,7 @@ public:
 
     ChapterRowsModel* rows() { return chapter_.rows(); }
     int layout() const { return int(chapter_.content().layout); }
+    bool sideBySide() const { return chapter_.content().layout == ChapterLayoutKind::SideBySide; }
     double contentHeight() const { return chapter_.contentHeight(); }
     double bibleRowHeight() const { return ChapterViewport::bibleRowHeight(); }
     QStringList biblesDP() const { return translations_.names(); }
