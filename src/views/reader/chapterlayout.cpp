@@ -10,7 +10,7 @@
 
 ChapterLayout::ChapterLayout(const ChapterContent* content, double widthPx, double topPx)
     : content_(content), width_(widthPx), top_(topPx), heights_(size_t(content->rows.size()), 0),
-      ys_(size_t(content->rows.size()), 0)
+      ys_(size_t(content->rows.size()), 0), headings_(size_t(content->rows.size()), 0)
 {
 }
 
@@ -112,10 +112,11 @@ int ChapterLayout::charAt(const ChapterLabel& label, double widthPx, double x, d
     return -1;
 }
 
-double ChapterLayout::measureRow(int row) const
+double ChapterLayout::measureRow(int row)
 {
     const ChapterRow& r = content_->rows.at(row);
-    const double h = std::max({headingBlock(r, width_) + labelHeight(r.number, width_), labelHeight(r.text1, width_),
+    headings_[size_t(row)] = headingBlock(r, width_);
+    const double h = std::max({headings_[size_t(row)] + labelHeight(r.number, width_), labelHeight(r.text1, width_),
                                labelHeight(r.text2, width_)});
     return std::ceil(rowPadding() + h);
 }
@@ -158,6 +159,14 @@ double ChapterLayout::rowHeight(int row)
         return 0;
     measureUpTo(row);
     return heights_[size_t(row)];
+}
+
+double ChapterLayout::headingHeight(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return 0;
+    measureUpTo(row);
+    return headings_[size_t(row)];
 }
 
 int ChapterLayout::rowAt(double y)

@@ -16,6 +16,8 @@ public:
     int rowCount() const { return int(heights_.size()); }
     double rowY(int row);      // exact; measures the rows above it
     double rowHeight(int row); // exact
+    // How far the row's headings reach down its first column, as measured with the row.
+    double headingHeight(int row);
     int rowAt(double y);       // the row under content position y
     // Exact once everything is measured; before that, measured rows plus an estimate.
     double contentHeight() const;
@@ -37,7 +39,7 @@ public:
     static int charAt(const ChapterLabel& label, double widthPx, double x, double y, double slopPx, int* marker);
 
 private:
-    double measureRow(int row) const;
+    double measureRow(int row);
 
     const ChapterContent* content_ = nullptr;
     double width_ = 0;
@@ -45,4 +47,5 @@ private:
     int measured_ = 0;
     std::vector<double> heights_;
     std::vector<double> ys_;
+    std::vector<double> headings_;
 };

@@ -162,7 +162,7 @@ QVariant ChapterRowsModel::data(const QModelIndex& index, int role) const
     case UnderlineRole: return (row >= selectedFirst_ && row <= selectedLast_ && selectedFirst_ >= 0) || row == listenedRow_;
     case Styled1Role: return !r.text1.styled.isEmpty();
     case Styled2Role: return !r.text2.styled.isEmpty();
-    case HeadingHeightRole: return ChapterLayout::headingBlock(r, width_);
+    case HeadingHeightRole: return layout_->headingHeight(row);
     case MarksRole: return marks_ && r.idnum > 0 ? marks_->at(r.idnum - 1) : 0;
     default: return {};
     }

@@ -227,7 +227,7 @@ bool ChapterViewport::underNumber(int row, double x, double y)
     if (row < 1 || row >= content_.rows.size() || row >= layout_.rowCount())
         return false;
     const ChapterRow& r = content_.rows.at(row);
-    const double numberBottom = layout_.rowY(row) + ChapterLayout::rowPadding() + ChapterLayout::headingBlock(r, width_)
+    const double numberBottom = layout_.rowY(row) + ChapterLayout::rowPadding() + layout_.headingHeight(row)
         + units::fontPixels(r.number.fontSize);
     return x < r.text1.x * width_ && y >= numberBottom;
 }
