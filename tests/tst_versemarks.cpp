@@ -201,7 +201,8 @@ private slots:
             const QString shown = QString::number(verse + 1);
             if (pictures || signs[verse].isEmpty()) {
                 QCOMPARE(number->property("text").toString(), shown);
-                QCOMPARE(!marks->property("source").toUrl().isEmpty(), !signs[verse].isEmpty());
+                // A verse without marks has no picture made at all.
+                QCOMPARE(marks && !marks->property("source").toUrl().isEmpty(), !signs[verse].isEmpty());
                 continue;
             }
             QCOMPARE(number->property("text").toString(), shown + u'\n' + signs[verse]);
