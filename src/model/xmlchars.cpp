@@ -107,6 +107,20 @@ char* put(char* out, std::string_view s)
     return out + s.size();
 }
 
+// A unit from U+0080 up to the surrogates or between them and U+FFFE, as two or three bytes.
+inline char* putBmpUnit(char* out, char16_t u)
+{
+    if (u < 0x800) {
+        out[0] = char(0xC0 | (u >> 6));
+        out[1] = char(0x80 | (u & 0x3F));
+        return out + 2;
+    }
+    out[0] = char(0xE0 | (u >> 12));
+    out[1] = char(0x80 | ((u >> 6) & 0x3F));
+    out[2] = char(0x80 | (u & 0x3F));
+    return out + 3;
+}
+
 #ifndef __SSE2__
 // Whether the 16 units at `s` are all printable ASCII other than the markup characters, or
 // tab, LF or CR: written as they are, one byte each. Without a branch per unit, so compilers test them side by side.
@@ -141,18 +155,10 @@ char* putBmpBlock(char* out, const char16_t* s)
 {
     for (int k = 0; k < 16; ++k) {
         const char16_t u = s[k];
-        if (u < 0x80) {
+        if (u < 0x80)
             *out++ = char(u);
-        } else if (u < 0x800) {
-            out[0] = char(0xC0 | (u >> 6));
-            out[1] = char(0x80 | (u & 0x3F));
-            out += 2;
-        } else {
-            out[0] = char(0xE0 | (u >> 12));
-            out[1] = char(0x80 | ((u >> 6) & 0x3F));
-            out[2] = char(0x80 | (u & 0x3F));
-            out += 3;
-        }
+        else
+            out = putBmpUnit(out, u);
     }
     return out;
 }
@@ -243,18 +249,8 @@ char* putEscaped(char* out, QStringView text)
         // Words of other scripts go character by character up to the next ASCII unit, with
         // nothing to look for but their length in UTF-8.
         const char16_t* const word = s;
-        for (char16_t u; s < end && (u = *s) >= 0x80 && (u < 0xD800 || (u >= 0xE000 && u < 0xFFFE)); ++s) {
-            if (u < 0x800) {
-                out[0] = char(0xC0 | (u >> 6));
-                out[1] = char(0x80 | (u & 0x3F));
-                out += 2;
-            } else {
-                out[0] = char(0xE0 | (u >> 12));
-                out[1] = char(0x80 | ((u >> 6) & 0x3F));
-                out[2] = char(0x80 | (u & 0x3F));
-                out += 3;
-            }
-        }
+        for (char16_t u; s < end && (u = *s) >= 0x80 && (u < 0xD800 || (u >= 0xE000 && u < 0xFFFE)); ++s)
+            out = putBmpUnit(out, u);
         if (s == word)
             out = putCharacter(out, s, end);
     }
